@@ -1,0 +1,76 @@
+#pragma once
+
+#include "engine/Query.h"
+#include "engine/Session.h"
+
+#include <QDate>
+#include <QString>
+
+#include <memory>
+
+// What the start-up window owns for the whole program: the folder fields, the settings and
+// id operations, the action log, the table upkeep and the shared statement runner Sx.
+// GUI-free; TForm1 holds one and every window reaches these operations through it.
+//
+// Paths use "/" and carry no trailing separator. Numbers read from settings are fixed-point
+// values of ten-thousandths (1.0005 is 10005).
+class DataModule
+{
+public:
+    explicit DataModule(engine::Session &session);
+    ~DataModule();
+
+    engine::Session &session() { return m_session; }
+
+    // Folder fields. Network work is DataFolder differing from LocalDataFolder.
+    QString ProgramFolder;
+    QString DataFolder;
+    QString LocalDataFolder;
+    QString WindowsFolder;
+    QString OpenedBackup;
+    QString WorkstationUser;
+    bool AdminOpen = false;
+
+    bool isNetworkWork() const { return DataFolder != LocalDataFolder; }
+    // DataFolder + "/" + fileName, and the same between double quotes for a statement.
+    QString tablePath(const QString &fileName) const;
+    QString quotedTable(const QString &fileName) const;
+
+    // The settings file DataFolder/Vemora.set.
+    QString settingsPath() const;
+    QString ReadSetting(const QString &section, const QString &key) const;
+    qint64 ReadSettingNumber(const QString &section, const QString &key) const;
+    void WriteSetting(const QString &section, const QString &key, const QString &text);
+    void WriteSettingNumber(const QString &section, const QString &key, qint64 fixed);
+    qint64 ReadCounter(const QString &section, const QString &key) const; // 0 reads as 1
+    QString ReadCounterText(const QString &section, const QString &key) const; // "1", "15"
+
+    // The machine settings file, section "77".
+    static QString machineSettingsPath();
+    QString ReadMachineSetting(const QString &key) const;
+    void WriteMachineSetting(const QString &key, const QString &text);
+
+    // Id allocator over section "INDEX": read, increment and write under one lock.
+    QString NextId(const QString &key);
+    void SetIdCounter(const QString &key, qint64 fixed);
+    void SyncIdCounters();
+
+    // Table upkeep.
+    void CreateTables();
+    void PackTable(const QString &path);
+    static void DetachIndex(const QString &path);
+
+    // Action log.
+    void AddLog(const QString &text);
+    void PurgeLog();
+
+    // The act number register's order check; empty when the number fits.
+    QString CheckActNumber(const QString &unitId, const QString &actId, const QDate &date,
+                           const QString &number);
+
+    engine::Query &Sx() { return *m_sx; }
+
+private:
+    engine::Session &m_session;
+    std::unique_ptr<engine::Query> m_sx;
+};

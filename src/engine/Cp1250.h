@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Code page 1250 is the byte form of every text on disk. The mapping is a bijection on all
+// 256 bytes (the five unassigned bytes map to the C1 controls of the same value), so any byte
+// string survives decode then encode; the scrambled password relies on that.
+namespace cp1250 {
+
+QString decode(const QByteArray &bytes);
+
+// Characters outside the code page become '?'. The Romanian s and t with comma below are
+// written as their cedilla forms, which the code page has.
+QByteArray encode(const QString &text);
+
+} // namespace cp1250

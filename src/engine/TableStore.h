@@ -1,0 +1,79 @@
+#pragma once
+
+#include "Value.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+// A read-only picture of one dBASE file as it was when read: live and deleted records alike.
+class Table
+{
+public:
+    virtual ~Table() = default;
+    virtual const QString &path() const = 0;
+    virtual const QList<FieldDef> &fields() const = 0;
+    virtual int fieldIndex(const QByteArray &upperName) const = 0; // -1 when absent
+    virtual int recordCount() const = 0;
+    virtual bool isDeleted(int record) const = 0;
+    virtual Value value(int record, int field) const = 0;
+};
+using TablePtr = std::shared_ptr<const Table>;
+
+class TableStore;
+
+// Exclusive access to one table for the length of a statement. Records are encoded first
+// (encodeRecord throws on a value that does not fit), so a failing statement writes nothing.
+// Appends write the record before the header count: a kill leaves the table readable.
+class TableWriter
+{
+public:
+    TableWriter(TableStore &store, const QString &path); // takes the exclusive lock
+    ~TableWriter();                                       // releases it
+    TableWriter(const TableWriter &) = delete;
+    TableWriter &operator=(const TableWriter &) = delete;
+
+    TablePtr current() const; // the table as it is under the lock
+    void append(const QByteArray &record);
+    void overwrite(int record, const QByteArray &bytes);
+    void markDeleted(int record);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Turns a row (one value per field, in field order; Null gives blanks) into record bytes,
+// deletion flag included. Texts longer than their field keep their first bytes; a number
+// is right-aligned with the field's decimals and throws when it does not fit the width.
+QByteArray encodeRecord(const QList<FieldDef> &fields, const std::vector<Value> &row);
+
+// Finds, opens, caches and creates table files. File names match without regard to case.
+// A table read again is served from memory while the file's identity, size and modification
+// time are unchanged; otherwise it is read again. Reads take a shared lock.
+class TableStore
+{
+public:
+    TableStore();
+    ~TableStore();
+
+    // The existing file whose name matches path's file name without regard to case, in
+    // path's folder; path itself when there is none.
+    QString resolve(const QString &path) const;
+    bool exists(const QString &path) const;
+
+    TablePtr read(const QString &path);
+    void create(const QString &path, const QList<FieldDef> &fields); // throws when it exists
+    void pack(const QString &path); // removes deleted records: new file, renamed over the old
+
+private:
+    friend class TableWriter;
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace engine
