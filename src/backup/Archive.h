@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <stdexcept>
+
+// Backup archives of a database folder (extension "slr") and the folder operations around
+// them. GUI-free: the backup window, the automatic copy at exit and the start-up on a backup
+// file all call these.
+//
+// Archive layout, all integers 32-bit signed little-endian: the entry count, then per file
+// the name length, the bare name in code page 1250, the uncompressed size and one zlib
+// stream at level 9 holding the file's bytes. Empty files are not stored. Entries are
+// written sorted by name so that the same folder always gives the same bytes.
+namespace backup {
+
+// A file error while writing or unpacking, with a text fit for the error report.
+class ArchiveError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Hooks for the progress window. Every member may be empty. They are called on the thread
+// that called the operation; pump lets pending window events run between files.
+struct Progress
+{
+    std::function<void(const QString &caption)> start;
+    std::function<void()> stop;
+    std::function<void(int maximum)> setMaximum;
+    std::function<void(int position)> setPosition;
+    std::function<void()> pump;
+
+    void doStart(const QString &caption) const;
+    void doStop() const;
+    void doSetMaximum(int maximum) const;
+    void doSetPosition(int position) const;
+    void doPump() const;
+};
+
+// Full paths of the folder's non-empty regular files, hidden ones included, sorted by name.
+// False (and an empty list) when a file cannot be opened or none is found.
+bool IncarcaFisiere(const QString &folder, QStringList *files);
+
+// Copies the folder's non-empty files into a fresh scratch folder windowsFolder/Temp/GMTn
+// (n from 0 to 99, the first that is absent or can be removed). Empty when no scratch folder
+// can be made, the source lists nothing, or a file fails to copy (no partial copy remains).
+QString CopyToScratch(const QString &source, const QString &windowsFolder);
+
+// Removes the folder with everything in it. True when nothing is left at the path; false for
+// a path that is not a folder.
+bool DelDir(const QString &folder);
+
+// Renames (moves) a folder; false when the system refuses, e.g. across file systems.
+bool RenameFolder(const QString &from, const QString &to);
+
+// Detaches a table from its production index: byte 28 := 0 and the ".mdx" beside it (name
+// matched without regard to case) is deleted. Does nothing for a file it cannot open.
+void DetachIndex(const QString &path);
+
+// DetachIndex for every listed file whose extension is ".dbf" in any letter case.
+void DetachTables(const QStringList &files);
+
+// Writes the archive of the listed files (full paths, as IncarcaFisiere gives them) to
+// target. The archive is written under a temporary name beside target and renamed into
+// place at the end, so a failure never leaves a partial file and keeps an earlier archive.
+// Files are compressed on several threads; the bytes do not depend on their number.
+// threads <= 0 uses every core. Throws ArchiveError.
+void CompressFiles(const QStringList &files, const QString &target, const Progress &progress = {},
+                   int threads = 0);
+
+// Unpacks every entry into folder. Returns true when an entry failed: the archive cannot be
+// read, its count is not positive, an entry is truncated or implausible (a name that is not
+// a bare file name), its stream is damaged or holds fewer or more bytes than its size.
+// Unpacking stops at the failed entry; earlier entries stay. Each entry is written under a
+// temporary name and renamed into place once complete, so nothing is written outside
+// folder and no partial entry is left. Throws ArchiveError when folder cannot be written.
+bool DecompressFiles(const QString &archive, const QString &folder, const Progress &progress = {});
+
+enum class SaveOutcome {
+    Saved,          // target holds the archive of the folder
+    NoScratchCopy,  // no scratch copy could be made: "Nu pot scrie pe harddisk!!"
+    NothingToSave,  // the folder holds no non-empty file; target untouched
+};
+
+// The whole save of a database folder: scratch copy, tables detached on the copy, archive
+// written to target, scratch copy removed whatever the outcome. An existing target is
+// replaced only by a complete archive. Throws ArchiveError when writing fails.
+SaveOutcome AutoSave(const QString &dataFolder, const QString &windowsFolder,
+                     const QString &target, const Progress &progress = {});
+
+// Unpacks a backup file into folder at start-up; entries before a failed one stay. Returns
+// true when an entry failed. The progress window is stopped also when this throws.
+bool OpenArchive(const QString &archive, const QString &folder, const Progress &progress = {});
+
+// The restore of a database folder once the user agreed and a scratch folder was taken:
+// unpacks the archive into scratch; when that succeeded and gave at least one file, the
+// database folder moves to programFolder/DataBAK (replacing an earlier one), is made again
+// and receives the unpacked files. The scratch folder is removed in every case. True when
+// the database was replaced; false when the archive was unreadable, damaged or empty and
+// the database folder is untouched.
+bool RestoreDatabase(const QString &archive, const QString &scratch, const QString &dataFolder,
+                     const QString &programFolder, const Progress &progress = {});
+
+} // namespace backup

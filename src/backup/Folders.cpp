@@ -1,0 +1,109 @@
+#include "backup/Archive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace backup {
+
+bool IncarcaFisiere(const QString &folder, QStringList *files)
+{
+    files->clear();
+    QStringList found;
+    const QDir dir(folder);
+    if (!dir.exists())
+        return false;
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                          QDir::NoSort);
+    for (const QFileInfo &entry : entries) {
+        // Sockets, pipes and devices are not data; opening a pipe would block.
+        if (!entry.isFile())
+            continue;
+        QFile file(entry.filePath());
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        if (file.size() > 0)
+            found.append(folder + QLatin1Char('/') + entry.fileName());
+    }
+    if (found.isEmpty())
+        return false;
+    // A fixed order makes the archive of a folder reproducible.
+    std::sort(found.begin(), found.end());
+    *files = found;
+    return true;
+}
+
+bool DelDir(const QString &folder)
+{
+    const QFileInfo info(folder);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    if (info.isSymLink() || !info.isDir())
+        return false;
+    return QDir(folder).removeRecursively();
+}
+
+bool RenameFolder(const QString &from, const QString &to)
+{
+    return QDir().rename(from, to);
+}
+
+QString CopyToScratch(const QString &source, const QString &windowsFolder)
+{
+    const QString temp = windowsFolder + QStringLiteral("/Temp");
+    if (!QDir().mkpath(temp))
+        return {};
+    QString scratch;
+    for (int n = 0; n <= 99 && scratch.isEmpty(); ++n) {
+        const QString candidate = temp + QStringLiteral("/GMT") + QString::number(n);
+        if (DelDir(candidate) && QDir().mkdir(candidate))
+            scratch = candidate;
+    }
+    if (scratch.isEmpty())
+        return {};
+    QStringList files;
+    bool copied = IncarcaFisiere(source, &files);
+    for (const QString &file : std::as_const(files)) {
+        if (!copied)
+            break;
+        copied = QFile::copy(file, scratch + QLatin1Char('/') + QFileInfo(file).fileName());
+    }
+    // An incomplete copy would make an archive that silently lacks a table.
+    if (!copied) {
+        DelDir(scratch);
+        return {};
+    }
+    return scratch;
+}
+
+void DetachIndex(const QString &path)
+{
+    QFile table(path);
+    if (!table.open(QIODevice::ReadWrite))
+        return;
+    // A file too short to hold the flag is not a table; writing would lengthen it.
+    if (table.size() > 28 && table.seek(28))
+        table.putChar('\0');
+    table.close();
+
+    const QFileInfo info(path);
+    const QString indexName = info.fileName().chopped(4) + QStringLiteral(".mdx");
+    const QStringList siblings = info.dir().entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : siblings) {
+        if (name.compare(indexName, Qt::CaseInsensitive) == 0)
+            QFile::remove(info.dir().filePath(name));
+    }
+}
+
+void DetachTables(const QStringList &files)
+{
+    for (const QString &file : files) {
+        if (file.endsWith(QStringLiteral(".dbf"), Qt::CaseInsensitive))
+            DetachIndex(file);
+    }
+}
+
+} // namespace backup
