@@ -1,0 +1,65 @@
+#include "ui/DataGrid.h"
+
+#include "ui/BandedHeaderView.h"
+
+#include <QHeaderView>
+
+DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
+{
+    setupUi();
+}
+
+void DataGrid::setupUi()
+{
+    m_model = new QueryTableModel(this);
+    m_header = new BandedHeaderView(this);
+    setHorizontalHeader(m_header);
+    setModel(m_model);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAlternatingRowColors(true);
+    setShowGrid(true);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, Qt::white);
+    pal.setColor(QPalette::AlternateBase, QColor(234, 240, 250));
+    setPalette(pal);
+
+    connect(m_model, &QueryTableModel::currentRowChanged, this, &DataGrid::selectRow);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &DataGrid::viewRowChanged);
+}
+
+void DataGrid::setQuery(engine::Query *query, const QList<GridColumn> &columns)
+{
+    m_model->setQuery(query, columns);
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns[i].width > 0)
+            setColumnWidth(i, columns[i].width);
+    }
+    m_header->updateGeometry();
+    updateGeometries();
+}
+
+void DataGrid::selectRow(int row)
+{
+    m_following = true;
+    if (row < 0 || row >= m_model->rowCount()) {
+        selectionModel()->clear();
+    } else {
+        const QModelIndex index = m_model->index(row, 0);
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                     QItemSelectionModel::Rows);
+        scrollTo(index);
+    }
+    m_following = false;
+}
+
+void DataGrid::viewRowChanged(const QModelIndex &current, const QModelIndex &)
+{
+    if (!m_following && current.isValid())
+        m_model->moveQueryTo(current.row());
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// Checks and clean-up of typed texts, free of any window.
+
+// Trims blanks and control characters at both ends, turns every double quote into a blank,
+// shrinks runs of blanks to one and trims the blanks again. The result can stand between
+// double quotes in a statement. Line breaks inside the text stay, so multi-line texts use it too.
+QString CleanText(const QString &text);
+
+// Ten digits, written with any separators, beginning with 07, 03, 02 or 01.
+bool TelefonCorect(const QString &text);
+
+// At least three characters before the one at sign and five after it, only letters, digits,
+// "-", "." and "_", and the first dot after the at sign followed by two or three characters.
+bool EmailCorect(const QString &text);

@@ -1,0 +1,36 @@
+#include "ui/VemoraDialog.h"
+
+#include <QKeyEvent>
+
+VemoraDialog::VemoraDialog(QWidget *parent) : QDialog(parent) {}
+
+void VemoraDialog::enterMovesFocus(std::initializer_list<QWidget *> controls)
+{
+    for (QWidget *c : controls)
+        enterMovesFocus(c);
+}
+
+void VemoraDialog::enterMovesFocus(QWidget *control)
+{
+    control->installEventFilter(this);
+}
+
+void VemoraDialog::EnterTab()
+{
+    focusNextPrevChild(true);
+}
+
+bool VemoraDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    // Caught before the control sees it: a line edit passes Enter on to the dialog, which
+    // would press the default button.
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            EnterTab();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
