@@ -45,9 +45,9 @@ public:
     void setAfterScroll(std::function<void()> handler);
     void setCalculated(const QString &name, const QString &text); // only inside the handler
 
-    void open();    // SELECT; stands on the first visible row
-    int execSql();  // any other statement; the effect is on disk when it returns
-    void close();   // releases the result, keeps the text, the filter and the fields
+    void open();   // SELECT; stands on the first visible row
+    int execSql(); // any other statement; the effect is on disk when it returns
+    void close();  // releases the result, keeps the text, the filter and the fields
     bool isActive() const;
 
     // Navigation over the visible rows.
@@ -56,7 +56,7 @@ public:
     void next();
     void prior();
     void moveTo(int visibleRow);
-    bool eof() const;   // moved past the last row, or nothing visible
+    bool eof() const; // moved past the last row, or nothing visible
     bool isEmpty() const;
     int recordCount() const; // visible rows
     int recNo() const;       // current visible row from 0; -1 when none
@@ -94,11 +94,18 @@ public:
     bool controlsDisabled() const;
 
 Q_SIGNALS:
-    // For bound views: the visible rows changed (open, close, filter) or the current row moved.
+    // For bound views: the visible rows changed (open, close, filter; a view then reads
+    // recNo() for the current row) or the current row moved. Held while controls are
+    // disabled; enabling them again emits rowsChanged once.
     void rowsChanged();
     void currentChanged(int visibleRow);
 
 private:
+    void moved(bool changed);
+    void refilter();
+    void notifyRows();
+    void notifyCurrent();
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };
