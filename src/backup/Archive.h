@@ -79,17 +79,18 @@ void CompressFiles(const QStringList &files, const QString &target, const Progre
 // folder and no partial entry is left. Throws ArchiveError when folder cannot be written.
 bool DecompressFiles(const QString &archive, const QString &folder, const Progress &progress = {});
 
-enum class SaveOutcome {
-    Saved,          // target holds the archive of the folder
-    NoScratchCopy,  // no scratch copy could be made: "Nu pot scrie pe harddisk!!"
-    NothingToSave,  // the folder holds no non-empty file; target untouched
+enum class SaveOutcome
+{
+    Saved,         // target holds the archive of the folder
+    NoScratchCopy, // no scratch copy could be made: "Nu pot scrie pe harddisk!!"
+    NothingToSave, // the folder holds no non-empty file; target untouched
 };
 
 // The whole save of a database folder: scratch copy, tables detached on the copy, archive
 // written to target, scratch copy removed whatever the outcome. An existing target is
 // replaced only by a complete archive. Throws ArchiveError when writing fails.
-SaveOutcome AutoSave(const QString &dataFolder, const QString &windowsFolder,
-                     const QString &target, const Progress &progress = {});
+SaveOutcome AutoSave(const QString &dataFolder, const QString &windowsFolder, const QString &target,
+                     const Progress &progress = {});
 
 // Unpacks a backup file into folder at start-up; entries before a failed one stay. Returns
 // true when an entry failed. The progress window is stopped also when this throws.

@@ -15,9 +15,8 @@ bool IncarcaFisiere(const QString &folder, QStringList *files)
     const QDir dir(folder);
     if (!dir.exists())
         return false;
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                          QDir::NoSort);
+    const QFileInfoList entries = dir.entryInfoList(
+        QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
     for (const QFileInfo &entry : entries) {
         // Sockets, pipes and devices are not data; opening a pipe would block.
         if (!entry.isFile())
@@ -82,7 +81,7 @@ QString CopyToScratch(const QString &source, const QString &windowsFolder)
 void DetachIndex(const QString &path)
 {
     QFile table(path);
-    if (!table.open(QIODevice::ReadWrite))
+    if (!table.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
         return;
     // A file too short to hold the flag is not a table; writing would lengthen it.
     if (table.size() > 28 && table.seek(28))

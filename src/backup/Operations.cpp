@@ -1,0 +1,84 @@
+#include "backup/Archive.h"
+
+#include "backup/ReplaceFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace backup {
+namespace {
+
+// Stops the progress window however the step ends.
+struct ProgressStep
+{
+    ProgressStep(const Progress &progress, const QString &caption) : progress(progress)
+    {
+        progress.doStart(caption);
+    }
+    ~ProgressStep() { progress.doStop(); }
+    const Progress &progress;
+};
+
+struct RemoveOnExit
+{
+    ~RemoveOnExit() { DelDir(folder); }
+    QString folder;
+};
+
+} // namespace
+
+SaveOutcome AutoSave(const QString &dataFolder, const QString &windowsFolder, const QString &target,
+                     const Progress &progress)
+{
+    // The earlier archive at target is kept until the new one is complete.
+    QString scratch;
+    {
+        ProgressStep step(progress, QStringLiteral("Pregatesc datele..."));
+        scratch = CopyToScratch(dataFolder, windowsFolder);
+    }
+    if (scratch.isEmpty())
+        return SaveOutcome::NoScratchCopy;
+    RemoveOnExit removeScratch{scratch};
+    QStringList files;
+    if (!IncarcaFisiere(scratch, &files))
+        return SaveOutcome::NothingToSave;
+    DetachTables(files);
+    // Detaching removed the index files from the copy.
+    IncarcaFisiere(scratch, &files);
+    ProgressStep step(progress, QStringLiteral("Salvez datele..."));
+    CompressFiles(files, target, progress);
+    return SaveOutcome::Saved;
+}
+
+bool OpenArchive(const QString &archive, const QString &folder, const Progress &progress)
+{
+    ProgressStep step(progress, QStringLiteral("Deschid baza de date..."));
+    return DecompressFiles(archive, folder, progress);
+}
+
+bool RestoreDatabase(const QString &archive, const QString &scratch, const QString &dataFolder,
+                     const QString &programFolder, const Progress &progress)
+{
+    RemoveOnExit removeScratch{scratch};
+    bool failed;
+    {
+        ProgressStep step(progress, QStringLiteral("Desfac baza de date..."));
+        failed = DecompressFiles(archive, scratch, progress);
+    }
+    QStringList files;
+    if (failed || !IncarcaFisiere(scratch, &files))
+        return false;
+    const QString kept = programFolder + QStringLiteral("/DataBAK");
+    DelDir(kept);
+    // Fails for a folder in use or on another file system; the files are then copied over
+    // the same-named ones in place.
+    RenameFolder(dataFolder, kept);
+    if (!QDir().mkpath(dataFolder))
+        throw ArchiveError(
+            QStringLiteral("Cannot create the folder %1").arg(dataFolder).toStdString());
+    for (const QString &file : std::as_const(files))
+        copyReplacing(file, dataFolder, QFileInfo(file).fileName());
+    return true;
+}
+
+} // namespace backup

@@ -1,0 +1,237 @@
+#include "BackupFixture.h"
+
+#include "backup/Archive.h"
+#include "backup/ArchiveWriter.h"
+#include "engine/Cp1250.h"
+
+#include <zlib.h>
+
+using namespace backupfixture;
+
+namespace {
+
+class ArchiveFormat : public TempFolder
+{
+};
+
+// Inflates the stream at the start of bytes; returns the content and how many bytes the
+// stream took, or -1 when it does not end.
+std::pair<QByteArray, qsizetype> inflateAt(const QByteArray &bytes)
+{
+    z_stream zs{};
+    inflateInit(&zs);
+    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
+    zs.avail_in = static_cast<uInt>(bytes.size());
+    QByteArray out;
+    char buffer[4096];
+    int status = Z_OK;
+    while (status == Z_OK) {
+        zs.next_out = reinterpret_cast<Bytef *>(buffer);
+        zs.avail_out = sizeof buffer;
+        status = inflate(&zs, Z_NO_FLUSH);
+        out.append(buffer, static_cast<qsizetype>(sizeof buffer - zs.avail_out));
+    }
+    const qsizetype used = bytes.size() - zs.avail_in;
+    inflateEnd(&zs);
+    return {out, status == Z_STREAM_END ? used : -1};
+}
+
+TEST_F(ArchiveFormat, OneFileFolderGivesTheDocumentedBytes)
+{
+    const QString data = folder("Data");
+    const QByteArray content = text(70000, 1);
+    writeFile(data + "/Cerere.rtf", content);
+    QStringList files;
+    ASSERT_TRUE(backup::IncarcaFisiere(data, &files));
+    const QString target = root() + "/one.slr";
+    backup::CompressFiles(files, target);
+
+    const QByteArray archive = readFile(target);
+    ASSERT_GT(archive.size(), 22);
+    EXPECT_EQ(archive.left(4), le32(1));
+    EXPECT_EQ(archive.mid(4, 4), le32(10));
+    EXPECT_EQ(archive.mid(8, 10), QByteArray("Cerere.rtf"));
+    EXPECT_EQ(archive.mid(18, 4), le32(70000));
+    const QByteArray stream = archive.mid(22);
+    const auto [inflated, used] = inflateAt(stream);
+    EXPECT_EQ(used, stream.size()) << "the stream must end the file";
+    EXPECT_EQ(inflated, content);
+    // Level 9 with the default window and memory: the same bytes as a one-shot compress2.
+    EXPECT_EQ(stream, zlibStream(content));
+}
+
+TEST_F(ArchiveFormat, RoundTripKeepsNamesAndBytesAndDropsEmptyFiles)
+{
+    const QString data = folder("Data");
+    const QString accented = cp1250::decode("Situa\xfeie \xe3\xee\xe2\xba.txt");
+    const QList<std::pair<QString, QByteArray>> files = {
+        {"Acte.dbf", text(300000, 2)},         {accented, text(5000, 3)},
+        {".ascuns", noise(1000, 4)},           {"chunk.bin", noise(256 * 1024, 5)},
+        {"big.bin", noise(512 * 1024 + 1, 6)}, {"a", "x"},
+    };
+    for (const auto &[name, bytes] : files)
+        writeFile(data + "/" + name, bytes);
+    writeFile(data + "/Gol.txt", {});
+    QDir(data).mkdir("Sub");
+    writeFile(data + "/Sub/nested.txt", "not stored");
+
+    QStringList listed;
+    ASSERT_TRUE(backup::IncarcaFisiere(data, &listed));
+    const QString target = root() + "/all.slr";
+    QList<int> positions;
+    int maximum = 0;
+    backup::Progress progress;
+    progress.setMaximum = [&](int m) { maximum = m; };
+    progress.setPosition = [&](int p) { positions.append(p); };
+    backup::CompressFiles(listed, target, progress);
+    EXPECT_EQ(maximum, 6);
+    EXPECT_EQ(positions, (QList<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_TRUE(readFile(target).contains("Situa\xfeie \xe3\xee\xe2\xba.txt"))
+        << "names are stored in code page 1250";
+
+    const QString restored = folder("Restored");
+    EXPECT_FALSE(backup::DecompressFiles(target, restored));
+    QStringList expectedNames;
+    for (const auto &[name, bytes] : files) {
+        expectedNames.append(name);
+        EXPECT_EQ(readFile(restored + "/" + name), bytes) << name.toStdString();
+    }
+    std::sort(expectedNames.begin(), expectedNames.end());
+    EXPECT_EQ(tree(restored), expectedNames);
+}
+
+TEST_F(ArchiveFormat, ReaderAcceptsArchivesOfAnotherWriter)
+{
+    // Streams from a one-shot compress2, laid end to end: the reader must find each end.
+    const QByteArray first = text(1000, 7);
+    const QByteArray second = noise(300000, 8);
+    const QString archive = root() + "/other.slr";
+    writeFile(archive, le32(2) + entry("Unitati.dbf", first) + entry("CIM.dbf", second));
+    const QString target = folder("Target");
+    EXPECT_FALSE(backup::DecompressFiles(archive, target));
+    EXPECT_EQ(readFile(target + "/Unitati.dbf"), first);
+    EXPECT_EQ(readFile(target + "/CIM.dbf"), second);
+}
+
+TEST_F(ArchiveFormat, ThreadCountAndBufferLimitDoNotChangeTheBytes)
+{
+    const QString data = folder("Data");
+    QStringList files;
+    QByteArray expected = le32(7);
+    for (int i = 0; i < 7; ++i) {
+        const QByteArray bytes = i % 2 ? noise(100000 * i + 1, i) : text(400000 + 1000 * i, i);
+        const QString name = QStringLiteral("f%1.dbf").arg(i);
+        writeFile(data + "/" + name, bytes);
+        files.append(data + "/" + name);
+        expected += entry(name.toLatin1(), bytes);
+    }
+    struct Run
+    {
+        int threads;
+        qint64 budget;
+    };
+    // A budget of one byte makes every thread ahead of the writer wait for its turn.
+    for (const Run run : {Run{1, 1 << 26}, Run{8, 1 << 26}, Run{8, 1}, Run{3, 300000}}) {
+        const QString target =
+            root() + QStringLiteral("/t%1-%2.slr").arg(run.threads).arg(run.budget);
+        backup::detail::compressFiles(files, target, {}, run.threads, run.budget);
+        EXPECT_TRUE(readFile(target) == expected)
+            << run.threads << " threads, budget " << run.budget;
+    }
+}
+
+struct Damage
+{
+    const char *what;
+    QByteArray bytes;
+};
+
+// A valid first entry, so that "stops at the failed entry" is visible, then the damage.
+QList<Damage> damagedArchives()
+{
+    const QByteArray good = entry("Bun.txt", "primul fisier");
+    const QByteArray content = text(20000, 9);
+    const QByteArray stream = zlibStream(content);
+    const QByteArray second = entry("Acte.dbf", content);
+    const QByteArray whole = le32(2) + good + second;
+    QByteArray flipped = stream;
+    flipped[stream.size() / 2] = static_cast<char>(flipped[stream.size() / 2] ^ 0x55);
+    QByteArray badCheck = stream;
+    badCheck[stream.size() - 1] = static_cast<char>(badCheck[stream.size() - 1] ^ 1);
+    const qsizetype secondAt = 4 + good.size();
+    return {
+        {"empty file", {}},
+        {"count cut", le32(2).left(3)},
+        {"count 0", le32(0) + good},
+        {"count negative", le32(-1) + good},
+        {"count above the entries", le32(2) + good},
+        {"cut in the name length", whole.left(secondAt + 2)},
+        {"cut in the name", whole.left(secondAt + 6)},
+        {"cut in the size", whole.left(secondAt + 4 + 8 + 2)},
+        {"cut in the stream", whole.left(secondAt + 16 + stream.size() / 2)},
+        {"cut before the check", whole.left(whole.size() - 1)},
+        {"damaged stream", le32(2) + good + entry("Acte.dbf", content.size(), flipped)},
+        {"damaged check value", le32(2) + good + entry("Acte.dbf", content.size(), badCheck)},
+        {"stream shorter than its size",
+         le32(2) + good + entry("Acte.dbf", content.size() + 1, stream)},
+        {"stream longer than its size",
+         le32(2) + good + entry("Acte.dbf", content.size() - 1, stream)},
+        {"size negative", le32(2) + good + entry("Acte.dbf", -5, stream)},
+        {"name length 0", le32(2) + good + le32(0) + le32(5) + zlibStream("abcde")},
+        {"name length negative", le32(2) + good + le32(-3) + "abc" + le32(1) + zlibStream("a")},
+        {"name length past the end", le32(2) + good + le32(1000) + "Acte.dbf"},
+        {"name with backslashes", le32(2) + good + entry("..\\Acte.dbf", content)},
+        {"name with a slash", le32(2) + good + entry("a/b", content)},
+        {"name going up", le32(2) + good + entry("../Acte.dbf", content)},
+        {"name with a colon", le32(2) + good + entry("c:x", content)},
+        {"name dot", le32(2) + good + entry(".", content)},
+        {"name dot dot", le32(2) + good + entry("..", content)},
+        {"name with a zero byte", le32(2) + good + entry(QByteArray("Acte\0.dbf", 9), content)},
+        {"name too long", le32(2) + good + entry(QByteArray(300, 'a'), content)},
+    };
+}
+
+TEST_F(ArchiveFormat, DamagedArchivesFailWithoutWritingOutside)
+{
+    for (const Damage &damage : damagedArchives()) {
+        SCOPED_TRACE(damage.what);
+        const QString sandbox = folder(QStringLiteral("sandbox-%1").arg(damage.what));
+        const QString target = sandbox + "/Target";
+        QDir().mkpath(target);
+        const QString archive = root() + "/damaged.slr";
+        writeFile(archive, damage.bytes);
+
+        EXPECT_TRUE(backup::DecompressFiles(archive, target));
+
+        // Entries before the failed one stay; the failed one leaves nothing, not even a part.
+        const bool firstStays = damage.bytes.size() > 4 && damage.bytes.left(4) == le32(2);
+        const QStringList expected =
+            firstStays ? QStringList{"Target", "Target/Bun.txt"} : QStringList{"Target"};
+        EXPECT_EQ(tree(sandbox), expected);
+        if (firstStays) {
+            EXPECT_EQ(readFile(target + "/Bun.txt"), QByteArray("primul fisier"));
+        }
+    }
+}
+
+TEST_F(ArchiveFormat, MissingArchiveFails)
+{
+    EXPECT_TRUE(backup::DecompressFiles(root() + "/absent.slr", folder("Target")));
+    EXPECT_TRUE(backup::DecompressFiles(folder("NotAFile"), folder("Target")));
+}
+
+TEST_F(ArchiveFormat, EntryReplacesALinkInsteadOfWritingThroughIt)
+{
+    const QString outside = root() + "/outside.txt";
+    writeFile(outside, "keep");
+    const QString target = folder("Target");
+    ASSERT_TRUE(QFile::link(outside, target + "/Acte.dbf"));
+    const QString archive = root() + "/a.slr";
+    writeFile(archive, le32(1) + entry("Acte.dbf", "from the archive"));
+    EXPECT_FALSE(backup::DecompressFiles(archive, target));
+    EXPECT_EQ(readFile(outside), QByteArray("keep"));
+    EXPECT_FALSE(QFileInfo(target + "/Acte.dbf").isSymLink());
+    EXPECT_EQ(readFile(target + "/Acte.dbf"), QByteArray("from the archive"));
+}
+
+} // namespace

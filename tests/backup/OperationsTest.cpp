@@ -1,0 +1,189 @@
+#include "BackupFixture.h"
+
+#include "backup/Archive.h"
+
+#include <QFileInfo>
+
+#include <cstdlib>
+
+using namespace backupfixture;
+
+namespace {
+
+class Operations : public TempFolder
+{
+protected:
+    void SetUp() override
+    {
+        TempFolder::SetUp();
+        m_data = folder("Data");
+        m_windows = folder("Windows");
+        m_table = noise(500, 3);
+        m_table[28] = 1;
+        writeFile(m_data + "/Acte.dbf", m_table);
+        writeFile(m_data + "/Acte.mdx", "index");
+        writeFile(m_data + "/Cerere.rtf", text(40000, 4));
+        writeFile(m_data + "/Vemora.set", "[INDEX]\nIDACT=4\n");
+        writeFile(m_data + "/Gol.txt", {});
+    }
+
+    // Names and bytes of a folder's files.
+    static QList<std::pair<QString, QByteArray>> contents(const QString &folder)
+    {
+        QList<std::pair<QString, QByteArray>> out;
+        for (const QString &name : tree(folder))
+            out.append({name, readFile(folder + "/" + name)});
+        return out;
+    }
+
+    QString m_data;
+    QString m_windows;
+    QByteArray m_table;
+};
+
+TEST_F(Operations, AutoSaveArchivesDetachedTablesAndLeavesTheDatabaseAlone)
+{
+    const auto before = contents(m_data);
+    QStringList calls;
+    backup::Progress progress;
+    progress.start = [&](const QString &caption) { calls.append("start " + caption); };
+    progress.stop = [&] { calls.append("stop"); };
+    const QString target = root() + "/copie.slr";
+    ASSERT_EQ(backup::AutoSave(m_data, m_windows, target, progress), backup::SaveOutcome::Saved);
+
+    EXPECT_EQ(calls,
+              (QStringList{"start Pregatesc datele...", "stop", "start Salvez datele...", "stop"}));
+    EXPECT_EQ(contents(m_data), before);
+    EXPECT_EQ(tree(m_windows), QStringList{"Temp"}) << "the scratch copy is removed";
+
+    const QString unpacked = folder("Unpacked");
+    EXPECT_FALSE(backup::DecompressFiles(target, unpacked));
+    EXPECT_EQ(tree(unpacked), (QStringList{"Acte.dbf", "Cerere.rtf", "Vemora.set"}));
+    QByteArray detached = m_table;
+    detached[28] = 0;
+    EXPECT_EQ(readFile(unpacked + "/Acte.dbf"), detached);
+}
+
+TEST_F(Operations, AutoSaveReportsWhenNoScratchCopyCanBeMade)
+{
+    writeFile(m_windows + "/Temp", "a file where the folder should be");
+    const QString target = root() + "/copie.slr";
+    writeFile(target, "earlier archive");
+    EXPECT_EQ(backup::AutoSave(m_data, m_windows, target), backup::SaveOutcome::NoScratchCopy);
+    EXPECT_EQ(readFile(target), QByteArray("earlier archive"));
+}
+
+TEST_F(Operations, FailedSaveKeepsTheEarlierArchiveAndLeavesNoTemporaryFile)
+{
+    const QString targets = folder("Targets");
+    const QString target = targets + "/copie.slr";
+    writeFile(target, "earlier archive");
+    QStringList files;
+    ASSERT_TRUE(backup::IncarcaFisiere(m_data, &files));
+
+    // A listed file gone before it is read.
+    const QString vanishing = m_data + "/Zz.txt";
+    writeFile(vanishing, "soon gone");
+    QStringList withVanishing = files;
+    withVanishing.append(vanishing);
+    backup::Progress removeIt;
+    removeIt.setMaximum = [&](int) { QFile::remove(vanishing); };
+    EXPECT_THROW(backup::CompressFiles(withVanishing, target, removeIt, 1), backup::ArchiveError);
+    EXPECT_EQ(readFile(target), QByteArray("earlier archive"));
+    EXPECT_EQ(tree(targets), QStringList{"copie.slr"});
+
+    // A target whose folder does not exist, through the whole save.
+    EXPECT_THROW(backup::AutoSave(m_data, m_windows, root() + "/Absent/copie.slr"),
+                 backup::ArchiveError);
+    EXPECT_EQ(tree(m_windows), QStringList{"Temp"}) << "the scratch copy is removed";
+    EXPECT_FALSE(QFileInfo::exists(root() + "/Absent"));
+}
+
+TEST_F(Operations, KilledSaveKeepsTheEarlierArchive)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QString targets = folder("Targets");
+    const QString target = targets + "/copie.slr";
+    writeFile(target, "earlier archive");
+    for (int i = 0; i < 4; ++i)
+        writeFile(m_data + QStringLiteral("/mare%1.bin").arg(i), noise(600000, i));
+    QStringList files;
+    ASSERT_TRUE(backup::IncarcaFisiere(m_data, &files));
+    backup::Progress dieMidway;
+    dieMidway.setPosition = [](int position) {
+        if (position == 3)
+            std::_Exit(3);
+    };
+    EXPECT_EXIT(backup::CompressFiles(files, target, dieMidway), ::testing::ExitedWithCode(3), "");
+    EXPECT_EQ(readFile(target), QByteArray("earlier archive"));
+    EXPECT_EQ(tree(targets), QStringList{"copie.slr"});
+}
+
+TEST_F(Operations, RestoreReplacesTheDatabaseAndKeepsThePreviousOne)
+{
+    const QString program = folder("Program");
+    const QString data = program + "/Data";
+    QDir().mkpath(data);
+    writeFile(data + "/Acte.dbf", "first state");
+    writeFile(data + "/Extra.txt", "only in the first state");
+
+    const QString archive = root() + "/copie.slr";
+    ASSERT_EQ(backup::AutoSave(m_data, m_windows, archive), backup::SaveOutcome::Saved);
+    const QString scratch = program + "/TMP0";
+    QDir().mkpath(scratch);
+    ASSERT_TRUE(backup::RestoreDatabase(archive, scratch, data, program));
+    EXPECT_EQ(tree(data), (QStringList{"Acte.dbf", "Cerere.rtf", "Vemora.set"}));
+    EXPECT_EQ(readFile(data + "/Cerere.rtf"), readFile(m_data + "/Cerere.rtf"));
+    EXPECT_EQ(tree(program + "/DataBAK"), (QStringList{"Acte.dbf", "Extra.txt"}));
+    EXPECT_FALSE(QFileInfo::exists(scratch));
+
+    // A second restore keeps the folder as it was just before it.
+    writeFile(data + "/Acte.dbf", "second state");
+    QDir().mkpath(scratch);
+    ASSERT_TRUE(backup::RestoreDatabase(archive, scratch, data, program));
+    EXPECT_EQ(readFile(program + "/DataBAK/Acte.dbf"), QByteArray("second state"));
+    EXPECT_EQ(tree(program + "/DataBAK"), (QStringList{"Acte.dbf", "Cerere.rtf", "Vemora.set"}));
+}
+
+TEST_F(Operations, FailedRestoreLeavesTheDatabaseUntouched)
+{
+    const QString program = folder("Program");
+    const QString data = program + "/Data";
+    QDir().mkpath(data);
+    writeFile(data + "/Acte.dbf", "current");
+    const QString archive = root() + "/bad.slr";
+    for (const QByteArray &bytes : {le32(0), le32(2) + entry("Acte.dbf", "x") + le32(4) + "Ac"}) {
+        writeFile(archive, bytes);
+        const QString scratch = program + "/TMP0";
+        QDir().mkpath(scratch);
+        EXPECT_FALSE(backup::RestoreDatabase(archive, scratch, data, program));
+        EXPECT_EQ(tree(program), (QStringList{"Data", "Data/Acte.dbf"}));
+        EXPECT_EQ(readFile(data + "/Acte.dbf"), QByteArray("current"));
+    }
+}
+
+TEST_F(Operations, OpenArchiveKeepsEntriesBeforeAFailedOneAndAlwaysStopsProgress)
+{
+    const QString archive = root() + "/copie.slr";
+    writeFile(archive,
+              le32(3) + entry("Unitati.dbf", "u") + entry("Acte.dbf", "a") + entry("..", "x"));
+    QStringList calls;
+    backup::Progress progress;
+    progress.start = [&](const QString &caption) { calls.append("start " + caption); };
+    progress.stop = [&] { calls.append("stop"); };
+    progress.setMaximum = [&](int m) { calls.append(QStringLiteral("max %1").arg(m)); };
+    progress.setPosition = [&](int p) { calls.append(QStringLiteral("at %1").arg(p)); };
+
+    const QString target = folder("DIR1/Data");
+    EXPECT_TRUE(backup::OpenArchive(archive, target, progress));
+    EXPECT_EQ(tree(target), (QStringList{"Acte.dbf", "Unitati.dbf"}));
+    EXPECT_EQ(calls, (QStringList{"start Deschid baza de date...", "max 3", "at 1", "at 2", "at 3",
+                                  "stop"}));
+
+    // A folder that cannot be written is an error, and the progress window still goes.
+    calls.clear();
+    EXPECT_THROW(backup::OpenArchive(archive, root() + "/Absent", progress), backup::ArchiveError);
+    EXPECT_EQ(calls.last(), QStringLiteral("stop"));
+}
+
+} // namespace
