@@ -1,0 +1,108 @@
+#include "UiTestMain.h"
+
+#include "ui/TextChecks.h"
+
+#include <QTest>
+
+class TextChecksTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanText_data();
+    void cleanText();
+    void telefon_data();
+    void telefon();
+    void email_data();
+    void email();
+};
+
+void TextChecksTest::cleanText_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("quoted first name") << " \"Ion\"  Popescu"
+                                       << "Ion Popescu";
+    QTest::newRow("only blanks and quotes") << "  \" \"\"  "
+                                            << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("control characters at the ends") << "\t\r\nAna\r\n\x01"
+                                                    << "Ana";
+    QTest::newRow("long run of blanks") << "a     b  c"
+                                        << "a b c";
+    QTest::newRow("quote next to blanks") << "S.C. \"ALFA\" S.R.L."
+                                          << "S.C. ALFA S.R.L.";
+    QTest::newRow("inner line break stays") << "  prima linie\r\na doua  linie  "
+                                            << "prima linie\r\na doua linie";
+    QTest::newRow("quote at the end") << "Ana\""
+                                      << "Ana";
+    QTest::newRow("letters with diacritics stay") << "  Stefan\u0219 "
+                                                  << "Stefan\u0219";
+}
+
+void TextChecksTest::cleanText()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, expected);
+    QCOMPARE(CleanText(input), expected);
+}
+
+void TextChecksTest::telefon_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<bool>("correct");
+    QTest::newRow("mobile, plain") << "0722123456" << true;
+    QTest::newRow("mobile, blanks") << "0722 123 456" << true;
+    QTest::newRow("mobile, brackets and hyphens") << "(0722)-123-456" << true;
+    QTest::newRow("Bucharest 021") << "021.312.34.56" << true;
+    QTest::newRow("03 prefix") << "0356 123456" << true;
+    QTest::newRow("01 prefix") << "0112345678" << true;
+    QTest::newRow("06 prefix") << "0622123456" << false;
+    QTest::newRow("nine digits") << "072212345" << false;
+    QTest::newRow("eleven digits") << "07221234567" << false;
+    QTest::newRow("country prefix") << "+40722123456" << false;
+    QTest::newRow("country prefix without plus") << "40 722 123 456" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("letters do not count") << "07a22b123456" << true;
+    QTest::newRow("non-ascii digits do not count") << "07221234\u0665\u0666" << false;
+}
+
+void TextChecksTest::telefon()
+{
+    QFETCH(QString, input);
+    QFETCH(bool, correct);
+    QCOMPARE(TelefonCorect(input), correct);
+}
+
+void TextChecksTest::email_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<bool>("correct");
+    QTest::newRow("ordinary") << "ion.popescu@yahoo.com" << true;
+    QTest::newRow("two letters after the dot") << "ana@mail.ro" << true;
+    QTest::newRow("three before the at sign") << "abc@x-y.ro" << true;
+    QTest::newRow("underscore and digits") << "ion_2@a1b.net" << true;
+    QTest::newRow("two before the at sign") << "ab@mail.ro" << false;
+    QTest::newRow("four after the at sign") << "ion@a.ro" << false;
+    QTest::newRow("exactly five after the at sign") << "ion@ab.ro" << true;
+    QTest::newRow("four letters after the dot") << "ion@mail.info" << false;
+    QTest::newRow("one letter after the dot") << "ion@mailx.r" << false;
+    QTest::newRow("two dots, long tail") << "ion@mail.yahoo.com" << false;
+    QTest::newRow("no dot after the at sign") << "ion.pop@mailro" << false;
+    QTest::newRow("no at sign") << "ion.popescu.ro" << false;
+    QTest::newRow("second at sign") << "ion@pop@mail.ro" << false;
+    QTest::newRow("blank inside") << "ion pop@mail.ro" << false;
+    QTest::newRow("plus sign") << "ion+x@mail.ro" << false;
+    QTest::newRow("letter with diacritic") << "\u0219tefan@mail.ro" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TextChecksTest::email()
+{
+    QFETCH(QString, input);
+    QFETCH(bool, correct);
+    QCOMPARE(EmailCorect(input), correct);
+}
+
+VEMORA_UI_TEST(TextChecksTest)
+#include "TextChecksTest.moc"
