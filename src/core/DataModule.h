@@ -29,6 +29,8 @@ public:
     QString WindowsFolder;
     QString OpenedBackup;
     QString WorkstationUser;
+    // This computer's name + " - " + the login name ("Unknown" when there is none).
+    static QString localWorkstationUser();
     bool AdminOpen = false;
 
     bool isNetworkWork() const { return DataFolder != LocalDataFolder; }
@@ -36,35 +38,40 @@ public:
     QString tablePath(const QString &fileName) const;
     QString quotedTable(const QString &fileName) const;
 
-    // The settings file DataFolder/Vemora.set.
+    // The settings file DataFolder/Vemora.set (an existing file of that name in any letter
+    // case counts). Refused writes throw core::SettingsError "Unable to write to <path>".
     QString settingsPath() const;
     QString ReadSetting(const QString &section, const QString &key) const;
     qint64 ReadSettingNumber(const QString &section, const QString &key) const;
     void WriteSetting(const QString &section, const QString &key, const QString &text);
     void WriteSettingNumber(const QString &section, const QString &key, qint64 fixed);
-    qint64 ReadCounter(const QString &section, const QString &key) const; // 0 reads as 1
+    qint64 ReadCounter(const QString &section, const QString &key) const;      // 0 reads as 1
     QString ReadCounterText(const QString &section, const QString &key) const; // "1", "15"
 
-    // The machine settings file, section "77".
+    // The machine settings file, section "77": Vemora/Vemora.ini in the user's configuration
+    // folder.
     static QString machineSettingsPath();
     QString ReadMachineSetting(const QString &key) const;
     void WriteMachineSetting(const QString &key, const QString &text);
 
-    // Id allocator over section "INDEX": read, increment and write under one lock.
+    // Id allocator over section "INDEX": read, increment and write under one lock shared with
+    // every other process using the file, so no id is handed out twice. Returns the counter
+    // (0 or absent taken as 1) in its shortest form and leaves it one higher.
     QString NextId(const QString &key);
     void SetIdCounter(const QString &key, qint64 fixed);
     void SyncIdCounters();
 
-    // Table upkeep.
+    // Table upkeep. CreateTables creates the missing ones of the five, Log first.
     void CreateTables();
     void PackTable(const QString &path);
     static void DetachIndex(const QString &path);
 
-    // Action log.
+    // Action log. Texts longer than their column keep their first characters.
     void AddLog(const QString &text);
     void PurgeLog();
 
-    // The act number register's order check; empty when the number fits.
+    // The act number register's order check; empty when the number fits. The ids and the
+    // number must be whole numbers (std::invalid_argument otherwise).
     QString CheckActNumber(const QString &unitId, const QString &actId, const QDate &date,
                            const QString &number);
 
@@ -73,4 +80,5 @@ public:
 private:
     engine::Session &m_session;
     std::unique_ptr<engine::Query> m_sx;
+    std::unique_ptr<engine::Query> m_check; // the order check's own query
 };

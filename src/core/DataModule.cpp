@@ -1,0 +1,276 @@
+#include "DataModule.h"
+
+#include "CoreStatements.h"
+#include "FixedPoint.h"
+#include "FolderFiles.h"
+#include "IniFile.h"
+#include "SettingsError.h"
+#include "TableSchemas.h"
+
+#include "engine/Cp1250.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QSysInfo>
+
+#include <cmath>
+#include <limits>
+#include <pwd.h>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace {
+
+const QString IdSection = QStringLiteral("INDEX");
+const QString MachineSection = QStringLiteral("77");
+
+// Closes a query however the block that opened it ends.
+class ClosesQuery
+{
+public:
+    explicit ClosesQuery(engine::Query &query) : m_query(query) {}
+    ~ClosesQuery() { m_query.close(); }
+    ClosesQuery(const ClosesQuery &) = delete;
+    ClosesQuery &operator=(const ClosesQuery &) = delete;
+
+private:
+    engine::Query &m_query;
+};
+
+void setStatement(engine::Query &query, const QStringList &lines)
+{
+    query.clearSql();
+    for (const QString &line : lines)
+        query.addSql(line);
+}
+
+QString readText(const QString &path, const QString &section, const QString &key)
+{
+    return cp1250::decode(core::IniFile(path).value(section, key).value_or(QByteArray()));
+}
+
+void requireWholeNumber(const QString &text, const char *what)
+{
+    static const QRegularExpression whole(QStringLiteral("^-?[0-9]{1,18}$"));
+    if (!whole.match(text).hasMatch())
+        throw std::invalid_argument(std::string(what) +
+                                    " is not a whole number: " + text.toStdString());
+}
+
+} // namespace
+
+DataModule::DataModule(engine::Session &session)
+    : m_session(session), m_sx(std::make_unique<engine::Query>(session)),
+      m_check(std::make_unique<engine::Query>(session))
+{
+}
+
+DataModule::~DataModule() = default;
+
+QString DataModule::localWorkstationUser()
+{
+    QString user = QStringLiteral("Unknown");
+    if (const passwd *entry = ::getpwuid(::geteuid()); entry && entry->pw_name && *entry->pw_name)
+        user = QString::fromLocal8Bit(entry->pw_name);
+    return QSysInfo::machineHostName() + QStringLiteral(" - ") + user;
+}
+
+QString DataModule::tablePath(const QString &fileName) const
+{
+    return DataFolder + QLatin1Char('/') + fileName;
+}
+
+QString DataModule::quotedTable(const QString &fileName) const
+{
+    return QLatin1Char('"') + tablePath(fileName) + QLatin1Char('"');
+}
+
+// ---- settings file of the database folder
+
+QString DataModule::settingsPath() const
+{
+    return core::folderfiles::resolve(tablePath(QStringLiteral("Vemora.set")));
+}
+
+QString DataModule::ReadSetting(const QString &section, const QString &key) const
+{
+    return readText(settingsPath(), section, key);
+}
+
+qint64 DataModule::ReadSettingNumber(const QString &section, const QString &key) const
+{
+    return core::fixedpoint::parse(
+        core::IniFile(settingsPath()).value(section, key).value_or(QByteArray()));
+}
+
+void DataModule::WriteSetting(const QString &section, const QString &key, const QString &text)
+{
+    core::IniFile(settingsPath()).setValue(section, key, cp1250::encode(text));
+}
+
+void DataModule::WriteSettingNumber(const QString &section, const QString &key, qint64 fixed)
+{
+    core::IniFile(settingsPath()).setValue(section, key, core::fixedpoint::format(fixed));
+}
+
+qint64 DataModule::ReadCounter(const QString &section, const QString &key) const
+{
+    const qint64 value = ReadSettingNumber(section, key);
+    return value == 0 ? core::fixedpoint::One : value;
+}
+
+QString DataModule::ReadCounterText(const QString &section, const QString &key) const
+{
+    return QString::fromLatin1(core::fixedpoint::format(ReadCounter(section, key)));
+}
+
+// ---- machine settings file
+
+QString DataModule::machineSettingsPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Vemora/Vemora.ini");
+}
+
+QString DataModule::ReadMachineSetting(const QString &key) const
+{
+    return readText(machineSettingsPath(), MachineSection, key);
+}
+
+void DataModule::WriteMachineSetting(const QString &key, const QString &text)
+{
+    const QString path = machineSettingsPath();
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        throw core::SettingsError::unableToWrite(path);
+    core::IniFile(path).setValue(MachineSection, key, cp1250::encode(text));
+}
+
+// ---- id allocator
+
+QString DataModule::NextId(const QString &key)
+{
+    qint64 id = 0;
+    core::IniFile(settingsPath())
+        .update(IdSection, key, [&](const std::optional<QByteArray> &stored) {
+            id = core::fixedpoint::parse(stored.value_or(QByteArray()));
+            if (id == 0)
+                id = core::fixedpoint::One;
+            if (id > std::numeric_limits<qint64>::max() - core::fixedpoint::One)
+                throw core::SettingsError(
+                    QStringLiteral("The counter %1 of %2 is exhausted").arg(key, settingsPath()));
+            return core::fixedpoint::format(id + core::fixedpoint::One);
+        });
+    return QString::fromLatin1(core::fixedpoint::format(id));
+}
+
+void DataModule::SetIdCounter(const QString &key, qint64 fixed)
+{
+    WriteSettingNumber(IdSection, key, fixed);
+}
+
+void DataModule::SyncIdCounters()
+{
+    for (const QString &name : {"Unitati", "Salariati", "CIM", "Acte"}) {
+        const core::tables::TableDef &table = core::tables::byName(name);
+        setStatement(Sx(), core::statements::maxOf(table.idColumn,
+                                                   quotedTable(core::tables::fileName(table))));
+        qint64 next = core::fixedpoint::One;
+        {
+            ClosesQuery closes(Sx());
+            Sx().open();
+            const engine::Value max = Sx().value(QStringLiteral("MAX1"));
+            next += qint64(std::llround(max.toNumber() * double(core::fixedpoint::One)));
+        }
+        SetIdCounter(table.idColumn, next);
+    }
+}
+
+// ---- table upkeep
+
+void DataModule::CreateTables()
+{
+    for (const QString &name : core::tables::creationOrder()) {
+        const core::tables::TableDef &table = core::tables::byName(name);
+        if (m_session.tables().exists(tablePath(table.createdFile)))
+            continue;
+        setStatement(Sx(), core::tables::createStatement(table, quotedTable(table.createdFile)));
+        Sx().execSql();
+    }
+}
+
+void DataModule::PackTable(const QString &path)
+{
+    m_session.tables().pack(path);
+}
+
+void DataModule::DetachIndex(const QString &path)
+{
+    QFile file(core::folderfiles::resolve(path));
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        return;
+    // A file too short to hold a header is left alone rather than stretched.
+    if (file.size() > 28 && file.seek(28))
+        file.write(QByteArray(1, '\0'));
+    file.close();
+    if (path.size() < 4)
+        return;
+    for (const QString &index :
+         core::folderfiles::matches(path.chopped(4) + QStringLiteral(".mdx")))
+        QFile::remove(index);
+}
+
+// ---- action log
+
+void DataModule::AddLog(const QString &text)
+{
+    const QString id = NextId(QStringLiteral("IDLOG"));
+    const QDateTime now = QDateTime::currentDateTime();
+    setStatement(Sx(), core::statements::addLog(
+                           quotedTable(QStringLiteral("Log.dbf")), id, now.date(),
+                           now.time().toString(QStringLiteral("HH:mm:ss")), text, WorkstationUser));
+    Sx().execSql();
+}
+
+void DataModule::PurgeLog()
+{
+    const QString log = quotedTable(QStringLiteral("Log.dbf"));
+    qint64 newest = 0;
+    {
+        setStatement(Sx(), core::statements::selectAll(log));
+        ClosesQuery closes(Sx());
+        Sx().open();
+        Sx().last();
+        if (Sx().recordCount() < 1000)
+            return;
+        newest = Sx().asInteger(QStringLiteral("IDLOG"));
+    }
+    setStatement(Sx(), core::statements::purgeLog(log, newest));
+    Sx().execSql();
+}
+
+// ---- act numbers
+
+QString DataModule::CheckActNumber(const QString &unitId, const QString &actId, const QDate &date,
+                                   const QString &number)
+{
+    requireWholeNumber(unitId, "The unit id");
+    requireWholeNumber(actId, "The act id");
+    requireWholeNumber(number, "The act number");
+    if (!date.isValid())
+        throw std::invalid_argument("The act date is not a date");
+    engine::Query &query = *m_check;
+    setStatement(query, core::statements::checkActNumber(quotedTable(QStringLiteral("Acte.dbf")),
+                                                         unitId, actId, date, number));
+    ClosesQuery closes(query);
+    query.open();
+    if (query.isEmpty())
+        return QString();
+    query.first();
+    return QStringLiteral("Exista deja : ") + query.asString(QStringLiteral("TIPACT")) +
+           QStringLiteral(" nr.") + query.asString(QStringLiteral("NRA")) + QStringLiteral(" / ") +
+           query.asString(QStringLiteral("DATAA"));
+}

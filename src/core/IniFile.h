@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace core {
+
+// One INI file on disk, opened for every single access and never held. Several processes,
+// on this machine or on workstations sharing the folder, may use it at once:
+// - a read sees the file either before or after any write, never half of one: writes go to a
+//   temporary file in the same folder, are flushed to disk and renamed over the file;
+// - writes are serialised by an exclusive lock on the file, so an update (read, change,
+//   write) is never interleaved with another write.
+// The file is created by its first write. A write the system refuses throws SettingsError
+// "Unable to write to <path>"; a missing or unreadable file reads as empty.
+class IniFile
+{
+public:
+    explicit IniFile(QString path) : m_path(std::move(path)) {}
+
+    const QString &path() const { return m_path; }
+
+    std::optional<QByteArray> value(const QString &section, const QString &key) const;
+    void setValue(const QString &section, const QString &key, const QByteArray &value);
+
+    // Calls change with the current value (nullopt when absent) under the lock and stores
+    // what it returns before the lock is released. An exception from change writes nothing.
+    void update(const QString &section, const QString &key,
+                const std::function<QByteArray(const std::optional<QByteArray> &)> &change);
+
+private:
+    QString m_path;
+};
+
+} // namespace core

@@ -1,0 +1,183 @@
+#include "IniText.h"
+
+#include "engine/Cp1250.h"
+
+namespace core {
+
+namespace {
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+QByteArrayView trimBlanks(QByteArrayView text)
+{
+    while (!text.isEmpty() && isBlank(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && isBlank(text.back()))
+        text = text.chopped(1);
+    return text;
+}
+
+bool sameName(QByteArrayView stored, const QString &wanted)
+{
+    return cp1250::decode(trimBlanks(stored).toByteArray())
+               .compare(wanted.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+// One line of the file: where its content starts and ends (line break excluded) and where the
+// next line starts.
+struct Line
+{
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    qsizetype next = 0;
+};
+
+Line lineAt(const QByteArray &bytes, qsizetype begin)
+{
+    Line line;
+    line.begin = begin;
+    qsizetype lf = bytes.indexOf('\n', begin);
+    line.next = lf < 0 ? bytes.size() : lf + 1;
+    line.end = lf < 0 ? bytes.size() : lf;
+    if (line.end > begin && bytes[line.end - 1] == '\r')
+        --line.end;
+    return line;
+}
+
+// The section name of a "[name]" line, when it is one.
+std::optional<QByteArrayView> sectionName(QByteArrayView content)
+{
+    content = trimBlanks(content);
+    if (!content.startsWith('['))
+        return std::nullopt;
+    content = content.sliced(1);
+    const qsizetype close = content.indexOf(']');
+    return close < 0 ? content : content.first(close);
+}
+
+// Where the lines of a section are: the first line after its header, the end of its last
+// key line (where a new key goes) and where the next section begins.
+struct SectionSpan
+{
+    qsizetype firstLine = 0;
+    qsizetype afterLastKey = 0;
+    bool lastKeyHasBreak = true;
+};
+
+std::optional<SectionSpan> findSection(const QByteArray &bytes, const QString &section)
+{
+    qsizetype pos = 0;
+    while (pos < bytes.size()) {
+        const Line line = lineAt(bytes, pos);
+        pos = line.next;
+        const auto name =
+            sectionName(QByteArrayView(bytes).sliced(line.begin, line.end - line.begin));
+        if (!name || !sameName(*name, section))
+            continue;
+        SectionSpan span{line.next, line.next, line.next > line.end};
+        while (pos < bytes.size()) {
+            const Line inner = lineAt(bytes, pos);
+            const QByteArrayView content =
+                QByteArrayView(bytes).sliced(inner.begin, inner.end - inner.begin);
+            if (sectionName(content))
+                break;
+            if (!trimBlanks(content).isEmpty()) {
+                span.afterLastKey = inner.next;
+                span.lastKeyHasBreak = inner.next > inner.end;
+            }
+            pos = inner.next;
+        }
+        return span;
+    }
+    return std::nullopt;
+}
+
+// The first line of the section, from span.firstLine on, whose key matches; the position of
+// its value and the end of the value.
+struct KeyLine
+{
+    qsizetype valueBegin = 0;
+    qsizetype valueEnd = 0;
+};
+
+std::optional<KeyLine> findKey(const QByteArray &bytes, const SectionSpan &span, const QString &key)
+{
+    qsizetype pos = span.firstLine;
+    while (pos < bytes.size()) {
+        const Line line = lineAt(bytes, pos);
+        pos = line.next;
+        const QByteArrayView content =
+            QByteArrayView(bytes).sliced(line.begin, line.end - line.begin);
+        if (sectionName(content))
+            break;
+        const qsizetype eq = content.indexOf('=');
+        if (eq < 0 || !sameName(content.first(eq), key))
+            continue;
+        return KeyLine{line.begin + eq + 1, line.end};
+    }
+    return std::nullopt;
+}
+
+QByteArray lineBreakOf(const QByteArray &bytes)
+{
+    const qsizetype lf = bytes.indexOf('\n');
+    if (lf > 0 && bytes[lf - 1] == '\r')
+        return "\r\n";
+    return lf >= 0 ? QByteArray("\n") : QByteArray("\r\n");
+}
+
+bool hasLineBreak(QByteArrayView text)
+{
+    return text.contains('\n') || text.contains('\r');
+}
+
+} // namespace
+
+std::optional<QByteArray> IniText::value(const QString &section, const QString &key) const
+{
+    const auto span = findSection(m_bytes, section);
+    if (!span)
+        return std::nullopt;
+    const auto line = findKey(m_bytes, *span, key);
+    if (!line)
+        return std::nullopt;
+    return m_bytes.mid(line->valueBegin, line->valueEnd - line->valueBegin);
+}
+
+bool IniText::canStore(const QString &section, const QString &key, const QByteArray &value)
+{
+    const QByteArray s = cp1250::encode(section);
+    const QByteArray k = cp1250::encode(key);
+    return !trimBlanks(s).isEmpty() && !trimBlanks(k).isEmpty() && !hasLineBreak(s) &&
+           !hasLineBreak(k) && !hasLineBreak(value) && !s.contains(']') && !k.contains('=') &&
+           !trimBlanks(k).startsWith('[');
+}
+
+bool IniText::setValue(const QString &section, const QString &key, const QByteArray &value)
+{
+    if (!canStore(section, key, value))
+        return false;
+    const QByteArray br = lineBreakOf(m_bytes);
+    const QByteArray keyLine = cp1250::encode(key) + '=' + value;
+    const auto span = findSection(m_bytes, section);
+    if (!span) {
+        if (!m_bytes.isEmpty() && !m_bytes.endsWith('\n'))
+            m_bytes += br;
+        m_bytes += '[' + cp1250::encode(section) + ']' + br + keyLine + br;
+        return true;
+    }
+    if (const auto line = findKey(m_bytes, *span, key)) {
+        m_bytes.replace(line->valueBegin, line->valueEnd - line->valueBegin, value);
+        return true;
+    }
+    if (span->lastKeyHasBreak)
+        m_bytes.insert(span->afterLastKey, keyLine + br);
+    else
+        m_bytes.insert(span->afterLastKey, br + keyLine);
+    return true;
+}
+
+} // namespace core

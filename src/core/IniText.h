@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace core {
+
+// The bytes of one INI file (code page 1250) with lookups and in-place edits, in the manner of
+// the classic profile-string functions: "[section]" lines, "key=value" lines; section and key
+// names match without regard to letter case and blanks around them; the first matching
+// section and the first matching key in it count. A value is every byte after the first "="
+// up to the line end (a CR before the LF is the line end's), so blanks, quotes and any byte
+// from 32 upwards come back exactly as written. Lines that are neither are kept untouched.
+class IniText
+{
+public:
+    IniText() = default;
+    explicit IniText(QByteArray bytes) : m_bytes(std::move(bytes)) {}
+
+    const QByteArray &bytes() const { return m_bytes; }
+
+    std::optional<QByteArray> value(const QString &section, const QString &key) const;
+
+    // Replaces the value of an existing key (its line keeps its spelling of the key), adds the
+    // key at the end of its section, or adds the section at the end of the file. Returns false,
+    // changing nothing, when the names or the value cannot be stored: an empty name, a line
+    // break anywhere, "]" in a section name, "=" in a key or a key that starts with "[".
+    bool setValue(const QString &section, const QString &key, const QByteArray &value);
+
+    static bool canStore(const QString &section, const QString &key, const QByteArray &value);
+
+private:
+    QByteArray m_bytes;
+};
+
+} // namespace core

@@ -1,0 +1,155 @@
+#include "TableFixture.h"
+
+#include "core/IniFile.h"
+#include "core/TableSchemas.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TableUpkeep : public testing::Test, public TableFixture
+{
+protected:
+    QByteArray bytes(const QString &fileName) const
+    {
+        QFile file(path(fileName));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QString counter(const char *key) const
+    {
+        return QString::fromLatin1(
+            core::IniFile(data.settingsPath()).value("INDEX", key).value_or("<absent>"));
+    }
+};
+
+// "NAME DECIMAL(10,2)" as the engine should have laid the field out.
+engine::FieldDef declared(const QString &column)
+{
+    static const QRegularExpression form(R"(^(\w+) (DECIMAL|CHAR|DATE)(?:\((\d+)(?:,(\d+))?\))?$)");
+    const QRegularExpressionMatch m = form.match(column);
+    engine::FieldDef field;
+    field.name = m.captured(1).toLatin1();
+    if (m.captured(2) == "DECIMAL") {
+        field.type = engine::FieldType::Numeric;
+        field.width = m.captured(3).toInt();
+        field.decimals = m.captured(4).toInt();
+    } else if (m.captured(2) == "CHAR") {
+        field.width = m.captured(3).toInt();
+    } else {
+        field.type = engine::FieldType::Date;
+        field.width = 8;
+    }
+    return field;
+}
+
+TEST_F(TableUpkeep, EmptyFolderGetsTheFiveTablesUnderTheirNames)
+{
+    data.CreateTables();
+    QStringList names = QDir(dir.path()).entryList(QDir::Files);
+    names.sort();
+    EXPECT_EQ(names,
+              QStringList({"Acte.dbf", "CIM.dbf", "LOG.DBF", "Salariati.DBF", "Unitati.DBF"}));
+    for (const core::tables::TableDef &table : core::tables::all()) {
+        const engine::TablePtr read = session.tables().read(path(table.createdFile));
+        EXPECT_EQ(read->recordCount(), 0);
+        ASSERT_EQ(read->fields().size(), table.columns.size()) << table.name.toStdString();
+        for (qsizetype i = 0; i < table.columns.size(); ++i) {
+            const engine::FieldDef want = declared(table.columns[i]);
+            const engine::FieldDef &got = read->fields()[i];
+            EXPECT_EQ(got.name, want.name);
+            EXPECT_EQ(got.type, want.type) << want.name.constData();
+            EXPECT_EQ(got.width, want.width) << want.name.constData();
+            EXPECT_EQ(got.decimals, want.decimals) << want.name.constData();
+        }
+    }
+}
+
+TEST(TableStatements, CreateStatementOneColumnPerLine)
+{
+    EXPECT_EQ(core::tables::createStatement(core::tables::byName("Log"), "\"/d/LOG.DBF\""),
+              QStringList({"CREATE TABLE \"/d/LOG.DBF\"", "(IDLOG DECIMAL(10,0),", "DATAL DATE,",
+                           "ORA CHAR(12),", "ACTIUNE CHAR(120),", "UTILIZATOR CHAR(16))"}));
+}
+
+TEST_F(TableUpkeep, ExistingFileInAnyCaseIsNeverReplaced)
+{
+    data.CreateTables();
+    append("Acte.dbf", {{{"IDACT", number(7)}}});
+    ASSERT_TRUE(QFile::rename(path("Acte.dbf"), path("ACTE.DBF")));
+    const QByteArray before = bytes("ACTE.DBF");
+
+    data.CreateTables();
+    EXPECT_FALSE(QFile::exists(path("Acte.dbf")));
+    EXPECT_EQ(bytes("ACTE.DBF"), before);
+}
+
+TEST_F(TableUpkeep, SyncSetsEachCounterToTheLargestIdPlusOne)
+{
+    data.CreateTables();
+    append("Unitati.dbf",
+           {{{"IDUNIT", number(3)}}, {{"IDUNIT", number(41)}}, {{"IDUNIT", number(9)}}});
+    append("Acte.dbf", {{{"IDACT", number(120)}}});
+    data.SetIdCounter("IDUNIT", 500000); // above: goes down
+    data.SetIdCounter("IDSAL", 70000);   // empty table: back to 1
+    data.SetIdCounter("IDLOG", 990000);  // never synchronised
+    data.SyncIdCounters();
+    EXPECT_EQ(counter("IDUNIT"), "42");
+    EXPECT_EQ(counter("IDSAL"), "1");
+    EXPECT_EQ(counter("IDCIM"), "1");
+    EXPECT_EQ(counter("IDACT"), "121");
+    EXPECT_EQ(counter("IDLOG"), "99");
+}
+
+TEST_F(TableUpkeep, PackRemovesDeletedRows)
+{
+    data.CreateTables();
+    append("CIM.dbf", {{{"IDCIM", number(1)}}, {{"IDCIM", number(2)}}, {{"IDCIM", number(3)}}});
+    session.execute("DELETE FROM \"" + path("CIM.dbf").toUtf8() + "\" WHERE IDCIM=2");
+    data.PackTable(path("CIM.dbf"));
+    const engine::TablePtr table = session.tables().read(path("CIM.dbf"));
+    ASSERT_EQ(table->recordCount(), 2);
+    EXPECT_FALSE(table->isDeleted(0));
+    EXPECT_FALSE(table->isDeleted(1));
+    EXPECT_EQ(table->value(1, 2), number(3));
+}
+
+TEST_F(TableUpkeep, DetachIndexClearsByte28AndDeletesTheIndexBeside)
+{
+    data.CreateTables();
+    append("Acte.dbf", {{{"IDACT", number(1)}, {"TIPACT", text("CERERE")}}});
+    QByteArray flagged = bytes("Acte.dbf");
+    flagged[28] = 1;
+    {
+        QFile file(path("Acte.dbf"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(flagged);
+    }
+    for (const char *name : {"Acte.mdx", "CIM.mdx"}) {
+        QFile index(path(name));
+        ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+        index.write("index");
+    }
+
+    DataModule::DetachIndex(path("Acte.dbf"));
+    QByteArray expected = flagged;
+    expected[28] = 0;
+    EXPECT_EQ(bytes("Acte.dbf"), expected);
+    EXPECT_FALSE(QFile::exists(path("Acte.mdx")));
+    EXPECT_TRUE(QFile::exists(path("CIM.mdx")));
+}
+
+TEST_F(TableUpkeep, DetachIndexOfAFileThatCannotBeOpenedDoesNothing)
+{
+    QFile index(path("Lipsa.mdx"));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.close();
+    DataModule::DetachIndex(path("Lipsa.dbf"));
+    EXPECT_FALSE(QFile::exists(path("Lipsa.dbf")));
+    EXPECT_TRUE(QFile::exists(path("Lipsa.mdx")));
+}
+
+} // namespace
