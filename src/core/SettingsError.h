@@ -6,8 +6,8 @@
 
 namespace core {
 
-// A settings file that could not be written, or a name or value that a settings file cannot
-// hold. The text is what the user reads.
+// A settings file (or another file the core keeps in a database folder) that could not be
+// written, or a name or value that a settings file cannot hold. The text is what the user reads.
 class SettingsError : public std::runtime_error
 {
 public:
