@@ -56,11 +56,8 @@ bool DelDir(const QString &folder);
 // Renames (moves) a folder; false when the system refuses, e.g. across file systems.
 bool RenameFolder(const QString &from, const QString &to);
 
-// Detaches a table from its production index: byte 28 := 0 and the ".mdx" beside it (name
-// matched without regard to case) is deleted. Does nothing for a file it cannot open.
-void DetachIndex(const QString &path);
-
-// DetachIndex for every listed file whose extension is ".dbf" in any letter case.
+// Detaches every listed file whose extension is ".dbf" in any letter case from its
+// production index (DataModule::DetachIndex): byte 28 := 0, the ".mdx" beside it deleted.
 void DetachTables(const QStringList &files);
 
 // Writes the archive of the listed files (full paths, as IncarcaFisiere gives them) to

@@ -1,5 +1,7 @@
 #include "backup/Archive.h"
 
+#include "core/DataModule.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -78,30 +80,11 @@ QString CopyToScratch(const QString &source, const QString &windowsFolder)
     return scratch;
 }
 
-void DetachIndex(const QString &path)
-{
-    QFile table(path);
-    if (!table.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
-        return;
-    // A file too short to hold the flag is not a table; writing would lengthen it.
-    if (table.size() > 28 && table.seek(28))
-        table.putChar('\0');
-    table.close();
-
-    const QFileInfo info(path);
-    const QString indexName = info.fileName().chopped(4) + QStringLiteral(".mdx");
-    const QStringList siblings = info.dir().entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : siblings) {
-        if (name.compare(indexName, Qt::CaseInsensitive) == 0)
-            QFile::remove(info.dir().filePath(name));
-    }
-}
-
 void DetachTables(const QStringList &files)
 {
     for (const QString &file : files) {
         if (file.endsWith(QStringLiteral(".dbf"), Qt::CaseInsensitive))
-            DetachIndex(file);
+            DataModule::DetachIndex(file);
     }
 }
 

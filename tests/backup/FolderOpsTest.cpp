@@ -117,7 +117,7 @@ TEST_F(FolderOps, ScratchCopyFailsForAnEmptySourceAndLeavesNoFolder)
     EXPECT_EQ(tree(windows), QStringList{"Temp"});
 }
 
-TEST_F(FolderOps, DetachIndexClearsByte28AndDeletesTheIndexBeside)
+TEST_F(FolderOps, DetachingClearsByte28AndDeletesTheIndexBeside)
 {
     const QString data = folder("Data");
     QByteArray header = noise(200, 1);
@@ -138,7 +138,7 @@ TEST_F(FolderOps, DetachIndexClearsByte28AndDeletesTheIndexBeside)
 
     // A table that cannot be opened: nothing happens, its index stays.
     writeFile(data + "/Lipsa.mdx", "index");
-    backup::DetachIndex(data + "/Lipsa.dbf");
+    backup::DetachTables({data + "/Lipsa.dbf"});
     EXPECT_TRUE(QFileInfo::exists(data + "/Lipsa.mdx"));
     EXPECT_FALSE(QFileInfo::exists(data + "/Lipsa.dbf"));
 }
