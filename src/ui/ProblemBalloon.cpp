@@ -80,12 +80,14 @@ ProblemBalloon *ProblemBalloon::current()
 
 void ProblemBalloon::placeAt(QWidget *control)
 {
-    const QFontMetrics titleMetrics(titleFont(font()));
+    ensurePolished(); // the font it paints with
+    const QFontMetrics titleMetrics(titleFont(font()), this);
     const QRect textRect =
-        fontMetrics().boundingRect(QRect(0, 0, TextWidth, 1000), Qt::TextWordWrap, m_message);
+        QFontMetrics(font(), this)
+            .boundingRect(QRect(0, 0, TextWidth, 1000), Qt::TextWordWrap, m_message);
     const int bodyWidth =
         std::max(textRect.width(), IconSize + 6 + titleMetrics.horizontalAdvance(title())) +
-        2 * Pad;
+        2 * Pad + 6; // room for the rounding of the outline
     const int bodyHeight =
         Pad + std::max(IconSize, titleMetrics.height()) + 4 + textRect.height() + Pad;
     resize(bodyWidth, bodyHeight + Tip);
