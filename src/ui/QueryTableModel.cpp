@@ -40,29 +40,17 @@ void QueryTableModel::reload()
             m_fieldIndex.append(int(at));
         }
     }
-    m_pending = false;
     endResetModel();
     Q_EMIT currentRowChanged(m_query && m_query->isActive() ? m_query->recNo() : -1);
 }
 
 void QueryTableModel::queryRowsChanged()
 {
-    // A frozen query repaints once when it thaws; until then the grid keeps its picture.
-    if (m_query->controlsDisabled()) {
-        m_pending = true;
-        return;
-    }
     reload();
 }
 
 void QueryTableModel::queryCurrentChanged(int row)
 {
-    if (m_query->controlsDisabled())
-        return;
-    if (m_pending) {
-        reload();
-        return;
-    }
     Q_EMIT currentRowChanged(row);
 }
 

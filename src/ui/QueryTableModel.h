@@ -19,7 +19,8 @@ struct GridColumn
 };
 
 // A read-only table over the visible rows of a query. It follows the query's row and
-// current-row changes and keeps its picture while the query's controls are disabled.
+// current-row changes; a query whose controls are disabled tells nothing until they are
+// enabled again, so the grid keeps its picture meanwhile.
 class QueryTableModel final : public QAbstractTableModel
 {
     Q_OBJECT
@@ -58,5 +59,4 @@ private:
     QList<GridColumn> m_columns;
     QList<int> m_fieldIndex; // column of the query result per grid column; -1 when missing
     int m_rows = 0;
-    bool m_pending = false;
 };
