@@ -1,0 +1,400 @@
+#include "SqlFixture.h"
+
+#include <stdexcept>
+
+namespace {
+
+// A query over the acts with every event and signal written into one journal.
+class QueryEvents : public RegisterFixture
+{
+protected:
+    void SetUp() override
+    {
+        RegisterFixture::SetUp();
+        q = std::make_unique<engine::Query>(m_session);
+        q->addSql(expand("SELECT * FROM {Acte}"));
+        q->addSql("ORDER BY IDCIM, DATAA");
+        q->setAfterOpen([this] { journal << "open"; });
+        q->setAfterScroll([this] { journal << QStringLiteral("scroll@%1").arg(q->recNo()); });
+        QObject::connect(q.get(), &engine::Query::rowsChanged, [this] { journal << "rows"; });
+        QObject::connect(q.get(), &engine::Query::currentChanged,
+                         [this](int row) { journal << QStringLiteral("current@%1").arg(row); });
+    }
+
+    QStringList take()
+    {
+        QStringList out = journal;
+        journal.clear();
+        return out;
+    }
+
+    QStringList idacts()
+    {
+        QStringList out;
+        for (int r = 0; r < q->recordCount(); ++r)
+            out << q->displayText(r, 2);
+        return out;
+    }
+
+    std::unique_ptr<engine::Query> q;
+    QStringList journal;
+};
+
+TEST_F(QueryEvents, OpenFiresAfterOpenThenAfterScrollOnlyWithRows)
+{
+    q->open();
+    EXPECT_EQ(take(), QStringList({"rows", "open", "scroll@0"}));
+    EXPECT_EQ(idacts(), QStringList({"101", "100", "102", "104", "103"}));
+    q->close();
+    EXPECT_EQ(take(), QStringList({"rows"}));
+
+    q->setFilter("IDCIM=-1");
+    q->setFiltered(true);
+    EXPECT_EQ(take(), QStringList()) << "a closed query only keeps its filter";
+    q->open();
+    EXPECT_EQ(take(), QStringList({"rows", "open"}));
+    EXPECT_TRUE(q->isEmpty());
+    EXPECT_TRUE(q->eof());
+    EXPECT_EQ(q->recNo(), -1);
+    EXPECT_EQ(q->asString("NRA"), QString()) << "fields of no row read as empty";
+}
+
+TEST_F(QueryEvents, EmptyTableOpensWithoutScroll)
+{
+    exec("DELETE FROM {Acte}");
+    q->open();
+    EXPECT_EQ(take(), QStringList({"rows", "open"}));
+    EXPECT_TRUE(q->eof());
+}
+
+// Each step acts on an open, unfiltered query and gives the journal and where it stands.
+struct FilterStep
+{
+    const char *name;
+    std::function<void(engine::Query &)> act;
+    QStringList journal;
+    QStringList visible;
+    bool eof;
+};
+
+void PrintTo(const FilterStep &s, std::ostream *os)
+{
+    *os << s.name;
+}
+
+class FilterSteps : public QueryEvents, public ::testing::WithParamInterface<FilterStep>
+{
+};
+
+TEST_P(FilterSteps, FireAsDocumented)
+{
+    q->open();
+    q->next();
+    take();
+    GetParam().act(*q);
+    EXPECT_EQ(take(), GetParam().journal);
+    EXPECT_EQ(idacts(), GetParam().visible);
+    EXPECT_EQ(q->eof(), GetParam().eof);
+}
+
+const QStringList all = {"101", "100", "102", "104", "103"};
+
+const FilterStep filterSteps[] = {
+    {"filter text while unfiltered does nothing",
+     [](engine::Query &q) { q.setFilter("IDCIM=51"); },
+     {},
+     all,
+     false},
+    {"switching on moves to the first row",
+     [](engine::Query &q) {
+         q.setFilter("IDCIM=51");
+         q.setFiltered(true);
+     },
+     {"rows", "scroll@0"},
+     {"102", "104"},
+     false},
+    {"switching on twice re-filters once",
+     [](engine::Query &q) {
+         q.setFilter("IDCIM=51");
+         q.setFiltered(true);
+         q.setFiltered(true);
+     },
+     {"rows", "scroll@0"},
+     {"102", "104"},
+     false},
+    {"a new filter while filtered re-filters",
+     [](engine::Query &q) {
+         q.setFiltered(true);
+         q.setFilter("IDCIM=52");
+     },
+     {"rows", "scroll@0", "rows", "scroll@0"},
+     {"103"},
+     false},
+    {"the same filter again still re-filters",
+     [](engine::Query &q) {
+         q.setFiltered(true);
+         q.setFilter("");
+     },
+     {"rows", "scroll@0", "rows", "scroll@0"},
+     all,
+     false},
+    {"a filter matching nothing still scrolls",
+     [](engine::Query &q) {
+         q.setFiltered(true);
+         q.setFilter("IDCIM=-1");
+     },
+     {"rows", "scroll@0", "rows", "scroll@-1"},
+     {},
+     true},
+    {"switching off shows every row",
+     [](engine::Query &q) {
+         q.setFilter("IDCIM=-1");
+         q.setFiltered(true);
+         q.setFiltered(false);
+     },
+     {"rows", "scroll@-1", "rows", "scroll@0"},
+     all,
+     false},
+    {"a quoted number in a filter is a number",
+     [](engine::Query &q) {
+         q.setFilter("IDCIM=\"050\"");
+         q.setFiltered(true);
+     },
+     {"rows", "scroll@0"},
+     {"101", "100"},
+     false},
+    {"a filter on a date column",
+     [](engine::Query &q) {
+         q.setFilter("DATAA=05.03.2010");
+         q.setFiltered(true);
+     },
+     {"rows", "scroll@0"},
+     {"100"},
+     false},
+    {"a filter on a text column respects case",
+     [](engine::Query &q) {
+         q.setFilter("tipact=cerere");
+         q.setFiltered(true);
+     },
+     {"rows", "scroll@-1"},
+     {},
+     true},
+    {"next at the last row scrolls and ends",
+     [](engine::Query &q) {
+         q.last();
+         q.next();
+     },
+     {"current@4", "scroll@4", "scroll@4"},
+     all,
+     true},
+    {"first after the end",
+     [](engine::Query &q) {
+         q.last();
+         q.next();
+         q.first();
+     },
+     {"current@4", "scroll@4", "scroll@4", "current@0", "scroll@0"},
+     all,
+     false},
+    {"prior at the first row stays",
+     [](engine::Query &q) {
+         q.prior();
+         q.prior();
+     },
+     {"current@0", "scroll@0", "scroll@0"},
+     all,
+     false},
+    {"locate moves and scrolls",
+     [](engine::Query &q) { EXPECT_TRUE(q.locate("TIPACT", "ADEVERINTA")); },
+     {"current@3", "scroll@3"},
+     all,
+     false},
+    {"locate is exact",
+     [](engine::Query &q) { EXPECT_FALSE(q.locate("TIPACT", "adeverinta")); },
+     {},
+     all,
+     false},
+    {"locate compares numbers as numbers",
+     [](engine::Query &q) { EXPECT_TRUE(q.locate("NRA", "100")); },
+     {"current@2", "scroll@2"},
+     all,
+     false},
+    {"locate of a value the column cannot hold",
+     [](engine::Query &q) { EXPECT_FALSE(q.locate("NRA", "abc")); },
+     {},
+     all,
+     false},
+    {"frozen views hear one repaint",
+     [](engine::Query &q) {
+         q.disableControls();
+         q.disableControls();
+         q.setFilter("IDCIM=51");
+         q.setFiltered(true);
+         q.next();
+         q.enableControls();
+         EXPECT_TRUE(q.controlsDisabled());
+         q.enableControls();
+         EXPECT_FALSE(q.controlsDisabled());
+     },
+     {"scroll@0", "scroll@1", "rows"},
+     {"102", "104"},
+     false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Query, FilterSteps, ::testing::ValuesIn(filterSteps));
+
+TEST_F(QueryEvents, FilterAndCalculatedFieldsSurviveCloseAndOpen)
+{
+    int calculated = 0;
+    q->addCalculatedField("DATASTOPS", 10);
+    q->setCalcFieldsHandler([&](engine::Query &self) {
+        ++calculated;
+        journal << "calc";
+        self.setCalculated("DATASTOPS", self.asString("TIPACT") == "CERERE"
+                                            ? QStringLiteral("-")
+                                            : self.asString("DATASTOP") + "-long-tail");
+    });
+    q->setFilter("IDSAL=10");
+    q->setFiltered(true);
+    q->open();
+    EXPECT_EQ(take(),
+              QStringList({"calc", "calc", "calc", "calc", "calc", "rows", "open", "scroll@0"}))
+        << "once per row of the result, before any event";
+    EXPECT_EQ(q->fieldNames().last(), "DATASTOPS");
+    EXPECT_EQ(q->asString("datastops"), "-");
+    q->next();
+    EXPECT_EQ(q->asString("DATASTOPS"), "06.03.2010") << "cut to the declared size";
+    q->close();
+    q->open();
+    EXPECT_EQ(calculated, 10);
+    EXPECT_EQ(q->filter(), "IDSAL=10");
+    EXPECT_EQ(idacts(), QStringList({"101", "100"}));
+    EXPECT_EQ(q->displayText(0, int(q->fieldNames().size()) - 1), "-");
+}
+
+TEST_F(QueryEvents, BookmarkSurvivesRefilteringWhileVisible)
+{
+    q->open();
+    ASSERT_TRUE(q->locate("IDACT", "104"));
+    const engine::Query::Bookmark mark = q->bookmark();
+    q->setFilter("IDSAL=12");
+    q->setFiltered(true);
+    EXPECT_EQ(q->asString("IDACT"), "102");
+    take();
+    EXPECT_TRUE(q->gotoBookmark(mark));
+    EXPECT_EQ(q->asString("IDACT"), "104");
+    EXPECT_EQ(take(), QStringList({"current@1", "scroll@1"}));
+    q->setFilter("IDSAL=10");
+    take();
+    EXPECT_FALSE(q->gotoBookmark(mark));
+    EXPECT_EQ(take(), QStringList());
+    EXPECT_EQ(q->asString("IDACT"), "101");
+}
+
+TEST_F(QueryEvents, FieldsReadTyped)
+{
+    q->open();
+    ASSERT_TRUE(q->locate("IDACT", "100"));
+    EXPECT_EQ(q->asInteger("NRA"), 12);
+    EXPECT_EQ(q->asFloat("IDCIM"), 50.0);
+    EXPECT_EQ(q->asDate("DATAA"), QDate(2010, 3, 5));
+    EXPECT_EQ(q->asString("DATAA"), "05.03.2010");
+    EXPECT_EQ(q->asString("TIPACT"), "DECIZIE");
+    EXPECT_FALSE(q->isNull("DATASTOP"));
+    ASSERT_TRUE(q->locate("IDACT", "101"));
+    EXPECT_TRUE(q->isNull("DATASTOP"));
+    EXPECT_FALSE(q->asDate("DATASTOP").isValid());
+    EXPECT_EQ(q->asInteger("DATASTOP"), 0);
+    EXPECT_EQ(failure([&] { q->asString("NIMIC"); }), "Unknown column NIMIC");
+    EXPECT_EQ(failure([&] {
+                  q->setFilter("NIMIC=1");
+                  q->setFiltered(true);
+              }),
+              "Unknown column NIMIC");
+}
+
+TEST_F(QueryEvents, HandlerExceptionsReachTheCaller)
+{
+    int scrolls = 0;
+    q->setAfterScroll([&] {
+        if (++scrolls >= 1)
+            throw std::runtime_error("stop");
+    });
+    EXPECT_THROW(q->open(), std::runtime_error);
+    EXPECT_TRUE(q->isActive()) << "the open itself succeeded";
+    EXPECT_THROW(q->next(), std::runtime_error);
+    EXPECT_EQ(q->recNo(), 1);
+    EXPECT_THROW(q->setFiltered(true), std::runtime_error);
+
+    q->close();
+    q->addCalculatedField("X", 1);
+    q->setCalcFieldsHandler([](engine::Query &) { throw engine::EngineError("calc failed"); });
+    EXPECT_EQ(failure([&] { q->open(); }), "calc failed");
+    EXPECT_FALSE(q->isActive()) << "a failed calculation leaves no half-made result";
+}
+
+TEST_F(QueryEvents, ChangingTheStatementTextClosesTheQuery)
+{
+    q->open();
+    q->setSqlLine(1, "ORDER BY IDACT DESC");
+    EXPECT_FALSE(q->isActive());
+    EXPECT_EQ(q->sql().last(), "ORDER BY IDACT DESC");
+    q->open();
+    EXPECT_EQ(idacts(), QStringList({"104", "103", "102", "101", "100"}));
+    EXPECT_EQ(failure([&] { q->setSqlLine(5, "x"); }), "No statement line 5");
+    EXPECT_TRUE(q->isActive()) << "a bad line index closes nothing";
+}
+
+TEST_F(RegisterFixture, ExecSqlWritesAndReopenSeesIt)
+{
+    engine::Query runner(m_session);
+    engine::Query list(m_session);
+    list.addSql(expand("SELECT * FROM {Unitati}"));
+    list.addSql("ORDER BY NUMEU");
+    list.open();
+    EXPECT_EQ(list.recordCount(), 4);
+    runner.addSql(expand("DELETE FROM {Unitati}"));
+    runner.addSql("WHERE IDUNIT=2");
+    EXPECT_EQ(runner.execSql(), 1);
+    EXPECT_EQ(list.recordCount(), 4) << "an open list shows the table as it was";
+    runner.setSqlLine(0, expand("DELETE FROM {Acte}"));
+    EXPECT_EQ(runner.execSql(), 4);
+    list.close();
+    list.open();
+    EXPECT_EQ(list.recordCount(), 3);
+    EXPECT_EQ(list.asString("NUMEU"), "Alfa");
+    EXPECT_EQ(list.asString("IDUNIT"), "4");
+}
+
+// The register's chain: moving in the employees re-filters the contracts' acts below.
+TEST_F(RegisterFixture, MasterDetailChainFollowsMoves)
+{
+    engine::Query employees(m_session);
+    engine::Query acts(m_session);
+    employees.addSql(expand("SELECT * FROM {Salariati}"));
+    employees.addSql("ORDER BY IDUNIT, NUME");
+    acts.addSql(expand("SELECT * FROM {Acte}"));
+    acts.addSql("ORDER BY IDCIM, DATAA");
+    QStringList seen;
+    employees.setAfterScroll([&] {
+        acts.setFilter("IDSAL=" +
+                       (employees.isEmpty() ? QStringLiteral("-1") : employees.asString("IDSAL")));
+        acts.setFiltered(true);
+    });
+    acts.setAfterScroll(
+        [&] { seen << QStringLiteral("%1:%2").arg(acts.filter()).arg(acts.recordCount()); });
+    acts.open();
+    employees.setFilter("IDUNIT=2");
+    employees.setFiltered(true);
+    employees.open();
+    EXPECT_EQ(seen, QStringList({":5", "IDSAL=12:2"}));
+    seen.clear();
+    employees.next();
+    employees.next();
+    employees.next();
+    EXPECT_EQ(seen, QStringList({"IDSAL=10:2", "IDSAL=13:0", "IDSAL=13:0"}));
+    employees.setFilter("IDUNIT=-1");
+    EXPECT_EQ(seen.last(), "IDSAL=-1:0");
+}
+
+} // namespace
