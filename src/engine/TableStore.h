@@ -33,7 +33,7 @@ class TableWriter
 {
 public:
     TableWriter(TableStore &store, const QString &path); // takes the exclusive lock
-    ~TableWriter();                                       // releases it
+    ~TableWriter();                                      // releases it
     TableWriter(const TableWriter &) = delete;
     TableWriter &operator=(const TableWriter &) = delete;
 
@@ -43,6 +43,7 @@ public:
     void markDeleted(int record);
 
 private:
+    friend class TableStore;
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -7,8 +7,15 @@
 
 namespace engine {
 
-// dBASE field types the engine reads; it writes N, C and D.
-enum class FieldType : char { Numeric = 'N', Character = 'C', Date = 'D', Logical = 'L', Float = 'F' };
+// dBASE field types the engine reads and writes (new tables use N, C and D).
+enum class FieldType : char
+{
+    Numeric = 'N',
+    Character = 'C',
+    Date = 'D',
+    Logical = 'L',
+    Float = 'F'
+};
 
 struct FieldDef
 {

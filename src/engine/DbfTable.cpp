@@ -1,0 +1,148 @@
+#include "DbfTable.h"
+
+#include "EngineError.h"
+
+#include <charconv>
+
+namespace engine {
+namespace {
+
+bool isPad(char c)
+{
+    return c == ' ' || c == '\0';
+}
+
+QByteArrayView trimmed(const char *p, int width)
+{
+    int begin = 0;
+    int end = width;
+    while (begin < end && isPad(p[begin]))
+        ++begin;
+    while (end > begin && isPad(p[end - 1]))
+        --end;
+    return QByteArrayView(p + begin, end - begin);
+}
+
+Value decodeText(const char *p, int width)
+{
+    int end = width;
+    while (end > 0 && isPad(p[end - 1]))
+        --end;
+    return Value::text(QByteArray(p, end));
+}
+
+// Blank is Null; so is anything that is not a number (an overflow marker such as "***").
+Value decodeNumber(const char *p, int width)
+{
+    QByteArrayView t = trimmed(p, width);
+    if (t.startsWith('+'))
+        t = t.sliced(1);
+    if (t.isEmpty())
+        return {};
+    double v = 0;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (ec != std::errc() || end != t.data() + t.size())
+        return {};
+    return Value::number(v);
+}
+
+int digits(const char *p, int n)
+{
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        if (p[i] < '0' || p[i] > '9')
+            return -1;
+        v = v * 10 + (p[i] - '0');
+    }
+    return v;
+}
+
+// yyyymmdd; blank, zero or impossible dates are Null.
+Value decodeDate(const char *p)
+{
+    const int y = digits(p, 4);
+    const int m = digits(p + 4, 2);
+    const int d = digits(p + 6, 2);
+    if (y <= 0 || m < 0 || d < 0)
+        return {};
+    return Value::date(QDate(y, m, d));
+}
+
+Value decodeLogical(char c)
+{
+    switch (c) {
+    case 'T':
+    case 't':
+    case 'Y':
+    case 'y':
+        return Value::boolean(true);
+    case 'F':
+    case 'f':
+    case 'N':
+    case 'n':
+        return Value::boolean(false);
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+std::shared_ptr<const DbfTable> DbfTable::parse(const QString &path, QByteArray file)
+{
+    DbfHeader header = DbfHeader::parse(path, file);
+    return std::shared_ptr<const DbfTable>(new DbfTable(path, std::move(header), std::move(file)));
+}
+
+DbfTable::DbfTable(const QString &path, DbfHeader header, QByteArray file)
+    : m_path(path), m_header(std::move(header)), m_file(std::move(file))
+{
+}
+
+int DbfTable::fieldIndex(const QByteArray &upperName) const
+{
+    for (int i = 0; i < m_header.fields.size(); ++i) {
+        if (m_header.fields[i].name == upperName)
+            return i;
+    }
+    return -1;
+}
+
+const char *DbfTable::recordData(int record) const
+{
+    if (record < 0 || record >= m_header.recordCount)
+        throw EngineError(QStringLiteral("Record %1 is outside table %2").arg(record).arg(m_path));
+    return m_file.constData() + m_header.headerLength + qint64(record) * m_header.recordLength;
+}
+
+QByteArrayView DbfTable::record(int record) const
+{
+    return QByteArrayView(recordData(record), m_header.recordLength);
+}
+
+bool DbfTable::isDeleted(int record) const
+{
+    return *recordData(record) == '*';
+}
+
+Value DbfTable::value(int record, int field) const
+{
+    if (field < 0 || field >= m_header.fields.size())
+        throw EngineError(QStringLiteral("Column %1 is outside table %2").arg(field).arg(m_path));
+    const FieldDef &f = m_header.fields[field];
+    const char *p = recordData(record) + m_header.offsets[size_t(field)];
+    switch (f.type) {
+    case FieldType::Character:
+        return decodeText(p, f.width);
+    case FieldType::Numeric:
+    case FieldType::Float:
+        return decodeNumber(p, f.width);
+    case FieldType::Date:
+        return decodeDate(p);
+    case FieldType::Logical:
+        return decodeLogical(*p);
+    }
+    return {};
+}
+
+} // namespace engine

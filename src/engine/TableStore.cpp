@@ -1,0 +1,374 @@
+#include "TableStore.h"
+
+#include "DbfTable.h"
+#include "EngineError.h"
+#include "FileIo.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QHash>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace engine {
+
+using fileio::File;
+
+namespace {
+
+// A cached picture is only trusted when the file's modification time lies this far before
+// the moment it was read: file systems stamp times in ticks (a few milliseconds locally,
+// up to two seconds on some shares), and a change made in the same tick as the read would
+// leave identity, size and time alike.
+constexpr qint64 kSettledNs = 2'000'000'000;
+constexpr int kMaxCached = 32;
+constexpr int kReopenAttempts = 100;
+constexpr char kEndOfFile = 0x1A;
+
+struct FileKey
+{
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    qint64 mtimeNs = 0;
+    bool operator==(const FileKey &) const = default;
+};
+
+FileKey keyOf(const struct stat &st)
+{
+    return FileKey{st.st_dev, st.st_ino, st.st_size,
+                   qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
+
+qint64 nowNs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return qint64(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+bool statPath(const QString &path, struct stat &st)
+{
+    return ::stat(fileio::encodeName(path).constData(), &st) == 0;
+}
+
+std::shared_ptr<const DbfTable> asDbf(const TablePtr &t)
+{
+    return std::static_pointer_cast<const DbfTable>(t);
+}
+
+QString folderOf(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return QStringLiteral(".");
+    return slash == 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+// A name in path's folder for a file that replaces path: hidden, and unlike any table name.
+QString temporaryName(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return path.left(slash + 1) +
+           QStringLiteral(".%1.%2-%3.tmp")
+               .arg(path.mid(slash + 1))
+               .arg(QCoreApplication::applicationPid())
+               .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+}
+
+void syncFolder(const QString &path)
+{
+    const File dir = File::open(folderOf(path), O_RDONLY | O_DIRECTORY);
+    if (dir.isOpen())
+        fileio::hooks().fsync(dir.fd()); // best effort: not every file system syncs folders
+}
+
+// Writes image to a new file beside path and flushes it; returns its name. Nothing is left
+// behind when this throws.
+// With keepMode the file gets exactly mode, otherwise mode less the umask.
+QString writeTemporary(const QString &path, const QByteArray &image, mode_t mode, bool keepMode)
+{
+    const QString tmp = temporaryName(path);
+    File f = File::open(tmp, O_WRONLY | O_CREAT | O_EXCL, mode);
+    if (!f.isOpen())
+        fileio::fail(QStringLiteral("Cannot create a file beside"), path);
+    try {
+        if (keepMode && ::fchmod(f.fd(), mode) != 0)
+            fileio::fail(QStringLiteral("Cannot set the permissions of"), tmp);
+        f.writeAt(0, image);
+        f.sync();
+        f.close();
+    } catch (...) {
+        ::unlink(fileio::encodeName(tmp).constData());
+        throw;
+    }
+    return tmp;
+}
+
+} // namespace
+
+struct TableStore::Impl
+{
+    struct Cached
+    {
+        FileKey key;
+        TablePtr table;
+    };
+    QHash<QString, Cached> cache;
+    QHash<QString, TableWriter::Impl *> writers; // by resolved path
+
+    // The cached picture of a file in the state st describes, when it can be trusted.
+    TablePtr cached(const QString &path, const struct stat &st) const
+    {
+        const auto it = cache.constFind(path);
+        return it != cache.constEnd() && it->key == keyOf(st) ? it->table : nullptr;
+    }
+
+    // Reads the whole file held under a lock and keeps the picture when it is settled.
+    TablePtr load(const File &file, const struct stat &st)
+    {
+        TablePtr table = DbfTable::parse(file.path(), file.readAll());
+        if (keyOf(st).mtimeNs < nowNs() - kSettledNs) {
+            if (cache.size() >= kMaxCached && !cache.contains(file.path()))
+                cache.erase(cache.begin());
+            cache.insert(file.path(), Cached{keyOf(st), table});
+        } else {
+            cache.remove(file.path());
+        }
+        return table;
+    }
+};
+
+namespace {
+
+// Opens the table named by path (letter case aside) and locks it. A pack renames a new file
+// over the old one, so once the lock is held the name must still lead to the file locked;
+// otherwise the file now under the name is opened and locked instead.
+File openLocked(const TableStore &store, const QString &requested, bool exclusive,
+                struct stat &held)
+{
+    for (int attempt = 0; attempt < kReopenAttempts; ++attempt) {
+        const QString path = store.resolve(requested);
+        File f = File::open(path, exclusive ? O_RDWR : O_RDONLY);
+        if (!f.isOpen()) {
+            if (errno == ENOENT)
+                throw EngineError(QStringLiteral("Table does not exist: %1").arg(requested));
+            fileio::fail(QStringLiteral("Cannot open table"), path);
+        }
+        f.lock(exclusive);
+        held = f.status();
+        struct stat named;
+        if (statPath(path, named) && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+            return f;
+    }
+    throw EngineError(QStringLiteral("Table keeps being replaced: %1").arg(requested));
+}
+
+} // namespace
+
+struct TableWriter::Impl
+{
+    TableStore &store;
+    File file;
+    DbfHeader header;
+    TablePtr snapshot; // dropped by every change, read again when asked for
+    bool changed = false;
+
+    TablePtr current()
+    {
+        if (!snapshot)
+            snapshot = DbfTable::parse(file.path(), file.readAll());
+        return snapshot;
+    }
+};
+
+TableWriter::TableWriter(TableStore &store, const QString &path)
+{
+    const QString resolved = store.resolve(path);
+    if (store.d->writers.contains(resolved))
+        throw EngineError(QStringLiteral("Table is already being changed: %1").arg(path));
+    struct stat st;
+    File file = openLocked(store, path, true, st);
+    TablePtr table = store.d->cached(file.path(), st);
+    if (!table)
+        table = store.d->load(file, st);
+    d.reset(new Impl{store, std::move(file), asDbf(table)->header(), table});
+    store.d->writers.insert(d->file.path(), d.get());
+}
+
+TableWriter::~TableWriter()
+{
+    d->store.d->writers.remove(d->file.path());
+    if (d->changed)
+        d->store.d->cache.remove(d->file.path());
+    d->file.unlock();
+}
+
+TablePtr TableWriter::current() const
+{
+    return d->current();
+}
+
+namespace {
+
+void checkLength(const DbfHeader &h, const QByteArray &bytes, const QString &path)
+{
+    if (bytes.size() != h.recordLength)
+        throw EngineError(QStringLiteral("A record of %1 bytes does not fit table %2 (%3)")
+                              .arg(bytes.size())
+                              .arg(path)
+                              .arg(h.recordLength));
+}
+
+qint64 recordOffset(const DbfHeader &h, qint64 record)
+{
+    return h.headerLength + record * h.recordLength;
+}
+
+} // namespace
+
+void TableWriter::append(const QByteArray &record)
+{
+    checkLength(d->header, record, d->file.path());
+    if (d->header.recordCount >= 0x7FFFFFFF)
+        throw EngineError(QStringLiteral("Table is full: %1").arg(d->file.path()));
+    d->changed = true;
+    d->snapshot.reset();
+    // The record first, the count after it: a writer killed in between leaves a record
+    // that is not counted yet, which readers skip.
+    d->file.writeAt(recordOffset(d->header, d->header.recordCount), record + kEndOfFile);
+    d->file.writeAt(DbfHeader::kStampOffset,
+                    DbfHeader::stamp(QDate::currentDate(), d->header.recordCount + 1));
+    ++d->header.recordCount;
+}
+
+void TableWriter::overwrite(int record, const QByteArray &bytes)
+{
+    checkLength(d->header, bytes, d->file.path());
+    if (record < 0 || record >= d->header.recordCount)
+        throw EngineError(
+            QStringLiteral("Record %1 is outside table %2").arg(record).arg(d->file.path()));
+    d->changed = true;
+    d->snapshot.reset();
+    d->file.writeAt(recordOffset(d->header, record), bytes);
+    d->file.writeAt(DbfHeader::kStampOffset,
+                    DbfHeader::stamp(QDate::currentDate(), d->header.recordCount));
+}
+
+void TableWriter::markDeleted(int record)
+{
+    if (record < 0 || record >= d->header.recordCount)
+        throw EngineError(
+            QStringLiteral("Record %1 is outside table %2").arg(record).arg(d->file.path()));
+    d->changed = true;
+    d->snapshot.reset();
+    d->file.writeAt(recordOffset(d->header, record), QByteArray(1, '*'));
+}
+
+TableStore::TableStore() : d(new Impl) {}
+TableStore::~TableStore() = default;
+
+QString TableStore::resolve(const QString &path) const
+{
+    struct stat st;
+    if (statPath(path, st))
+        return path;
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString name = path.mid(slash + 1);
+    const QStringList entries =
+        QDir(folderOf(path)).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString &entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return path.left(slash + 1) + entry;
+    }
+    return path;
+}
+
+bool TableStore::exists(const QString &path) const
+{
+    struct stat st;
+    return statPath(resolve(path), st) && S_ISREG(st.st_mode);
+}
+
+TablePtr TableStore::read(const QString &path)
+{
+    const QString resolved = resolve(path);
+    // This store's own writer holds the lock: its picture is the current one.
+    if (TableWriter::Impl *w = d->writers.value(resolved))
+        return w->current();
+    // An unchanged file is served without opening it: any change since the picture was
+    // taken has moved its time, its size or its identity.
+    struct stat st;
+    if (statPath(resolved, st)) {
+        if (TablePtr t = d->cached(resolved, st))
+            return t;
+    }
+    File file = openLocked(*this, path, false, st);
+    TablePtr table = d->load(file, st);
+    file.unlock();
+    return table;
+}
+
+void TableStore::create(const QString &path, const QList<FieldDef> &fields)
+{
+    if (exists(path))
+        throw EngineError(QStringLiteral("Table already exists: %1").arg(resolve(path)));
+    const QByteArray image = DbfHeader::create(fields, QDate::currentDate()) + kEndOfFile;
+    const QString tmp = writeTemporary(path, image, 0666, false);
+    const QByteArray from = fileio::encodeName(tmp);
+    const QByteArray to = fileio::encodeName(path);
+    int rc = fileio::hooks().renameNoReplace(from.constData(), to.constData());
+    if (rc != 0 && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)) {
+        // The file system cannot rename without replacing: a hard link cannot replace.
+        rc = ::link(from.constData(), to.constData());
+        if (rc == 0)
+            ::unlink(from.constData());
+    }
+    if (rc != 0) {
+        const int err = errno;
+        ::unlink(from.constData());
+        errno = err;
+        if (err == EEXIST)
+            throw EngineError(QStringLiteral("Table already exists: %1").arg(path));
+        fileio::fail(QStringLiteral("Cannot create table"), path);
+    }
+    syncFolder(path);
+}
+
+void TableStore::pack(const QString &path)
+{
+    TableWriter writer(*this, path);
+    const auto table = asDbf(writer.current());
+    const DbfHeader &h = table->header();
+    qint64 live = 0;
+    QByteArray image;
+    image.reserve(h.headerLength + table->recordCount() * qint64(h.recordLength) + 1);
+    image.append(table->headerBytes());
+    for (int r = 0; r < table->recordCount(); ++r) {
+        if (!table->isDeleted(r)) {
+            image.append(table->record(r));
+            ++live;
+        }
+    }
+    image.append(kEndOfFile);
+    image.replace(DbfHeader::kStampOffset, 7, DbfHeader::stamp(QDate::currentDate(), live));
+
+    const QString target = writer.d->file.path();
+    const QString tmp =
+        writeTemporary(target, image, writer.d->file.status().st_mode & 07777, true);
+    if (fileio::hooks().rename(fileio::encodeName(tmp).constData(),
+                               fileio::encodeName(target).constData()) != 0) {
+        const int err = errno;
+        ::unlink(fileio::encodeName(tmp).constData());
+        errno = err;
+        fileio::fail(QStringLiteral("Cannot replace table"), target);
+    }
+    writer.d->changed = true;
+    syncFolder(target);
+}
+
+} // namespace engine

@@ -1,0 +1,152 @@
+// Several processes on one table, and processes killed in the middle of their work.
+#include "WorkerProtocol.h"
+
+#include "engine/EngineError.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace engine;
+using namespace dbftest;
+
+namespace {
+
+TEST(Concurrency, WritersInSeveralProcessesLoseNothing)
+{
+    constexpr int kWorkers = 4;
+    constexpr int kEach = 250;
+    QTemporaryDir dir;
+    const QString table = dir.path() + QStringLiteral("/Acte.dbf");
+    const QString counter = dir.path() + QStringLiteral("/Contor.dbf");
+    TableStore store;
+    store.create(table, kWorkFields);
+    store.create(counter, kCounterFields);
+    {
+        TableWriter w(store, counter);
+        w.append(encodeRecord(kCounterFields, {Value::number(0)}));
+    }
+
+    std::vector<std::unique_ptr<QProcess>> workers;
+    for (int i = 0; i < kWorkers; ++i) {
+        workers.push_back(std::make_unique<QProcess>());
+        workers.back()->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        workers.back()->start(
+            QStringLiteral(DBF_WORKER),
+            {QStringLiteral("append"), table, counter, QString::number(i), QString::number(kEach)});
+        ASSERT_TRUE(workers.back()->waitForStarted());
+    }
+    // Meanwhile every picture this process reads holds whole records only.
+    int reads = 0;
+    const auto running = [&] {
+        for (auto &w : workers) {
+            if (w->state() != QProcess::NotRunning && !w->waitForFinished(0))
+                return true;
+        }
+        return false;
+    };
+    while (running()) {
+        const TablePtr t = store.read(table);
+        for (int r = 0; r < t->recordCount(); ++r)
+            ASSERT_TRUE(isWhole(*t, r)) << "torn record " << r;
+        ++reads;
+        QThread::msleep(1);
+    }
+    for (auto &w : workers) {
+        ASSERT_TRUE(w->state() == QProcess::NotRunning || w->waitForFinished(30000));
+        EXPECT_EQ(w->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(w->exitCode(), 0);
+    }
+
+    const TablePtr t = store.read(table);
+    QSet<QPair<int, int>> seen;
+    for (int r = 0; r < t->recordCount(); ++r) {
+        ASSERT_TRUE(isWhole(*t, r));
+        seen.insert({int(t->value(r, 0).toNumber()), int(t->value(r, 1).toNumber())});
+    }
+    EXPECT_EQ(t->recordCount(), kWorkers * kEach);
+    for (int w = 0; w < kWorkers; ++w) {
+        for (int s = 0; s < kEach; ++s)
+            EXPECT_TRUE(seen.contains({w, s})) << "lost append " << w << "/" << s;
+    }
+    // Every read-modify-write of the counter ran alone.
+    EXPECT_EQ(store.read(counter)->value(0, 0), Value::number(kWorkers * kEach));
+    EXPECT_GT(reads, 0);
+}
+
+// Reads what the worker reported until it is gone; only whole lines count.
+void collect(QProcess &p, QByteArray &pending, QSet<int> &appended, QSet<int> &deleted, int &lines)
+{
+    pending += p.readAllStandardOutput();
+    qsizetype nl;
+    while ((nl = pending.indexOf('\n')) >= 0) {
+        const QByteArray line = pending.left(nl);
+        pending.remove(0, nl + 1);
+        ++lines;
+        if (line.startsWith("A "))
+            appended.insert(line.mid(2).toInt());
+        else if (line.startsWith("D "))
+            deleted.insert(line.mid(2).toInt());
+    }
+}
+
+TEST(Concurrency, KilledWriterLeavesEveryReturnedChange)
+{
+    QTemporaryDir dir;
+    const QString table = dir.path() + QStringLiteral("/Log.dbf");
+    TableStore().create(table, kWorkFields);
+    QSet<int> appended, deleted;
+    QRandomGenerator random(20261220);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QStringLiteral(DBF_WORKER),
+                {QStringLiteral("churn"), table, QString::number(round * 100000)});
+        ASSERT_TRUE(p.waitForStarted());
+        QByteArray pending;
+        int lines = 0;
+        const int target = random.bounded(1, 60);
+        while (lines < target && p.state() == QProcess::Running) {
+            p.waitForReadyRead(5000);
+            collect(p, pending, appended, deleted, lines);
+        }
+        ASSERT_EQ(p.state(), QProcess::Running) << "the worker stopped by itself";
+        QThread::usleep(random.bounded(3000));
+        p.kill();
+        ASSERT_TRUE(p.waitForFinished(5000));
+        collect(p, pending, appended, deleted, lines);
+
+        TablePtr t;
+        try {
+            t = TableStore().read(table);
+        } catch (const EngineError &e) {
+            FAIL() << "table unreadable after a kill: " << e.text().toStdString();
+        }
+        QSet<int> live, dead;
+        for (int r = 0; r < t->recordCount(); ++r) {
+            ASSERT_TRUE(isWhole(*t, r)) << "torn record " << r;
+            const int seq = int(t->value(r, 1).toNumber());
+            ASSERT_FALSE(live.contains(seq) || dead.contains(seq)) << "record twice: " << seq;
+            (t->isDeleted(r) ? dead : live).insert(seq);
+        }
+        // Every third record is deleted after it is reported; a kill before that report
+        // leaves it either way, and a later pack may remove it.
+        for (const int seq : appended) {
+            if (deleted.contains(seq)) {
+                EXPECT_FALSE(live.contains(seq)) << "deletion lost: " << seq;
+            } else if (seq % 3 != 0) {
+                EXPECT_TRUE(live.contains(seq)) << "append lost: " << seq;
+            }
+        }
+    }
+    EXPECT_FALSE(appended.isEmpty());
+}
+
+} // namespace

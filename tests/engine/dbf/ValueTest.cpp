@@ -1,0 +1,31 @@
+#include "engine/Value.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+TEST(FormatNumber, ShortestDecimalForm)
+{
+    const struct
+    {
+        double value;
+        const char *text;
+    } cases[] = {
+        {12, "12"},
+        {1250.5, "1250.5"},
+        {-3.25, "-3.25"},
+        {0.1 + 0.2, "0.3"},
+        {-0.0, "0"},
+        {1e-7, "0.0000001"},
+        {1e20, "100000000000000000000"},
+        {9999999999.0, "9999999999"},
+        {-2500.01, "-2500.01"},
+        {std::numeric_limits<double>::quiet_NaN(), "0"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(engine::formatNumber(c.value), QByteArray(c.text)) << c.text;
+}
+
+} // namespace
