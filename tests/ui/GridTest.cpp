@@ -207,6 +207,10 @@ void GridTest::gridShowsTheQuery()
 
     m_query->close();
     QCOMPARE(model->rowCount(), 0);
+    QVERIFY(!grid.currentIndex().isValid());
+    openLog();
+    QCOMPARE(model->rowCount(), 3);
+    QCOMPARE(grid.currentIndex().row(), 0);
 }
 
 void GridTest::gridFollowsFilterAndFreeze()

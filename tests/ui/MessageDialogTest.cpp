@@ -77,6 +77,7 @@ private Q_SLOTS:
     void buttonLefts_data();
     void buttonLefts();
     void noButtonsShowsNothing();
+    void bandsRunFromRightToLeft();
     void leadingLineBreakGivesEmptyFirstLine();
     void eachCallStartsAfresh();
     void responderAnswersInsteadOfTheDialog();
@@ -195,6 +196,22 @@ void MessageDialogTest::noButtonsShowsNothing()
     });
     QCOMPARE(TErori::Mesaj("Titlu", "Mesaj", 3, 0), 2);
     QVERIFY(!asked);
+}
+
+void MessageDialogTest::bandsRunFromRightToLeft()
+{
+    TErori dialog;
+    dialog.prepare("Titlu", "Mesaj", TErori::Error, TErori::OK);
+    for (GradientPanel *band : {dialog.GradientPanel1, dialog.GradientPanel2}) {
+        const QImage image = band->grab().toImage();
+        const int y = image.height() / 2;
+        QCOMPARE(QColor(image.pixel(image.width() - 1, y)), QColor(255, 213, 213));
+        QCOMPARE(QColor(image.pixel(0, y)), QColor(255, 0, 0));
+        const QColor middle(image.pixel(image.width() / 2, y));
+        QVERIFY(middle.green() > 0 && middle.green() < 213);
+    }
+    QCOMPARE(dialog.GradientPanel1->height(), 49);
+    QCOMPARE(dialog.GradientPanel2->geometry(), QRect(0, 129, 339, 42));
 }
 
 void MessageDialogTest::leadingLineBreakGivesEmptyFirstLine()
