@@ -50,7 +50,17 @@ ProblemBalloon::ProblemBalloon(const QString &message, QWidget *control)
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_ShowWithoutActivating);
     placeAt(control);
+    if (parentWidget())
+        parentWidget()->installEventFilter(this);
     QTimer::singleShot(DisplayMs, this, &QWidget::close);
+}
+
+bool ProblemBalloon::eventFilter(QObject *watched, QEvent *event)
+{
+    // A balloon outliving its dialog would point at nothing.
+    if (watched == parentWidget() && event->type() == QEvent::Hide)
+        close();
+    return QWidget::eventFilter(watched, event);
 }
 
 void ProblemBalloon::show(const QString &message, QWidget *control)

@@ -7,7 +7,8 @@
 class QPainterPath;
 
 // The validation balloon: a frameless bubble titled "Problema !" with an error mark and the
-// message, pointing at the offending control; it closes by itself after five seconds.
+// message, pointing at the offending control; it closes by itself after five seconds, or
+// with the window it belongs to.
 class ProblemBalloon final : public QWidget
 {
     Q_OBJECT
@@ -31,6 +32,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     ProblemBalloon(const QString &message, QWidget *control);

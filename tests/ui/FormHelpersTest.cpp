@@ -50,7 +50,7 @@ private Q_SLOTS:
     void selectComboText_data();
     void selectComboText();
     void balloonPointsAtTheControlAndCloses();
-    void newBalloonReplacesTheOld();
+    void newBalloonReplacesTheOldAndGoesWithItsWindow();
     void enterMovesFocusEscapeGivesUp();
     void errorInAHandlerIsReportedAndTheProgramGoesOn();
     void openerRecorderStartsNothing();
@@ -121,7 +121,7 @@ void FormHelpersTest::balloonPointsAtTheControlAndCloses()
     QCOMPARE(ProblemBalloon::current(), nullptr);
 }
 
-void FormHelpersTest::newBalloonReplacesTheOld()
+void FormHelpersTest::newBalloonReplacesTheOldAndGoesWithItsWindow()
 {
     SampleDialog dialog;
     dialog.show();
@@ -133,6 +133,11 @@ void FormHelpersTest::newBalloonReplacesTheOld()
     QVERIFY(ProblemBalloon::current());
     QCOMPARE(ProblemBalloon::current()->message(), QStringLiteral("Al doilea"));
     QCOMPARE(ProblemBalloon::last().controlName, QStringLiteral("PrenumeU"));
+
+    // Closing the dialog takes its balloon along.
+    QPointer<ProblemBalloon> second = ProblemBalloon::current();
+    dialog.hide();
+    QTRY_VERIFY(second.isNull());
 }
 
 void FormHelpersTest::enterMovesFocusEscapeGivesUp()
