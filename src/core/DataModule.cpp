@@ -174,7 +174,7 @@ void DataModule::SetIdCounter(const QString &key, qint64 fixed)
 
 void DataModule::SyncIdCounters()
 {
-    for (const QString &name : {"Unitati", "Salariati", "CIM", "Acte"}) {
+    for (const char *name : {"Unitati", "Salariati", "CIM", "Acte"}) {
         const core::tables::TableDef &table = core::tables::byName(name);
         setStatement(Sx(), core::statements::maxOf(table.idColumn,
                                                    quotedTable(core::tables::fileName(table))));

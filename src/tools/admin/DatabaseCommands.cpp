@@ -1,0 +1,105 @@
+// Commands on the tables of a database folder.
+#include "CommandTable.h"
+#include "DatabaseFolder.h"
+
+#include "core/CorTable.h"
+#include "core/TableSchemas.h"
+
+namespace admin {
+
+namespace {
+
+using Mode = DatabaseFolder::Mode;
+
+// What a local start does to its folder before the windows open.
+void init(const QStringList &args, QTextStream &out)
+{
+    DatabaseFolder folder(args[0], Mode::Create);
+    DataModule &data = folder.data();
+    for (const QString &name : core::tables::creationOrder()) {
+        const core::tables::TableDef &table = core::tables::byName(name);
+        if (!data.session().tables().exists(data.tablePath(table.createdFile)))
+            out << "creating " << data.tablePath(table.createdFile) << '\n';
+    }
+    data.CreateTables();
+    if (core::cortable::writeIfMissing(folder.path()))
+        out << "writing " << data.tablePath(QStringLiteral("Cor.dbf")) << '\n';
+    data.PurgeLog();
+    data.SyncIdCounters();
+}
+
+void nextId(const QStringList &args, QTextStream &out)
+{
+    DatabaseFolder folder(args[0], Mode::MustExist);
+    out << folder.data().NextId(args[1]) << '\n';
+}
+
+void log(const QStringList &args, QTextStream &)
+{
+    DatabaseFolder folder(args[0], Mode::MustExist);
+    folder.data().AddLog(args[1]);
+}
+
+QString oneLine(QString text)
+{
+    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+// In the order the entries were appended, which is the table's record order.
+void history(const QStringList &args, QTextStream &out)
+{
+    DatabaseFolder folder(args[0], Mode::MustExist);
+    engine::Query &query = folder.data().Sx();
+    query.clearSql();
+    query.addSql(QStringLiteral("SELECT IDLOG, DATAL, ORA, ACTIUNE, UTILIZATOR FROM ") +
+                 folder.data().quotedTable(QStringLiteral("Log.dbf")));
+    query.open();
+    const QStringList columns = query.fieldNames();
+    for (query.first(); !query.eof(); query.next()) {
+        QStringList cells;
+        for (const QString &column : columns)
+            cells << oneLine(query.asString(column));
+        out << cells.join(QLatin1Char('\t')) << '\n';
+    }
+    query.close();
+}
+
+void pack(const QStringList &args, QTextStream &)
+{
+    DatabaseFolder folder(args[0], Mode::MustExist);
+    DataModule &data = folder.data();
+    for (const core::tables::TableDef &table : core::tables::all())
+        data.PackTable(
+            data.session().tables().resolve(data.tablePath(core::tables::fileName(table))));
+}
+
+const CommandRegistration registrations[] = {
+    CommandRegistration{{"init",
+                         {"DIR"},
+                         "create DIR and its missing tables and Cor.dbf, trim the action log, "
+                         "set the id counters from the tables",
+                         10,
+                         &init}},
+    CommandRegistration{{"next-id",
+                         {"DIR", "KEY"},
+                         "allocate one id from the counter KEY (IDUNIT, IDSAL, IDCIM, IDACT, "
+                         "IDLOG) and print it",
+                         11,
+                         &nextId}},
+    CommandRegistration{{"log", {"DIR", "TEXT"}, "append TEXT to the action log", 12, &log}},
+    CommandRegistration{{"history",
+                         {"DIR"},
+                         "print the action log, oldest first: id, date, time, action, user, "
+                         "separated by tabs",
+                         13,
+                         &history}},
+    CommandRegistration{
+        {"pack", {"DIR"}, "remove deleted records from the five tables", 14, &pack}},
+};
+
+} // namespace
+
+} // namespace admin
