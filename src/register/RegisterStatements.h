@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The statements of the register, line by line, as the statement runner takes them. Tables
+// are passed already quoted (a full path between double quotes). Texts are expected cleaned;
+// a double quote that still slips through is turned into a blank so that it can never end a
+// value early. Numbers and dates are passed as the program formatted them.
+
+struct UnitRecord
+{
+    QString name, locality, address, county, phone, tradeRegister, fiscalCode, representative;
+};
+
+struct EmployeeRecord
+{
+    QString name, locality, address, county, phone;
+    QString idType, idSeries, idNumber, idIssuer, idDate; // idDate as dd.MM.yyyy
+    QString cnp;
+    QString permitSeries, permitNumber, permitDate;
+};
+
+struct ContractRecord
+{
+    QString number;         // NRC, a number in its shortest form
+    QString date;           // DATAC, dd.MM.yyyy
+    bool fixedTerm = false; // CIMC 1
+    QString start, stop;    // dd.MM.yyyy
+    QString months;         // NRLUNI
+    QString occupation;     // FUNCTIA
+    QString occupationCode; // COR
+    bool partTime = false;  // CIMH 1
+    QString hoursPerDay, hoursPerWeek, holidayDays, salary;
+};
+
+// The first line of a statement that names a table: "DELETE FROM " + table.
+QString DeleteFromLine(const QString &quotedTable);
+// "DELETE FROM " + table, "WHERE " + column + "=" + id.
+QStringList DeleteWhereSql(const QString &quotedTable, const QString &column, const QString &id);
+
+QStringList InsertUnitSql(const QString &quotedTable, const QString &id, const UnitRecord &u);
+QStringList UpdateUnitSql(const QString &quotedTable, const QString &id, const UnitRecord &u);
+// The duplicate-name query: units other than id carrying the same name.
+QStringList DuplicateUnitSql(const QString &quotedTable, const QString &id, const QString &name);
+
+QStringList InsertEmployeeSql(const QString &quotedTable, const QString &unitId, const QString &id,
+                              const EmployeeRecord &e);
+QStringList UpdateEmployeeSql(const QString &quotedTable, const QString &id,
+                              const EmployeeRecord &e);
+
+QStringList InsertContractSql(const QString &quotedTable, const QString &unitId,
+                              const QString &employeeId, const QString &id,
+                              const ContractRecord &c);
+QStringList UpdateContractSql(const QString &quotedTable, const QString &id,
+                              const ContractRecord &c);

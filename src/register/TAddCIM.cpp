@@ -1,0 +1,327 @@
+#include "register/TAddCIM.h"
+
+#include "core/DataModule.h"
+#include "engine/Query.h"
+#include "register/CalendarMonths.h"
+#include "register/DateInput.h"
+#include "register/NumericRules.h"
+#include "register/TNumericF.h"
+#include "ui/FormHelpers.h"
+
+#include <QAbstractItemView>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString DateFormat = QStringLiteral("dd.MM.yyyy");
+
+QLabel *heading(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+    return label;
+}
+
+TNumericF *numeric(QWidget *parent, const char *name, int maskInt, int maskZec, int maxLength,
+                   int width)
+{
+    auto *edit = new TNumericF(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->MaskInt = maskInt;
+    edit->MaskZec = maskZec;
+    edit->setMaxLength(maxLength);
+    edit->setFixedWidth(width);
+    return edit;
+}
+
+QHBoxLayout *row(std::initializer_list<QWidget *> widgets, int indent = 16)
+{
+    auto *layout = new QHBoxLayout;
+    if (indent > 0)
+        layout->addSpacing(indent);
+    for (QWidget *w : widgets)
+        layout->addWidget(w);
+    layout->addStretch();
+    return layout;
+}
+
+} // namespace
+
+TAddCIM::TAddCIM(DataModule &dm, QWidget *parent)
+    : VemoraDialog(parent), m_dm(dm), m_cor(std::make_unique<engine::Query>(dm.session()))
+{
+    setupUi();
+    connect(MemoBut, &QPushButton::clicked, this, &TAddCIM::MemoButClick);
+    connect(RenuntBut, &QPushButton::clicked, this, &QDialog::reject);
+    connect(OreZi, &QLineEdit::textChanged, this, &TAddCIM::OreZiChange);
+    connect(NrLuni, &QLineEdit::textChanged, this, &TAddCIM::NrLuniChange);
+    connect(CIMH1, &QRadioButton::clicked, this, &TAddCIM::CIMH1Click);
+    connect(FunctiaX, &QComboBox::activated, this, &TAddCIM::occupationChosen);
+}
+
+TAddCIM::~TAddCIM() = default;
+
+void TAddCIM::setupUi()
+{
+    setObjectName(QStringLiteral("TAddCIM"));
+    setWindowTitle(QStringLiteral("Contract individual de munca"));
+
+    Titlu = heading(QString(), this);
+    Titlu->setObjectName(QStringLiteral("Titlu"));
+    QFont big = Titlu->font();
+    big.setPointSizeF(big.pointSizeF() * 1.3);
+    Titlu->setFont(big);
+
+    NrC = numeric(this, "NrC", 10, 0, 10, 110);
+    DataC = NewDateInput(this, "DataC");
+    DataStart = NewDateInput(this, "DataStart");
+    CIMC1 = new QRadioButton(QStringLiteral("a) nedeterminata"), this);
+    CIMC1->setObjectName(QStringLiteral("CIMC1"));
+    CIMC2 = new QRadioButton(QStringLiteral("b) determinata, de "), this);
+    CIMC2->setObjectName(QStringLiteral("CIMC2"));
+    NrLuni = numeric(this, "NrLuni", 6, 0, 6, 60);
+    DataStop = NewDateInput(this, "DataStop");
+    FunctiaX = new QComboBox(this);
+    FunctiaX->setObjectName(QStringLiteral("FunctiaX"));
+    FunctiaX->setMaxVisibleItems(8);
+    FunctiaX->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    FunctiaX->setMinimumContentsLength(48);
+    FunctiaX->view()->setMinimumWidth(640);
+    FunctiaX->view()->setTextElideMode(Qt::ElideRight);
+    CorX = new QLineEdit(this);
+    CorX->setObjectName(QStringLiteral("CorX"));
+    CorX->setReadOnly(true);
+    CorX->setFocusPolicy(Qt::NoFocus);
+    CorX->setFixedWidth(90);
+    CIMH1 = new QRadioButton(QStringLiteral("1) O norma intreaga"), this);
+    CIMH1->setObjectName(QStringLiteral("CIMH1"));
+    CIMH2 = new QRadioButton(QStringLiteral("2) O fractiune de norma"), this);
+    CIMH2->setObjectName(QStringLiteral("CIMH2"));
+    OreZi = numeric(this, "OreZi", 6, 0, 6, 50);
+    OreSapt = numeric(this, "OreSapt", 6, 0, 6, 50);
+    ZileCon = numeric(this, "ZileCon", 6, 0, 3, 50);
+    Salar = numeric(this, "Salar", 8, 2, 11, 110);
+
+    auto *duration = new QButtonGroup(this);
+    duration->addButton(CIMC1);
+    duration->addButton(CIMC2);
+    auto *norm = new QButtonGroup(this);
+    norm->addButton(CIMH1);
+    norm->addButton(CIMH2);
+
+    const auto text = [this](const char *t) { return new QLabel(QLatin1String(t), this); };
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Titlu);
+    layout->addWidget(heading(QStringLiteral("Contract"), this));
+    layout->addLayout(row({text("Numarul"), NrC, text("din data"), DataC}));
+    layout->addWidget(heading(QStringLiteral("C. Durata contractului"), this));
+    layout->addLayout(row({text("Activitatea incepe cu data de"), DataStart}));
+    layout->addLayout(row({CIMC1}));
+    layout->addLayout(row({CIMC2, NrLuni, text("luni, pana la data de"), DataStop}));
+    layout->addWidget(heading(QStringLiteral("E. Felul muncii"), this));
+    layout->addLayout(row({text("Functia / meseria"), FunctiaX}));
+    layout->addLayout(row({text("conform C.O.R."), CorX}));
+    layout->addWidget(heading(QStringLiteral("H.Durata muncii"), this));
+    layout->addLayout(row({CIMH1, CIMH2}));
+    layout->addLayout(row({text("durata timpului de lucru este de"), OreZi, text("ore pe zi,"),
+                           OreSapt, text("ore pe saptamana.")}));
+    layout->addLayout(row({text("Numar de zile de concediu"), ZileCon, text("pe an.")}));
+    layout->addLayout(row({text("Salariul de baza este de"), Salar, text("lei lunar.")}));
+
+    MemoBut = new QPushButton(QStringLiteral("&Memoreaza"), this);
+    MemoBut->setObjectName(QStringLiteral("MemoBut"));
+    RenuntBut = new QPushButton(QStringLiteral("&Renunt"), this);
+    RenuntBut->setObjectName(QStringLiteral("RenuntBut"));
+    for (QPushButton *b : {MemoBut, RenuntBut})
+        b->setAutoDefault(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(MemoBut);
+    buttons->addWidget(RenuntBut);
+    layout->addSpacing(8);
+    layout->addLayout(buttons);
+
+    QWidget *order[] = {NrC,   DataC, DataStart, FunctiaX, CIMC1,   CIMC2, NrLuni,  DataStop,
+                        CIMH1, CIMH2, OreZi,     OreSapt,  ZileCon, Salar, MemoBut, RenuntBut};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    enterMovesFocus({NrC, DataC, DataStart, NrLuni, DataStop, OreZi, OreSapt, ZileCon, Salar});
+}
+
+bool TAddCIM::Execute(const QString &id)
+{
+    m_saved = false;
+    if (id == QLatin1String("-1")) {
+        Titlu->setText(QStringLiteral("Adaugare C.I.M."));
+        ResetFields();
+    } else {
+        Titlu->setText(QStringLiteral("Modificare C.I.M."));
+    }
+    NrC->setFocus();
+    exec();
+    m_occupation = FunctiaX->currentText();
+    m_occupationCode = CorX->text();
+    m_cor->close();
+    return m_saved;
+}
+
+void TAddCIM::ResetFields()
+{
+    NrC->clear();
+    DataC->setDate(QDate::currentDate());
+    DataStart->setDate(QDate::currentDate());
+    CIMC1->setChecked(true);
+    NrLuni->clear();
+    CIMH1->setChecked(true);
+    CIMH1Click();
+    ZileCon->setText(QStringLiteral("20"));
+    Salar->clear();
+
+    m_cor->close();
+    m_cor->clearSql();
+    m_cor->addSql(QStringLiteral("SELECT * FROM ") + m_dm.quotedTable(QStringLiteral("COR.dbf")));
+    m_cor->addSql(QStringLiteral("ORDER BY FUNCTIA"));
+    m_cor->open();
+    fillOccupations();
+    m_cor->first();
+    chooseOccupation(m_cor->isEmpty() ? QString() : m_cor->asString(QStringLiteral("FUNCTIA")));
+}
+
+void TAddCIM::fillOccupations()
+{
+    // Nothing in the program changes the occupation table, so its names are read once per
+    // database folder. A name carried by several codes is listed once: choosing it takes the
+    // code of its first row.
+    const QString table = m_dm.tablePath(QStringLiteral("COR.dbf"));
+    if (m_corFilled == table && FunctiaX->count() > 0)
+        return;
+    QStringList names;
+    const int column = int(m_cor->fieldNames().indexOf(QStringLiteral("FUNCTIA")));
+    const int rows = m_cor->recordCount();
+    names.reserve(rows);
+    for (int r = 0; r < rows; ++r) {
+        const QString name = m_cor->displayText(r, column);
+        if (names.isEmpty() || names.constLast() != name)
+            names << name;
+    }
+    FunctiaX->clear();
+    FunctiaX->addItems(names);
+    m_corFilled = table;
+}
+
+bool TAddCIM::chooseOccupation(const QString &name)
+{
+    int index = name.isEmpty() ? -1 : FunctiaX->findText(name, Qt::MatchExactly);
+    if (index < 0 && !name.isEmpty())
+        index = FunctiaX->findText(name, Qt::MatchStartsWith);
+    FunctiaX->setCurrentIndex(index);
+    occupationChosen(index);
+    return index >= 0;
+}
+
+void TAddCIM::occupationChosen(int index)
+{
+    if (index >= 0 && m_cor->isActive() &&
+        m_cor->locate(QStringLiteral("FUNCTIA"), FunctiaX->itemText(index))) {
+        CorX->setText(m_cor->asString(QStringLiteral("COR")));
+    } else {
+        CorX->clear();
+    }
+}
+
+void TAddCIM::OreZiChange()
+{
+    OreSapt->setText(ShortestNumber(OreZi->value() * 5));
+}
+
+void TAddCIM::CIMH1Click()
+{
+    OreZi->setText(QStringLiteral("8"));
+}
+
+void TAddCIM::NrLuniChange()
+{
+    DataStop->setDate(MonthsLater(DataStart->date(), int(NrLuni->value())));
+}
+
+void TAddCIM::load(const ContractRecord &c)
+{
+    NrC->setText(c.number);
+    DataC->setDate(QDate::fromString(c.date, DateFormat));
+    (c.fixedTerm ? CIMC2 : CIMC1)->setChecked(true);
+    DataStart->setDate(QDate::fromString(c.start, DateFormat));
+    DataStop->setDate(QDate::fromString(c.stop, DateFormat));
+    NrLuni->setText(c.months);
+    chooseOccupation(c.occupation);
+    if (c.partTime) {
+        CIMH2->setChecked(true);
+    } else {
+        CIMH1->setChecked(true);
+        CIMH1Click();
+    }
+    OreZi->setText(c.hoursPerDay);
+    OreSapt->setText(c.hoursPerWeek);
+    ZileCon->setText(c.holidayDays);
+    Salar->setText(c.salary);
+}
+
+ContractRecord TAddCIM::record() const
+{
+    ContractRecord c;
+    c.number = NrC->text();
+    c.date = DataC->date().toString(DateFormat);
+    c.fixedTerm = CIMC2->isChecked();
+    c.start = DataStart->date().toString(DateFormat);
+    c.stop = DataStop->date().toString(DateFormat);
+    c.months = NrLuni->text();
+    c.occupation = CleanText(m_occupation).left(OccupationWidth).trimmed();
+    c.occupationCode = CleanText(m_occupationCode);
+    c.partTime = CIMH2->isChecked();
+    c.hoursPerDay = OreZi->text();
+    c.hoursPerWeek = OreSapt->text();
+    c.holidayDays = ZileCon->text();
+    c.salary = Salar->text();
+    if (c.salary.endsWith(QLatin1Char('.')))
+        c.salary.chop(1);
+    return c;
+}
+
+void TAddCIM::MemoButClick()
+{
+    const auto rewrite = [](TNumericF *edit) {
+        const QString shortest = ShortestNumber(edit->value());
+        if (edit->text() != shortest)
+            edit->setText(shortest);
+    };
+    rewrite(NrC);
+    rewrite(OreZi);
+    rewrite(OreSapt);
+    if (CIMC2->isChecked() && NrLuni->value() < 1) {
+        ShowProblem(QStringLiteral("Nu ati scris Numar luni!"), NrLuni);
+        return;
+    }
+    if (CIMC1->isChecked() && NrLuni->text() != QLatin1String("0"))
+        NrLuni->setText(QStringLiteral("0"));
+    if (CIMC2->isChecked() && DataStart->date() >= DataStop->date()) {
+        ShowProblem(QStringLiteral("Data incorecta!"), DataStop);
+        return;
+    }
+    rewrite(ZileCon);
+    if (Salar->value() < 1) {
+        ShowProblem(QStringLiteral("Lipseste salariul!"), Salar);
+        return;
+    }
+    m_saved = true;
+    accept();
+}

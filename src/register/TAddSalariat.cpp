@@ -1,0 +1,225 @@
+#include "register/TAddSalariat.h"
+
+#include "register/CalendarMonths.h"
+#include "register/CapitalsInput.h"
+#include "register/DateInput.h"
+#include "register/Judete.h"
+#include "register/RegisterChecks.h"
+#include "register/TCNPEdit.h"
+#include "ui/FormHelpers.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString DateFormat = QStringLiteral("dd.MM.yyyy");
+
+QLabel *boldLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+    return label;
+}
+
+} // namespace
+
+TAddSalariat::TAddSalariat(QWidget *parent) : VemoraDialog(parent)
+{
+    setupUi();
+    connect(MemoBut, &QPushButton::clicked, this, &TAddSalariat::MemoButClick);
+    connect(RenuntBut, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TAddSalariat::setupUi()
+{
+    setObjectName(QStringLiteral("TAddSalariat"));
+    setWindowTitle(QStringLiteral("Salariat"));
+
+    const auto edit = [this](QLineEdit *&member, const char *name, int maxLength, bool capitals) {
+        member = new QLineEdit(this);
+        member->setObjectName(QLatin1String(name));
+        member->setMaxLength(maxLength);
+        if (capitals)
+            TypeInCapitals(member);
+    };
+    edit(Nume, "Nume", 40, true);
+    edit(Loc, "Loc", 32, true);
+    Jud = new QComboBox(this);
+    Jud->setObjectName(QStringLiteral("Jud"));
+    Jud->addItems(Judete());
+    Jud->setMaxVisibleItems(16);
+    edit(Adresa, "Adresa", 80, false);
+    edit(Tel, "Tel", 32, true);
+    TipCI = new QComboBox(this);
+    TipCI->setObjectName(QStringLiteral("TipCI"));
+    TipCI->addItems({QStringLiteral("C.I."), QStringLiteral("B.I."), QStringLiteral("PSP.")});
+    edit(CISeria, "CISeria", 6, true);
+    edit(CINr, "CINr", 12, true);
+    edit(CIElib, "CIElib", 40, true);
+    CIData = NewDateInput(this, "CIData");
+    CNP = new TCNPEdit(this);
+    CNP->setObjectName(QStringLiteral("CNP"));
+    edit(PMSeria, "PMSeria", 6, true);
+    edit(PMNr, "PMNr", 12, true);
+    PMData = NewDateInput(this, "PMData");
+
+    Titlu = boldLabel(QString(), this);
+    Titlu->setObjectName(QStringLiteral("Titlu"));
+    QFont big = Titlu->font();
+    big.setPointSizeF(big.pointSizeF() * 1.3);
+    Titlu->setFont(big);
+
+    auto *form = new QGridLayout;
+    int row = 0;
+    const auto add = [&](const char *label, QWidget *input, int column = 0, int span = 1) {
+        form->addWidget(new QLabel(QLatin1String(label), this), row, column);
+        form->addWidget(input, row, column + 1, 1, span);
+    };
+    add("Nume si prenume", Nume, 0, 3);
+    ++row;
+    form->addWidget(boldLabel(QStringLiteral("domiciliul"), this), row++, 0, 1, 4);
+    add("Localitatea", Loc);
+    add("Judetul", Jud, 2);
+    ++row;
+    add("Adresa", Adresa, 0, 3);
+    ++row;
+    add("Telefon", Tel);
+    ++row;
+    form->addWidget(boldLabel(QStringLiteral("Act de identitate"), this), row, 0);
+    form->addWidget(TipCI, row++, 1);
+    add("Seria", CISeria);
+    add("Numarul", CINr, 2);
+    ++row;
+    add("Eliberat de", CIElib);
+    add("La data de", CIData, 2);
+    ++row;
+    add("C.N.P.", CNP);
+    ++row;
+    form->addWidget(boldLabel(QStringLiteral("Permis de munca"), this), row++, 0, 1, 4);
+    add("Seria", PMSeria);
+    add("Numarul", PMNr, 2);
+    ++row;
+    add("La data de", PMData, 2);
+    ++row;
+    form->setColumnStretch(1, 1);
+    form->setColumnStretch(3, 1);
+    form->setColumnMinimumWidth(1, 180);
+    form->setColumnMinimumWidth(3, 180);
+
+    MemoBut = new QPushButton(QStringLiteral("&Memoreaza"), this);
+    MemoBut->setObjectName(QStringLiteral("MemoBut"));
+    RenuntBut = new QPushButton(QStringLiteral("&Renunt"), this);
+    RenuntBut->setObjectName(QStringLiteral("RenuntBut"));
+    for (QPushButton *b : {MemoBut, RenuntBut})
+        b->setAutoDefault(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(MemoBut);
+    buttons->addWidget(RenuntBut);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Titlu);
+    layout->addLayout(form);
+    layout->addSpacing(8);
+    layout->addLayout(buttons);
+
+    QWidget *order[] = {Nume,   Loc,    Jud, Adresa,  Tel,  TipCI,  CISeria, CINr,
+                        CIElib, CIData, CNP, PMSeria, PMNr, PMData, MemoBut, RenuntBut};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    enterMovesFocus({Nume, Loc, Jud, Adresa, Tel, TipCI, CISeria, CINr, CIElib, CIData, CNP,
+                     PMSeria, PMNr, PMData});
+}
+
+bool TAddSalariat::Execute(const QString &id)
+{
+    m_saved = false;
+    if (id == QLatin1String("-1")) {
+        Titlu->setText(QStringLiteral("Adaugare Salariat"));
+        ResetFields();
+    } else {
+        Titlu->setText(QStringLiteral("Modificare Salariat"));
+    }
+    Nume->setFocus();
+    exec();
+    return m_saved;
+}
+
+void TAddSalariat::ResetFields()
+{
+    for (QLineEdit *e : {Nume, Loc, Adresa, Tel, CISeria, CINr, CIElib,
+                         static_cast<QLineEdit *>(CNP), PMSeria, PMNr})
+        e->clear();
+    TipCI->setCurrentIndex(0);
+    const QDate yearAgo = OneYearBefore(QDate::currentDate());
+    CIData->setDate(yearAgo);
+    PMData->setDate(yearAgo);
+}
+
+EmployeeRecord TAddSalariat::record() const
+{
+    EmployeeRecord e;
+    e.name = Nume->text();
+    e.locality = Loc->text();
+    e.address = Adresa->text();
+    e.county = Jud->currentText();
+    e.phone = Tel->text();
+    e.idType = TipCI->currentText();
+    e.idSeries = CISeria->text();
+    e.idNumber = CINr->text();
+    e.idIssuer = CIElib->text();
+    e.idDate = CIData->date().toString(DateFormat);
+    e.cnp = CNP->text();
+    e.permitSeries = PMSeria->text();
+    e.permitNumber = PMNr->text();
+    e.permitDate = PMData->date().toString(DateFormat);
+    return e;
+}
+
+void TAddSalariat::load(const EmployeeRecord &e)
+{
+    Nume->setText(e.name);
+    Loc->setText(e.locality);
+    SelectComboText(Jud, e.county);
+    Adresa->setText(e.address);
+    Tel->setText(e.phone);
+    SelectComboText(TipCI, e.idType);
+    CISeria->setText(e.idSeries);
+    CINr->setText(e.idNumber);
+    CIElib->setText(e.idIssuer);
+    CIData->setDate(QDate::fromString(e.idDate, DateFormat));
+    CNP->setText(e.cnp);
+    PMSeria->setText(e.permitSeries);
+    PMNr->setText(e.permitNumber);
+    PMData->setDate(QDate::fromString(e.permitDate, DateFormat));
+}
+
+void TAddSalariat::MemoButClick()
+{
+    EmployeeRecord e = record();
+    const FieldProblem problem = CheckEmployee(e);
+    Nume->setText(e.name);
+    Loc->setText(e.locality);
+    Adresa->setText(e.address);
+    Tel->setText(e.phone);
+    CISeria->setText(e.idSeries);
+    CINr->setText(e.idNumber);
+    CIElib->setText(e.idIssuer);
+    PMSeria->setText(e.permitSeries);
+    PMNr->setText(e.permitNumber);
+    if (problem) {
+        ShowProblem(problem.message, findChild<QWidget *>(problem.field));
+        return;
+    }
+    m_saved = true;
+    accept();
+}

@@ -1,0 +1,178 @@
+#include "register/TAddUnit.h"
+
+#include "core/DataModule.h"
+#include "register/CapitalsInput.h"
+#include "register/Judete.h"
+#include "register/RegisterChecks.h"
+#include "register/TCNPEdit.h"
+#include "ui/FormHelpers.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TAddUnit::TAddUnit(DataModule &dm, QWidget *parent) : VemoraDialog(parent), m_dm(dm)
+{
+    setupUi();
+    connect(MemoBut, &QPushButton::clicked, this, &TAddUnit::MemoButClick);
+    connect(RenuntBut, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TAddUnit::setupUi()
+{
+    setObjectName(QStringLiteral("TAddUnit"));
+    setWindowTitle(QStringLiteral("Unitati"));
+
+    const auto edit = [this](QLineEdit *&member, const char *name, int maxLength) {
+        member = new QLineEdit(this);
+        member->setObjectName(QLatin1String(name));
+        member->setMaxLength(maxLength);
+        return member;
+    };
+    edit(NumeU, "NumeU", 40);
+    edit(LocU, "LocU", 32);
+    edit(AdresaU, "AdresaU", 80);
+    JudU = new QComboBox(this);
+    JudU->setObjectName(QStringLiteral("JudU"));
+    JudU->addItems(Judete());
+    JudU->setMaxVisibleItems(16);
+    edit(TelU, "TelU", 32);
+    edit(RJ, "RJ", 24);
+    CF = new TCNPEdit(this);
+    CF->setObjectName(QStringLiteral("CF"));
+    edit(Reprez, "Reprez", 32);
+    for (QLineEdit *e : {NumeU, LocU, RJ, Reprez})
+        TypeInCapitals(e);
+
+    Titlu = new QLabel(this);
+    Titlu->setObjectName(QStringLiteral("Titlu"));
+    QFont big = Titlu->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.3);
+    Titlu->setFont(big);
+    auto *heading = new QLabel(QStringLiteral("cu sediul in"), this);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+
+    auto *form = new QGridLayout;
+    int row = 0;
+    const auto add = [&](const char *label, QWidget *input) {
+        form->addWidget(new QLabel(QLatin1String(label), this), row, 0);
+        form->addWidget(input, row++, 1);
+    };
+    add("Denumire unitate", NumeU);
+    form->addWidget(heading, row++, 0, 1, 2);
+    add("Localitatea", LocU);
+    add("Adresa", AdresaU);
+    add("Judetul", JudU);
+    add("Telefon", TelU);
+    add("Registrul comertului", RJ);
+    add("Cod fiscal", CF);
+    add("Reprezentant legal", Reprez);
+    form->setColumnStretch(1, 1);
+    form->setColumnMinimumWidth(1, 340);
+
+    MemoBut = new QPushButton(QStringLiteral("&Memoreaza"), this);
+    MemoBut->setObjectName(QStringLiteral("MemoBut"));
+    RenuntBut = new QPushButton(QStringLiteral("&Renunt"), this);
+    RenuntBut->setObjectName(QStringLiteral("RenuntBut"));
+    for (QPushButton *b : {MemoBut, RenuntBut})
+        b->setAutoDefault(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(MemoBut);
+    buttons->addWidget(RenuntBut);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Titlu);
+    layout->addLayout(form);
+    layout->addSpacing(8);
+    layout->addLayout(buttons);
+
+    setTabOrder(NumeU, LocU);
+    setTabOrder(LocU, AdresaU);
+    setTabOrder(AdresaU, JudU);
+    setTabOrder(JudU, TelU);
+    setTabOrder(TelU, RJ);
+    setTabOrder(RJ, CF);
+    setTabOrder(CF, Reprez);
+    setTabOrder(Reprez, MemoBut);
+    setTabOrder(MemoBut, RenuntBut);
+    enterMovesFocus({NumeU, LocU, AdresaU, JudU, TelU, RJ, CF, Reprez});
+}
+
+bool TAddUnit::Execute(const QString &id)
+{
+    m_saved = false;
+    m_id = id;
+    if (id == QLatin1String("-1")) {
+        Titlu->setText(QStringLiteral("Adaugare Unitate"));
+        ResetFields();
+    } else {
+        Titlu->setText(QStringLiteral("Modificare Unitate"));
+    }
+    NumeU->setFocus();
+    exec();
+    return m_saved;
+}
+
+void TAddUnit::ResetFields()
+{
+    for (QLineEdit *e : {NumeU, LocU, AdresaU, TelU, RJ, static_cast<QLineEdit *>(CF), Reprez})
+        e->clear();
+}
+
+UnitRecord TAddUnit::record() const
+{
+    return {NumeU->text(), LocU->text(), AdresaU->text(), JudU->currentText(),
+            TelU->text(),  RJ->text(),   CF->text(),      Reprez->text()};
+}
+
+void TAddUnit::load(const UnitRecord &u)
+{
+    NumeU->setText(u.name);
+    LocU->setText(u.locality);
+    AdresaU->setText(u.address);
+    TelU->setText(u.phone);
+    SelectComboText(JudU, u.county);
+    RJ->setText(u.tradeRegister);
+    CF->setText(u.fiscalCode);
+    Reprez->setText(u.representative);
+}
+
+bool TAddUnit::nameTaken(const QString &name) const
+{
+    engine::Query q(m_dm.session());
+    for (const QString &line :
+         DuplicateUnitSql(m_dm.quotedTable(QStringLiteral("Unitati.dbf")), m_id, name))
+        q.addSql(line);
+    q.open();
+    const bool taken = !q.isEmpty();
+    q.close();
+    return taken;
+}
+
+void TAddUnit::MemoButClick()
+{
+    UnitRecord u = record();
+    const FieldProblem problem =
+        CheckUnit(u, [this](const QString &name) { return nameTaken(name); });
+    // The cleaned texts go back into the inputs whether or not the unit passed.
+    NumeU->setText(u.name);
+    LocU->setText(u.locality);
+    AdresaU->setText(u.address);
+    TelU->setText(u.phone);
+    RJ->setText(u.tradeRegister);
+    Reprez->setText(u.representative);
+    if (problem) {
+        ShowProblem(problem.message, findChild<QWidget *>(problem.field));
+        return;
+    }
+    m_saved = true;
+    accept();
+}

@@ -1,0 +1,506 @@
+#include "register/TEvidenta.h"
+
+#include "core/DataModule.h"
+#include "engine/Query.h"
+#include "register/TAddCIM.h"
+#include "register/TAddSalariat.h"
+#include "register/TAddUnit.h"
+#include "ui/DataGrid.h"
+#include "ui/FormHelpers.h"
+#include "ui/GradientPanel.h"
+#include "ui/TErori.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor BandDark(64, 80, 106);
+const QColor BandLight(136, 154, 183);
+const QColor SectionColor(187, 198, 215);
+
+QPushButton *button(QWidget *parent, const char *name, const char *caption)
+{
+    auto *b = new QPushButton(QLatin1String(caption), parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    b->setFixedWidth(84);
+    return b;
+}
+
+QLabel *sectionLabel(QWidget *parent, const char *text)
+{
+    auto *label = new QLabel(QLatin1String(text), parent);
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+    label->setAutoFillBackground(true);
+    QPalette p = label->palette();
+    p.setColor(QPalette::Window, SectionColor);
+    p.setColor(QPalette::WindowText, QColor(45, 56, 74));
+    label->setPalette(p);
+    label->setMinimumHeight(22);
+    return label;
+}
+
+GradientPanel *band(QWidget *parent)
+{
+    auto *panel = new GradientPanel(parent);
+    panel->setColors(BandLight, BandDark);
+    panel->setDirection(GradientPanel::Direction::LeftToRight);
+    return panel;
+}
+
+// One list section: its title above, a column of buttons to the left of its grid.
+QWidget *section(QWidget *parent, const char *title, std::initializer_list<QPushButton *> buttons,
+                 DataGrid *grid)
+{
+    auto *box = new QWidget(parent);
+    auto *column = new QVBoxLayout;
+    column->setSpacing(4);
+    for (QPushButton *b : buttons) {
+        b->setParent(box);
+        column->addWidget(b);
+    }
+    column->addStretch();
+    grid->setParent(box);
+    auto *body = new QHBoxLayout;
+    body->setContentsMargins(4, 4, 4, 4);
+    body->addLayout(column);
+    body->addWidget(grid, 1);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(sectionLabel(box, title));
+    layout->addLayout(body, 1);
+    return box;
+}
+
+} // namespace
+
+TEvidenta::TEvidenta(DataModule &dm, QWidget *parent) : VemoraDialog(parent), m_dm(dm)
+{
+    m_addUnit = new TAddUnit(dm, this);
+    m_addSalariat = new TAddSalariat(this);
+    m_addCIM = new TAddCIM(dm, this);
+    setupLists();
+    setupUi();
+    setupGrids();
+    connectButtons();
+}
+
+TEvidenta::~TEvidenta() = default;
+
+void TEvidenta::setupLists()
+{
+    const auto list = [this](engine::Query *&member, const char *name) {
+        member = new engine::Query(m_dm.session(), this);
+        member->setObjectName(QLatin1String(name));
+    };
+    list(Ax, "Ax");
+    list(Bx, "Bx");
+    list(Cx, "Cx");
+    list(Dx, "Dx");
+    list(Sx, "Sx");
+
+    Bx->addCalculatedField(QStringLiteral("CIDATAS"), 10);
+    Bx->addCalculatedField(QStringLiteral("PMDATAS"), 10);
+    Cx->addCalculatedField(QStringLiteral("DATASTOPS"), 10);
+    Dx->addCalculatedField(QStringLiteral("DATASTOPS"), 10);
+
+    // BxCalcFields, CxCalcFields, DxCalcFields: a date whose document is missing, or that
+    // does not apply to the row's kind, shows as "-".
+    const QString dash = QStringLiteral("-");
+    Bx->setCalcFieldsHandler([dash](engine::Query &q) {
+        const auto shown = [&](const char *number, const char *date) {
+            return q.asString(QLatin1String(number)).trimmed().isEmpty()
+                       ? dash
+                       : q.asString(QLatin1String(date));
+        };
+        q.setCalculated(QStringLiteral("CIDATAS"), shown("CINR", "CIDATA"));
+        q.setCalculated(QStringLiteral("PMDATAS"), shown("PMNR", "PMDATA"));
+    });
+    Cx->setCalcFieldsHandler([dash](engine::Query &q) {
+        q.setCalculated(QStringLiteral("DATASTOPS"), q.asInteger(QStringLiteral("CIMC")) != 0
+                                                         ? q.asString(QStringLiteral("DATASTOP"))
+                                                         : dash);
+    });
+    Dx->setCalcFieldsHandler([dash](engine::Query &q) {
+        q.setCalculated(QStringLiteral("DATASTOPS"),
+                        q.asString(QStringLiteral("TIPACT")).trimmed() == QLatin1String("CERERE")
+                            ? dash
+                            : q.asString(QStringLiteral("DATASTOP")));
+    });
+
+    // The employee and contract steps run on every open, empty or not; the act step only
+    // when the open finds rows, and on every move and re-filter.
+    Bx->setAfterOpen([this] { BxAfterScroll(); });
+    Bx->setAfterScroll([this] { BxAfterScroll(); });
+    Cx->setAfterOpen([this] { CxAfterOpen(); });
+    Cx->setAfterScroll([this] { CxAfterOpen(); });
+    Dx->setAfterScroll([this] { DxAfterScroll(); });
+}
+
+void TEvidenta::setupUi()
+{
+    setObjectName(QStringLiteral("TEvidenta"));
+    setWindowTitle(QStringLiteral("Evidenta"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    resize(884, 638);
+
+    auto *heading = band(this);
+    heading->setFixedHeight(34);
+    auto *headingText =
+        new QLabel(QStringLiteral("Evidenta Unitati / Salariati / CIM / Acte"), heading);
+    QFont big = headingText->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.25);
+    headingText->setFont(big);
+    QPalette white = headingText->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    headingText->setPalette(white);
+    auto *headingLayout = new QHBoxLayout(heading);
+    headingLayout->setContentsMargins(10, 0, 10, 0);
+    headingLayout->addWidget(headingText);
+
+    NumeU = new QComboBox(this);
+    NumeU->setObjectName(QStringLiteral("NumeU"));
+    NumeU->setEditable(false);
+    NumeU->setMaxVisibleItems(20);
+    NumeU->setMinimumWidth(360);
+    AddUnitB = button(this, "AddUnitB", "Adauga");
+    EditUnitB = button(this, "EditUnitB", "Modifica");
+    DelUnitB = button(this, "DelUnitB", "Sterge");
+    auto *unitBand = new QWidget(this);
+    auto *unitLayout = new QHBoxLayout(unitBand);
+    unitLayout->setContentsMargins(0, 4, 4, 4);
+    auto *unitLabel = sectionLabel(unitBand, "   Unitatea");
+    unitLabel->setFixedWidth(100);
+    unitLayout->addWidget(unitLabel);
+    unitLayout->addWidget(NumeU, 1);
+    for (QPushButton *b : {AddUnitB, EditUnitB, DelUnitB}) {
+        b->setParent(unitBand);
+        unitLayout->addWidget(b);
+    }
+
+    AddSalB = button(this, "AddSalB", "Adauga");
+    EditSalB = button(this, "EditSalB", "Modifica");
+    DelSalB = button(this, "DelSalB", "Sterge");
+    AddCIMB = button(this, "AddCIMB", "Adauga");
+    EditCIMB = button(this, "EditCIMB", "Modifica");
+    DelCIMB = button(this, "DelCIMB", "Sterge");
+    ListCIMB = button(this, "ListCIMB", "Listeaza");
+    AddActB = button(this, "AddActB", "Adauga");
+    EditActB = button(this, "EditActB", "Modifica");
+    DelActB = button(this, "DelActB", "Sterge");
+    ListActB = button(this, "ListActB", "Listeaza");
+
+    SMDBGrid3 = new DataGrid(this);
+    SMDBGrid3->setObjectName(QStringLiteral("SMDBGrid3"));
+    SMDBGrid1 = new DataGrid(this);
+    SMDBGrid1->setObjectName(QStringLiteral("SMDBGrid1"));
+    SMDBGrid2 = new DataGrid(this);
+    SMDBGrid2->setObjectName(QStringLiteral("SMDBGrid2"));
+
+    Splitter = new QSplitter(Qt::Vertical, this);
+    Splitter->setObjectName(QStringLiteral("Splitter"));
+    Splitter->setChildrenCollapsible(false);
+    Splitter->setHandleWidth(6);
+    Splitter->addWidget(section(Splitter, "   Salariati", {AddSalB, EditSalB, DelSalB}, SMDBGrid3));
+    Splitter->addWidget(section(Splitter, "   Contracte de munca",
+                                {AddCIMB, EditCIMB, DelCIMB, ListCIMB}, SMDBGrid1));
+    Splitter->addWidget(
+        section(Splitter, "   Alte acte", {AddActB, EditActB, DelActB, ListActB}, SMDBGrid2));
+    Splitter->setStretchFactor(0, 3);
+    Splitter->setStretchFactor(1, 2);
+    Splitter->setStretchFactor(2, 2);
+    Splitter->setSizes({260, 150, 150});
+
+    Pop1 = new QMenu(this);
+    Pop1->setObjectName(QStringLiteral("Pop1"));
+    const auto item = [this](QAction *&member, const char *name, const char *caption) {
+        member = Pop1->addAction(QLatin1String(caption));
+        member->setObjectName(QLatin1String(name));
+    };
+    item(Cerere1, "Cerere1", "Cerere");
+    item(Actaditional1, "Actaditional1", "Act aditional");
+    item(Decizie1, "Decizie1", "Decizie");
+    item(Adeverinta1, "Adeverinta1", "Adeverinta de vechime");
+
+    auto *bottom = band(this);
+    bottom->setFixedHeight(40);
+    CloseBut = button(bottom, "CloseBut", "&Inchide");
+    auto *bottomLayout = new QHBoxLayout(bottom);
+    bottomLayout->setContentsMargins(8, 4, 8, 4);
+    bottomLayout->addStretch();
+    bottomLayout->addWidget(CloseBut);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(heading);
+    layout->addWidget(unitBand);
+    layout->addWidget(Splitter, 1);
+    layout->addWidget(bottom);
+
+    enterMovesFocus(NumeU);
+}
+
+void TEvidenta::setupGrids()
+{
+    const QString adresa = QStringLiteral("Adresa");
+    const QString act = QStringLiteral("Act de identitate");
+    const QString permis = QStringLiteral("Permis de munca");
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    const Qt::Alignment centre = Qt::AlignCenter;
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    SMDBGrid3->setQuery(Bx, {
+                                {"NUME", "Nume si prenume", {}, 200, left},
+                                {"CNP", "CNP", {}, 105, left},
+                                {"LOC", "Localitatea", adresa, 110, left},
+                                {"JUD", "Judetul", adresa, 90, left},
+                                {"ADRESA", "Adresa", adresa, 200, left},
+                                {"TIPCI", "Tip", act, 40, left},
+                                {"CISERIA", "Seria", act, 50, left},
+                                {"CINR", "Numar", act, 70, left},
+                                {"CIELIB", "Eliberat", act, 110, left},
+                                {"CIDATAS", "Data", act, 80, centre},
+                                {"PMSERIA", "Seria", permis, 50, left},
+                                {"PMNR", "Numar", permis, 70, left},
+                                {"PMDATAS", "Data", permis, 80, centre},
+                            });
+    const QString contract = QStringLiteral("Contract");
+    const QString perioada = QStringLiteral("Perioada");
+    SMDBGrid1->setQuery(Cx, {
+                                {"NRC", "Numar", contract, 70, right},
+                                {"DATAC", "Data", contract, 80, centre},
+                                {"DATASTART", "De la", perioada, 80, centre},
+                                {"DATASTOPS", "Pana la", perioada, 80, centre},
+                                {"NRLUNI", "Numar luni", {}, 75, right},
+                                {"FUNCTIA", "Functia", {}, 260, left},
+                                {"OREZI", "Ore pe zi", {}, 70, right},
+                                {"SALAR", "Salariu", {}, 90, right},
+                            });
+    SMDBGrid2->setQuery(Dx, {
+                                {"TIPACT", "Tip Act", {}, 110, left},
+                                {"TIPDEC", "Detalii", {}, 90, left},
+                                {"NRA", "Numar", {}, 70, right},
+                                {"DATAA", "Din data", {}, 80, centre},
+                                {"DATASTOPS", "Data incetarii / suspendarii", {}, 180, centre},
+                                {"OBS1", "Mentiuni", {}, 300, left},
+                            });
+}
+
+void TEvidenta::connectButtons()
+{
+    connect(NumeU, &QComboBox::activated, this, [this] { NumeUChange(); });
+    connect(AddUnitB, &QPushButton::clicked, this, &TEvidenta::AddUnitBClick);
+    connect(EditUnitB, &QPushButton::clicked, this, &TEvidenta::EditUnitBClick);
+    connect(DelUnitB, &QPushButton::clicked, this, &TEvidenta::DelUnitBClick);
+    connect(AddSalB, &QPushButton::clicked, this, &TEvidenta::AddSalBClick);
+    connect(EditSalB, &QPushButton::clicked, this, &TEvidenta::EditSalBClick);
+    connect(DelSalB, &QPushButton::clicked, this, &TEvidenta::DelSalBClick);
+    connect(AddCIMB, &QPushButton::clicked, this, &TEvidenta::AddCIMBClick);
+    connect(EditCIMB, &QPushButton::clicked, this, &TEvidenta::EditCIMBClick);
+    connect(DelCIMB, &QPushButton::clicked, this, &TEvidenta::DelCIMBClick);
+    connect(ListCIMB, &QPushButton::clicked, this, &TEvidenta::ListCIMBClick);
+    connect(AddActB, &QPushButton::clicked, this, &TEvidenta::AddActBClick);
+    connect(ListActB, &QPushButton::clicked, this, &TEvidenta::ListActBClick);
+    connect(CloseBut, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Cerere1, &QAction::triggered, this, [this] { runAct(ActCommand::Cerere); });
+    connect(Actaditional1, &QAction::triggered, this, [this] { runAct(ActCommand::ActAditional); });
+    connect(Decizie1, &QAction::triggered, this, [this] { runAct(ActCommand::Decizie); });
+    connect(Adeverinta1, &QAction::triggered, this, [this] { runAct(ActCommand::Adeverinta); });
+    connect(EditActB, &QPushButton::clicked, this, [this] { runAct(ActCommand::Edit); });
+    connect(DelActB, &QPushButton::clicked, this, [this] { runAct(ActCommand::Delete); });
+}
+
+void TEvidenta::setActHandler(std::function<void(ActCommand)> handler)
+{
+    m_actHandler = std::move(handler);
+}
+
+void TEvidenta::setStatementObserver(std::function<void(const QStringList &)> observer)
+{
+    m_observer = std::move(observer);
+}
+
+void TEvidenta::Execute()
+{
+    // Rights are read at every opening: the main window may have been unlocked meanwhile.
+    m_canEdit = m_dm.AdminOpen;
+    allowEdit(AddUnitB, true);
+    OpenLists();
+    NumeUChange();
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame = geometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    exec();
+    for (engine::Query *list : {Ax, Bx, Cx, Dx})
+        list->close();
+}
+
+QString TEvidenta::table(const char *fileName) const
+{
+    return m_dm.quotedTable(QLatin1String(fileName));
+}
+
+void TEvidenta::setListSql(engine::Query *list, const char *fileName, const char *orderLine)
+{
+    list->close();
+    list->clearSql();
+    list->addSql(QStringLiteral("SELECT * FROM ") + table(fileName));
+    list->addSql(QLatin1String(orderLine));
+}
+
+void TEvidenta::refillUnitChoice()
+{
+    NumeU->clear();
+    FillComboDistinct(NumeU, *Sx, m_dm.tablePath(QStringLiteral("Unitati.dbf")), QString(),
+                      QStringLiteral("NUMEU"));
+}
+
+void TEvidenta::OpenLists()
+{
+    m_reloading = true;
+    struct Clear
+    {
+        bool &flag;
+        ~Clear() { flag = false; }
+    } clear{m_reloading};
+    refillUnitChoice();
+    setListSql(Dx, "Acte.dbf", "ORDER BY IDCIM, DATAA");
+    Dx->open();
+    setListSql(Cx, "CIM.dbf", "ORDER BY IDSAL, DATAC");
+    Cx->open();
+    setListSql(Bx, "Salariati.dbf", "ORDER BY IDUNIT, NUME");
+    Bx->open();
+    setListSql(Ax, "Unitati.dbf", "ORDER BY NUMEU");
+    Ax->open();
+}
+
+void TEvidenta::setListFilter(engine::Query *list, const QString &expression)
+{
+    list->setFilter(expression);
+    if (!list->filtered())
+        list->setFiltered(true);
+}
+
+void TEvidenta::allowEdit(QPushButton *button, bool when)
+{
+    button->setEnabled(when && m_canEdit);
+}
+
+void TEvidenta::NumeUChange()
+{
+    if (m_reloading || !Ax->isActive())
+        return;
+    const QString name = NumeU->currentText();
+    if (Ax->locate(QStringLiteral("NUMEU"), name))
+        setListFilter(Bx, QStringLiteral("IDUNIT=") + Ax->asString(QStringLiteral("IDUNIT")));
+    else
+        setListFilter(Bx, QStringLiteral("IDUNIT=-1"));
+    const bool chosen = !name.isEmpty();
+    allowEdit(EditUnitB, chosen);
+    allowEdit(DelUnitB, chosen);
+    allowEdit(AddSalB, chosen);
+}
+
+void TEvidenta::BxAfterScroll()
+{
+    const bool any = Bx->isActive() && !Bx->isEmpty();
+    allowEdit(EditSalB, any);
+    allowEdit(DelSalB, any);
+    allowEdit(AddCIMB, any);
+    setListFilter(Cx, any ? QStringLiteral("IDSAL=") + Bx->asString(QStringLiteral("IDSAL"))
+                          : QStringLiteral("IDSAL=-1"));
+}
+
+void TEvidenta::CxAfterOpen()
+{
+    const bool any = Cx->isActive() && !Cx->isEmpty();
+    allowEdit(AddActB, any);
+    allowEdit(EditCIMB, any);
+    allowEdit(DelCIMB, any);
+    ListCIMB->setEnabled(any);
+    setListFilter(Dx, any ? QStringLiteral("IDCIM=") + Cx->asString(QStringLiteral("IDCIM"))
+                          : QStringLiteral("IDCIM=-1"));
+}
+
+void TEvidenta::DxAfterScroll()
+{
+    const bool any = Dx->isActive() && !Dx->isEmpty();
+    allowEdit(EditActB, any);
+    allowEdit(DelActB, any);
+    ListActB->setEnabled(any);
+}
+
+void TEvidenta::runSx(const QStringList &lines)
+{
+    Sx->close();
+    Sx->clearSql();
+    for (const QString &line : lines)
+        Sx->addSql(line);
+    if (m_observer)
+        m_observer(Sx->sql());
+    Sx->execSql();
+}
+
+void TEvidenta::runSxAgainOn(const char *fileName)
+{
+    Sx->setSqlLine(0, QStringLiteral("DELETE FROM ") + table(fileName));
+    if (m_observer)
+        m_observer(Sx->sql());
+    Sx->execSql();
+}
+
+void TEvidenta::AddActBClick()
+{
+    if (!canEdit())
+        return;
+    Pop1->popup(AddActB->mapToGlobal(QPoint(0, AddActB->height())));
+}
+
+void TEvidenta::runAct(ActCommand command)
+{
+    if (!canEdit() || !m_actHandler)
+        return;
+    m_actHandler(command);
+}
+
+void TEvidenta::ListCIMBClick()
+{
+    TErori::Mesaj(QStringLiteral("Listeaza"),
+                  QStringLiteral("\rDocumentele se vor lista intr-o versiune urmatoare."),
+                  TErori::Information, TErori::OK);
+}
+
+void TEvidenta::ListActBClick()
+{
+    ListCIMBClick();
+}
+
+void TEvidenta::keyPressEvent(QKeyEvent *event)
+{
+    FormKeyDown(event);
+}
+
+void TEvidenta::FormKeyDown(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        reject();
+        return;
+    }
+    VemoraDialog::keyPressEvent(event);
+}

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "ui/VemoraDialog.h"
+
+#include <QStringList>
+
+#include <functional>
+
+class DataGrid;
+class DataModule;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QAction;
+class QPushButton;
+class QSplitter;
+class TAddCIM;
+class TAddSalariat;
+class TAddUnit;
+
+namespace engine {
+class Query;
+}
+
+// The register window: one unit chosen in NumeU, its employees, the current employee's
+// contracts and the current contract's acts. The four lists are read once when the window
+// opens and narrowed by filters; a change reopens the lists it touched and stands on the
+// changed row. A run without administrator rights only browses: every add, change and
+// delete stays disabled.
+class TEvidenta final : public VemoraDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(TEvidenta)
+public:
+    explicit TEvidenta(DataModule &dm, QWidget *parent = nullptr);
+    ~TEvidenta() override;
+
+    // Opens the lists, shows the first unit and runs the window modally; closes the lists
+    // when it ends.
+    void Execute();
+
+    // Act work on the current contract belongs to the acts library, which plugs in here.
+    enum class ActCommand
+    {
+        Cerere,
+        ActAditional,
+        Decizie,
+        Adeverinta,
+        Edit,
+        Delete
+    };
+    void setActHandler(std::function<void(ActCommand)> handler);
+
+    // Every statement the window runs on Sx, as its lines, just before it runs.
+    void setStatementObserver(std::function<void(const QStringList &)> observer);
+
+    TAddUnit *addUnitDialog() const { return m_addUnit; }
+    TAddSalariat *addSalariatDialog() const { return m_addSalariat; }
+    TAddCIM *addCIMDialog() const { return m_addCIM; }
+
+    // Steps of the master-detail chain.
+    void OpenLists();
+    void NumeUChange();
+    void BxAfterScroll();
+    void CxAfterOpen();
+    void DxAfterScroll();
+
+    // Operations started by the buttons.
+    void AddUnitBClick();
+    void EditUnitBClick();
+    void DelUnitBClick();
+    void AddSalBClick();
+    void EditSalBClick();
+    void DelSalBClick();
+    void AddCIMBClick();
+    void EditCIMBClick();
+    void DelCIMBClick();
+    void ListCIMBClick();
+    void AddActBClick();
+    void ListActBClick();
+
+    engine::Query *Ax = nullptr;
+    engine::Query *Bx = nullptr;
+    engine::Query *Cx = nullptr;
+    engine::Query *Dx = nullptr;
+    engine::Query *Sx = nullptr;
+
+    QComboBox *NumeU = nullptr;
+    QPushButton *AddUnitB = nullptr;
+    QPushButton *EditUnitB = nullptr;
+    QPushButton *DelUnitB = nullptr;
+    QPushButton *AddSalB = nullptr;
+    QPushButton *EditSalB = nullptr;
+    QPushButton *DelSalB = nullptr;
+    QPushButton *AddCIMB = nullptr;
+    QPushButton *EditCIMB = nullptr;
+    QPushButton *DelCIMB = nullptr;
+    QPushButton *ListCIMB = nullptr;
+    QPushButton *AddActB = nullptr;
+    QPushButton *EditActB = nullptr;
+    QPushButton *DelActB = nullptr;
+    QPushButton *ListActB = nullptr;
+    QPushButton *CloseBut = nullptr;
+    QMenu *Pop1 = nullptr;
+    QAction *Cerere1 = nullptr;
+    QAction *Actaditional1 = nullptr;
+    QAction *Decizie1 = nullptr;
+    QAction *Adeverinta1 = nullptr;
+    DataGrid *SMDBGrid3 = nullptr;
+    DataGrid *SMDBGrid1 = nullptr;
+    DataGrid *SMDBGrid2 = nullptr;
+    QSplitter *Splitter = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void setupUi();
+    void setupLists();
+    void setupGrids();
+    void connectButtons();
+
+    void FormKeyDown(QKeyEvent *event);
+    void runAct(ActCommand command);
+
+    // Helpers of the operations.
+    QString table(const char *fileName) const;
+    void setListSql(engine::Query *list, const char *fileName, const char *orderLine);
+    void refillUnitChoice();
+    void runSx(const QStringList &lines);
+    void runSxAgainOn(const char *fileName);
+    void allowEdit(QPushButton *button, bool when);
+    bool canEdit() const { return m_canEdit; }
+    static void setListFilter(engine::Query *list, const QString &expression);
+
+    DataModule &m_dm;
+    TAddUnit *m_addUnit = nullptr;
+    TAddSalariat *m_addSalariat = nullptr;
+    TAddCIM *m_addCIM = nullptr;
+    std::function<void(ActCommand)> m_actHandler;
+    std::function<void(const QStringList &)> m_observer;
+    bool m_reloading = false;
+    bool m_canEdit = false;
+};

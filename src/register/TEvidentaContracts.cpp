@@ -1,0 +1,105 @@
+// The contract operations of the register window.
+#include "register/TEvidenta.h"
+
+#include "core/DataModule.h"
+#include "engine/Query.h"
+#include "register/ListReload.h"
+#include "register/RegisterStatements.h"
+#include "register/TAddCIM.h"
+#include "ui/TErori.h"
+
+#include <QComboBox>
+
+namespace {
+
+ContractRecord currentContract(const engine::Query &cx)
+{
+    const auto f = [&](const char *column) { return cx.asString(QLatin1String(column)); };
+    ContractRecord c;
+    c.number = f("NRC");
+    c.date = f("DATAC");
+    c.fixedTerm = cx.asInteger(QStringLiteral("CIMC")) != 0;
+    c.start = f("DATASTART");
+    c.stop = f("DATASTOP");
+    c.months = f("NRLUNI");
+    c.occupation = f("FUNCTIA");
+    c.occupationCode = f("COR");
+    c.partTime = cx.asInteger(QStringLiteral("CIMH")) != 0;
+    c.hoursPerDay = f("OREZI");
+    c.hoursPerWeek = f("ORESAPT");
+    c.holidayDays = f("ZILECON");
+    c.salary = f("SALAR");
+    return c;
+}
+
+} // namespace
+
+void TEvidenta::AddCIMBClick()
+{
+    if (!canEdit() || !m_addCIM->Execute(QStringLiteral("-1")))
+        return;
+    const ContractRecord contract = m_addCIM->record();
+    m_dm.AddLog(QStringLiteral("Adaugare Unitatea: ") + NumeU->currentText() +
+                QStringLiteral(", Salariat: ") + Bx->asString(QStringLiteral("NUME")) +
+                QStringLiteral(", CIM: ") + contract.number + QLatin1Char('/') + contract.date);
+    const QString id = m_dm.NextId(QStringLiteral("IDCIM"));
+    const QStringList sql =
+        InsertContractSql(table("CIM.dbf"), Ax->asString(QStringLiteral("IDUNIT")),
+                          Bx->asString(QStringLiteral("IDSAL")), id, contract);
+    {
+        FrozenLists frozen{Cx};
+        ClosedLists closed{Cx};
+        runSx(sql);
+        closed.reopen({Cx});
+    }
+    Cx->locate(QStringLiteral("IDCIM"), id);
+}
+
+void TEvidenta::EditCIMBClick()
+{
+    if (!canEdit())
+        return;
+    const QString id = Cx->asString(QStringLiteral("IDCIM"));
+    m_addCIM->ResetFields();
+    m_addCIM->load(currentContract(*Cx));
+    if (!m_addCIM->Execute(id))
+        return;
+    const ContractRecord contract = m_addCIM->record();
+    m_dm.AddLog(QStringLiteral("Modificare Unitatea: ") + NumeU->currentText() +
+                QStringLiteral(", Salariat: ") + Bx->asString(QStringLiteral("NUME")) +
+                QStringLiteral(", CIM: ") + contract.number + QLatin1Char('/') + contract.date);
+    const QStringList sql = UpdateContractSql(table("CIM.dbf"), id, contract);
+    {
+        FrozenLists frozen{Cx};
+        ClosedLists closed{Cx};
+        runSx(sql);
+        closed.reopen({Cx});
+    }
+    Cx->locate(QStringLiteral("IDCIM"), id);
+}
+
+void TEvidenta::DelCIMBClick()
+{
+    if (!canEdit())
+        return;
+    if (TErori::Mesaj(QStringLiteral("Stergere C.I.M."),
+                      QStringLiteral("\rDoriti sa stergeti contractul selectat?"),
+                      TErori::Confirmation, TErori::Da | TErori::Nu) != TErori::ResultDa)
+        return;
+    m_dm.AddLog(QStringLiteral("Stergere Unitatea: ") + NumeU->currentText() +
+                QStringLiteral(", Salariat: ") + Bx->asString(QStringLiteral("NUME")) +
+                QStringLiteral(", CIM: ") + Cx->asString(QStringLiteral("NRC")) + QLatin1Char('/') +
+                Cx->asString(QStringLiteral("DATAC")));
+    const QString id = Cx->asString(QStringLiteral("IDCIM"));
+    {
+        FrozenLists frozen{Cx, Dx};
+        ClosedLists closed{Cx, Dx};
+        // The contract's acts first, then the contract.
+        runSx(DeleteWhereSql(table("Acte.dbf"), QStringLiteral("IDCIM"), id));
+        runSxAgainOn("CIM.dbf");
+        closed.reopen({Dx, Cx});
+    }
+    Cx->last();
+    TErori::Mesaj(QStringLiteral("Stergere C.I.M."), QStringLiteral("\rContractul a fost sters!"),
+                  TErori::Information, TErori::OK);
+}

@@ -1,0 +1,103 @@
+// The employee operations of the register window.
+#include "register/TEvidenta.h"
+
+#include "core/DataModule.h"
+#include "engine/Query.h"
+#include "register/ListReload.h"
+#include "register/RegisterStatements.h"
+#include "register/TAddSalariat.h"
+#include "ui/TErori.h"
+
+#include <QComboBox>
+
+namespace {
+
+EmployeeRecord currentEmployee(const engine::Query &bx)
+{
+    const auto f = [&](const char *column) { return bx.asString(QLatin1String(column)); };
+    EmployeeRecord e;
+    e.name = f("NUME");
+    e.locality = f("LOC");
+    e.county = f("JUD");
+    e.address = f("ADRESA");
+    e.phone = f("TEL");
+    e.idType = f("TIPCI");
+    e.idSeries = f("CISERIA");
+    e.idNumber = f("CINR");
+    e.idIssuer = f("CIELIB");
+    e.idDate = f("CIDATA");
+    e.cnp = f("CNP");
+    e.permitSeries = f("PMSERIA");
+    e.permitNumber = f("PMNR");
+    e.permitDate = f("PMDATA");
+    return e;
+}
+
+} // namespace
+
+void TEvidenta::AddSalBClick()
+{
+    if (!canEdit() || !m_addSalariat->Execute(QStringLiteral("-1")))
+        return;
+    const EmployeeRecord employee = m_addSalariat->record();
+    const QString id = m_dm.NextId(QStringLiteral("IDSAL"));
+    m_dm.AddLog(QStringLiteral("Adaugare Unitatea: ") + NumeU->currentText() +
+                QStringLiteral(", Salariat: ") + employee.name);
+    const QStringList sql = InsertEmployeeSql(table("Salariati.dbf"),
+                                              Ax->asString(QStringLiteral("IDUNIT")), id, employee);
+    {
+        ClosedLists closed{Bx, Cx, Dx};
+        runSx(sql);
+        closed.reopen({Dx, Cx, Bx});
+    }
+    Bx->locate(QStringLiteral("IDSAL"), id);
+}
+
+void TEvidenta::EditSalBClick()
+{
+    if (!canEdit())
+        return;
+    const QString id = Bx->asString(QStringLiteral("IDSAL"));
+    m_addSalariat->ResetFields();
+    m_addSalariat->load(currentEmployee(*Bx));
+    if (!m_addSalariat->Execute(id))
+        return;
+    const EmployeeRecord employee = m_addSalariat->record();
+    m_dm.AddLog(QStringLiteral("Modificare Unit: ") + NumeU->currentText() +
+                QStringLiteral(", Salariat: ") + employee.name);
+    const QStringList sql = UpdateEmployeeSql(table("Salariati.dbf"), id, employee);
+    FlagScope reloading(m_reloading);
+    {
+        FrozenLists frozen{Bx};
+        ClosedLists closed{Bx};
+        runSx(sql);
+        closed.reopen({Bx});
+    }
+    Bx->locate(QStringLiteral("IDSAL"), id);
+}
+
+void TEvidenta::DelSalBClick()
+{
+    if (!canEdit())
+        return;
+    const QString name = Bx->asString(QStringLiteral("NUME"));
+    if (TErori::Mesaj(QStringLiteral("Stergere Salariat"),
+                      QStringLiteral("\rDoriti sa stergeti salariatul\r") + name +
+                          QStringLiteral(" ?"),
+                      TErori::Warning, TErori::Da | TErori::Nu) != TErori::ResultDa)
+        return;
+    m_dm.AddLog(QStringLiteral("Stergere Unitatea: ") + NumeU->currentText() +
+                QStringLiteral(", Salariat: ") + name);
+    const QString id = Bx->asString(QStringLiteral("IDSAL"));
+    {
+        FlagScope reloading(m_reloading);
+        runSx(DeleteWhereSql(table("Salariati.dbf"), QStringLiteral("IDSAL"), id));
+        runSxAgainOn("CIM.dbf");
+        runSxAgainOn("Acte.dbf");
+        ClosedLists closed{Dx, Cx, Bx};
+        closed.reopen({Dx, Cx, Bx});
+    }
+    NumeUChange();
+    TErori::Mesaj(QStringLiteral("Stergere Salariat"), QStringLiteral("\rSalariatul a fost sters."),
+                  TErori::Information, TErori::OK);
+}

@@ -1,0 +1,95 @@
+// The unit operations of the register window.
+#include "register/TEvidenta.h"
+
+#include "core/DataModule.h"
+#include "engine/Query.h"
+#include "register/ListReload.h"
+#include "register/RegisterStatements.h"
+#include "register/TAddUnit.h"
+#include "ui/FormHelpers.h"
+#include "ui/TErori.h"
+
+#include <QComboBox>
+
+namespace {
+
+UnitRecord currentUnit(const engine::Query &ax)
+{
+    const auto f = [&](const char *column) { return ax.asString(QLatin1String(column)); };
+    return {f("NUMEU"), f("LOCU"), f("ADRESAU"), f("JUDU"),
+            f("TELU"),  f("RJ"),   f("CF"),      f("REPREZ")};
+}
+
+} // namespace
+
+void TEvidenta::AddUnitBClick()
+{
+    if (!canEdit() || !m_addUnit->Execute(QStringLiteral("-1")))
+        return;
+    const UnitRecord unit = m_addUnit->record();
+    m_dm.AddLog(QStringLiteral("Adaugare Unitate: ") + unit.name);
+    const QStringList sql =
+        InsertUnitSql(table("Unitati.dbf"), m_dm.NextId(QStringLiteral("IDUNIT")), unit);
+    {
+        FlagScope reloading(m_reloading);
+        ClosedLists closed{Ax};
+        runSx(sql);
+        refillUnitChoice();
+        closed.reopen({Ax});
+    }
+    NumeU->setCurrentIndex(NumeU->findText(unit.name, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    NumeUChange();
+}
+
+void TEvidenta::EditUnitBClick()
+{
+    if (!canEdit())
+        return;
+    const QString id = Ax->asString(QStringLiteral("IDUNIT"));
+    m_addUnit->ResetFields();
+    m_addUnit->load(currentUnit(*Ax));
+    if (!m_addUnit->Execute(id))
+        return;
+    const UnitRecord unit = m_addUnit->record();
+    m_dm.AddLog(QStringLiteral("Modificare Unitate: ") + unit.name);
+    const QStringList sql = UpdateUnitSql(table("Unitati.dbf"), id, unit);
+    {
+        FlagScope reloading(m_reloading);
+        ClosedLists closed{Ax};
+        runSx(sql);
+        refillUnitChoice();
+        SelectComboText(NumeU, unit.name);
+        closed.reopen({Ax});
+    }
+    NumeUChange();
+}
+
+void TEvidenta::DelUnitBClick()
+{
+    if (!canEdit())
+        return;
+    const QString name = NumeU->currentText();
+    if (TErori::Mesaj(QStringLiteral("Stergere Unitate"),
+                      QStringLiteral("\rDoriti sa stergeti unitatea\r") + name +
+                          QStringLiteral(" ?"),
+                      TErori::Warning, TErori::Da | TErori::Nu) != TErori::ResultDa)
+        return;
+    m_dm.AddLog(QStringLiteral("Stergere Unitate: ") + name);
+    const QString id = Ax->asString(QStringLiteral("IDUNIT"));
+    {
+        FlagScope reloading(m_reloading);
+        // Every employee, contract and act carries its unit's id, so one condition clears
+        // the unit and all it holds.
+        runSx(DeleteWhereSql(table("Unitati.dbf"), QStringLiteral("IDUNIT"), id));
+        runSxAgainOn("Salariati.dbf");
+        runSxAgainOn("CIM.dbf");
+        runSxAgainOn("Acte.dbf");
+        ClosedLists closed{Dx, Cx, Bx, Ax};
+        closed.reopen({Dx, Cx, Bx, Ax});
+        NumeU->removeItem(NumeU->currentIndex());
+        NumeU->setCurrentIndex(NumeU->count() > 0 ? 0 : -1);
+    }
+    NumeUChange();
+    TErori::Mesaj(QStringLiteral("Stergere Unitate"), QStringLiteral("\rUnitatea a fost stearsa."),
+                  TErori::Information, TErori::OK);
+}

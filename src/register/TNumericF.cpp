@@ -1,0 +1,107 @@
+#include "register/TNumericF.h"
+
+#include "register/NumericRules.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+
+TNumericF::TNumericF(QWidget *parent) : QLineEdit(parent)
+{
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setAcceptDrops(false);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+}
+
+double TNumericF::value() const
+{
+    return NumericValue(text());
+}
+
+QString TNumericF::textAfter(const QString &insert, bool backspace, int *caret) const
+{
+    QString t = text();
+    int pos = cursorPosition();
+    if (hasSelectedText()) {
+        pos = selectionStart();
+        t.remove(pos, selectedText().size());
+    } else if (backspace && pos > 0) {
+        t.remove(--pos, 1);
+    }
+    t.insert(pos, insert);
+    *caret = pos + int(insert.size());
+    return t;
+}
+
+void TNumericF::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (key == Qt::Key_Delete) {
+        event->accept();
+        return;
+    }
+    const bool digit = plain && key >= Qt::Key_0 && key <= Qt::Key_9;
+    const bool point = plain && key == Qt::Key_Period && MaskZec > 0;
+    if (digit || point || key == Qt::Key_Backspace) {
+        const QString insert = digit   ? QString(QLatin1Char(char('0' + (key - Qt::Key_0))))
+                               : point ? QStringLiteral(".")
+                                       : QString();
+        int caret = 0;
+        const QString candidate = textAfter(insert, key == Qt::Key_Backspace, &caret);
+        if (NumericTextAllowed(candidate, MaskInt, MaskZec, maxLength())) {
+            if (candidate != text())
+                setText(candidate);
+            setCursorPosition(caret);
+        } else {
+            QApplication::beep();
+        }
+        event->accept();
+        return;
+    }
+
+    const bool passes = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home ||
+                        key == Qt::Key_End || key == Qt::Key_Return || key == Qt::Key_Enter ||
+                        key == Qt::Key_Escape || key == Qt::Key_Tab || key == Qt::Key_Backtab ||
+                        event->matches(QKeySequence::SelectAll) ||
+                        event->matches(QKeySequence::Copy);
+    if (passes) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    if (!event->text().isEmpty())
+        QApplication::beep();
+    event->accept();
+}
+
+void TNumericF::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    // Deferred: a mouse press that brought the focus would otherwise place the caret after.
+    QTimer::singleShot(0, this, &QLineEdit::selectAll);
+}
+
+void TNumericF::inputMethodEvent(QInputMethodEvent *event)
+{
+    event->ignore();
+}
+
+void TNumericF::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::MiddleButton) {
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void TNumericF::dragEnterEvent(QDragEnterEvent *event)
+{
+    event->ignore();
+}
+
+void TNumericF::dropEvent(QDropEvent *event)
+{
+    event->ignore();
+}
