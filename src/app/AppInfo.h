@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+// The program's fixed identity: title, version, product number and backup extension.
+namespace app {
+
+inline const QString kTitle = QStringLiteral("Vemora");
+// Version as fixed-point ten-thousandths, and as text in the "0.0000" form.
+inline constexpr qint64 kVersion = 10005;
+inline const QString kVersionText = QStringLiteral("1.0005");
+// Section name of both settings files for the program's own keys.
+inline const QString kProduct = QStringLiteral("77");
+inline const QString kBackupExtension = QStringLiteral("slr");
+inline const QString kBackupMimeType = QStringLiteral("application/x-vemora-backup");
+// The one short date format of statements, log entries, messages and file names.
+inline const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
+
+inline QString mainCaption()
+{
+    return kTitle + QStringLiteral("  ver.") + kVersionText;
+}
+inline QString versionLabel()
+{
+    return QStringLiteral("ver. ") + kVersionText;
+}
+
+} // namespace app

@@ -1,0 +1,86 @@
+#include "app/Program.h"
+
+#include "admin/TForm4.h"
+#include "app/CarriedFiles.h"
+#include "app/TForm1.h"
+#include "app/TForm3.h"
+#include "app/TForm5.h"
+#include "history/TLogView.h"
+#include "ui/TContor.h"
+#include "ui/TErori.h"
+#include "ui/VemoraApplication.h"
+
+#include <QApplication>
+#include <QThread>
+
+namespace app {
+
+Program::Program(StartupOptions options)
+{
+    m_form1 = std::make_unique<TForm1>(m_session, std::move(options));
+    DataModule &data = m_form1->data();
+    m_form3 = std::make_unique<TForm3>(data);
+    m_form4 = std::make_unique<TForm4>(data);
+    m_form5 = std::make_unique<TForm5>();
+    TContor::instance();
+    m_erori = std::make_unique<TErori>();
+    TErori::setInstance(m_erori.get());
+    m_logView = std::make_unique<TLogView>(data);
+
+    m_form1->setWindows(m_form3.get(), m_form4.get());
+    m_form1->setFinished([this](StartupSequence::Outcome outcome) {
+        m_outcome = outcome;
+        // Ends the event loop of start(); without one running (a test drives the sequence
+        // itself) there is nothing to end, and exit() would end the next loop at once.
+        if (QThread::currentThread()->loopLevel() > 0)
+            QCoreApplication::exit(0);
+    });
+    m_form3->setWindows(m_form4.get(), m_form5.get(), m_logView.get());
+    m_form4->setExtractModels([&data] { ExtractModels(data); });
+    m_form4->setEndProgram([this] { m_form3->CloseWithoutQuestion(); });
+}
+
+Program::~Program()
+{
+    TErori::setInstance(nullptr);
+}
+
+DataModule &Program::data()
+{
+    return m_form1->data();
+}
+
+void Program::start()
+{
+    m_form1->show();
+}
+
+void Program::finish()
+{
+    if (m_outcome != StartupSequence::Outcome::Run)
+        return;
+    try {
+        m_form3->Run();
+    } catch (const std::exception &error) {
+        // The run happens after the event loop, so the application's own catch cannot
+        // see it; the report is the same.
+        ReportError(error);
+    }
+}
+
+void Program::activate()
+{
+    QWidget *window = m_form3->isVisible() ? static_cast<QWidget *>(m_form3.get())
+                                           : static_cast<QWidget *>(m_form1.get());
+    if (window->isMinimized())
+        window->showNormal();
+    window->raise();
+    window->activateWindow();
+    // A modal window open over it stays in front.
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != window) {
+        modal->raise();
+        modal->activateWindow();
+    }
+}
+
+} // namespace app

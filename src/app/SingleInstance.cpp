@@ -1,0 +1,82 @@
+#include "app/SingleInstance.h"
+
+#include "app/Workstation.h"
+
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+
+namespace app {
+
+namespace {
+
+constexpr int kTimeoutMs = 2000;
+
+QByteArray encode(const QStringList &arguments)
+{
+    return arguments.join(u'\n').toUtf8() + '\0';
+}
+
+} // namespace
+
+SingleInstance::SingleInstance(const QString &name, QObject *parent) : QObject(parent), m_name(name)
+{
+}
+
+SingleInstance::~SingleInstance() = default;
+
+QString SingleInstance::defaultName()
+{
+    return QStringLiteral("vemora-") + loginName();
+}
+
+bool SingleInstance::claim(const QStringList &arguments)
+{
+    QLockFile lock(QDir::tempPath() + u'/' + m_name + QStringLiteral(".lock"));
+    lock.lock();
+    if (forward(arguments))
+        return false;
+    m_server = std::make_unique<QLocalServer>();
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(m_name)) {
+        // Nobody answered on the name, so whatever holds it is left from a killed copy.
+        QLocalServer::removeServer(m_name);
+        m_server->listen(m_name);
+    }
+    connect(m_server.get(), &QLocalServer::newConnection, this, &SingleInstance::readConnection);
+    return true;
+}
+
+bool SingleInstance::forward(const QStringList &arguments)
+{
+    QLocalSocket socket;
+    socket.connectToServer(m_name);
+    if (!socket.waitForConnected(kTimeoutMs))
+        return false;
+    socket.write(encode(arguments));
+    if (!socket.waitForBytesWritten(kTimeoutMs))
+        return false;
+    // The running copy closes the connection once it has read the message.
+    socket.waitForDisconnected(kTimeoutMs);
+    return true;
+}
+
+void SingleInstance::readConnection()
+{
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        auto buffer = std::make_shared<QByteArray>();
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer] {
+            *buffer += socket->readAll();
+            const qsizetype end = buffer->indexOf('\0');
+            if (end < 0)
+                return;
+            const QString text = QString::fromUtf8(buffer->left(end));
+            socket->disconnectFromServer();
+            Q_EMIT activationRequested(text.isEmpty() ? QStringList() : text.split(u'\n'));
+        });
+    }
+}
+
+} // namespace app

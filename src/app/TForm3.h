@@ -1,0 +1,102 @@
+#pragma once
+
+#include "app/AutomaticCopy.h"
+#include "app/Clock.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class DataModule;
+class QLabel;
+class QMenu;
+class QStatusBar;
+class QToolButton;
+class TForm4;
+class TForm5;
+class TLogView;
+
+// The main window: a strip across the top of the screen with the buttons of the register,
+// the reports, the utilities and the administration, and a status bar saying where the data
+// is. The three working buttons stay hidden until "Administrare" has been passed.
+//
+// Button and menu handlers are connected queued, so that they run from the event loop and
+// an error they raise reaches the application's report without crossing a signal.
+class TForm3 final : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(TForm3)
+public:
+    explicit TForm3(DataModule &data, QWidget *parent = nullptr);
+    ~TForm3() override;
+
+    void setWindows(TForm4 *administration, TForm5 *password, TLogView *history);
+    // Opens the register window; without it "Evidenta" says the function is not there yet.
+    void setRegister(std::function<void()> openRegister);
+    void setClock(app::Clock clock);
+
+    // The whole working period: start entry, the window shown modally until the close
+    // prompt lets it go, end entry, the automatic copy when asked for, help documents gone.
+    void Run();
+
+    void setModeText(const QString &text);
+    QString modeText() const;
+
+    // Shows the working buttons; admin tells whether the administrator rights are granted.
+    void UnlockButtons(bool admin);
+    // Closes the window without asking: the program must end (a restore, a new server).
+    void CloseWithoutQuestion();
+    bool saveOnExit() const { return m_saveOnExit; }
+
+    // The close prompt: true when the window may close. Sets saveOnExit.
+    bool FormClose();
+
+    void MBut1Click();
+    void MBut2Click();
+    void MBut3Click();
+    void MButAdmClick();
+    void ModelFClick();
+    void SaveBClick();
+    void Condicadesugestii1Click();
+    void Istoricmodificaridate1Click();
+    void Corespondenta1Click();
+
+    QToolButton *MBut1 = nullptr;
+    QToolButton *MBut2 = nullptr;
+    QToolButton *MBut3 = nullptr;
+    QToolButton *MButAdm = nullptr;
+    QToolButton *ModelF = nullptr;
+    QLabel *Image1 = nullptr; // hidden: the glyph of "Administrare" once unlocked
+    QMenu *PopupMenu1 = nullptr;
+    QMenu *PopupMenu2 = nullptr;
+    QAction *Corespondenta1 = nullptr;
+    QAction *SaveB = nullptr;
+    QAction *Condicadesugestii1 = nullptr;
+    QAction *Istoricmodificaridate1 = nullptr;
+    QStatusBar *StatusBar1 = nullptr;
+
+public Q_SLOTS:
+    void reject() override; // Escape, the close box and "Iesire" all pass the close prompt
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void setupUi();
+    void connectControls();
+    QToolButton *addButton(const char *name, const QString &caption, const QString &hint,
+                           const QString &icon);
+    void dropMenu(QToolButton *button, QMenu *menu);
+    void notYetAvailable(const QString &title);
+    QString backupFolder() const;
+
+    DataModule &m_data;
+    TForm4 *m_administration = nullptr;
+    TForm5 *m_password = nullptr;
+    TLogView *m_history = nullptr;
+    std::function<void()> m_openRegister;
+    app::Clock m_clock = app::systemClock();
+    QLabel *m_keysPanel = nullptr;
+    QLabel *m_modePanel = nullptr;
+    bool m_saveOnExit = false;
+};

@@ -1,0 +1,42 @@
+#include "app/Workstation.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <QSysInfo>
+
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
+namespace app {
+
+QString loginName()
+{
+#ifdef Q_OS_UNIX
+    if (const passwd *entry = getpwuid(geteuid()); entry && entry->pw_name)
+        return QString::fromLocal8Bit(entry->pw_name);
+#endif
+    return {};
+}
+
+QString workstationUser()
+{
+    const QString user = loginName();
+    return QSysInfo::machineHostName() + QStringLiteral(" - ") +
+           (user.isEmpty() ? QStringLiteral("Unknown") : user);
+}
+
+QString windowsFolder()
+{
+    const QString user = loginName();
+    return QDir::tempPath() + QStringLiteral("/vemora-") +
+           (user.isEmpty() ? QStringLiteral("user") : user);
+}
+
+QString programFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+} // namespace app

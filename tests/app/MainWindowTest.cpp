@@ -1,0 +1,419 @@
+#include "MainWindowTest.h"
+
+#include "admin/CodeazaStr.h"
+#include "admin/PasswordStore.h"
+#include "admin/TForm4.h"
+#include "app/AutomaticCopy.h"
+#include "app/TForm3.h"
+#include "app/TForm5.h"
+#include "app/Workstation.h"
+#include "backup/Archive.h"
+#include "core/DataModule.h"
+#include "engine/Session.h"
+#include "history/TLogView.h"
+#include "TestSupport.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using testenv::Messages;
+
+namespace {
+
+enum class Mode
+{
+    Local,
+    Network,
+    Backup
+};
+
+const QDateTime kMarch5(QDate(2024, 3, 5), QTime(10, 0));
+
+QString backupFolder()
+{
+    return testenv::home() + QStringLiteral("/Documents/Salvari_Date");
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Starts in the given mode; for a backup file returns its path in *backup.
+std::unique_ptr<app::Program> startIn(Mode mode, QString *backup = nullptr)
+{
+    Messages quiet;
+    if (mode == Mode::Local)
+        return testenv::start();
+    auto first = testenv::start();
+    const QString data = first->data().DataFolder;
+    if (mode == Mode::Network) {
+        const QString server = testenv::root() + QStringLiteral("/tmp/server");
+        QDir().mkpath(server);
+        for (const QString &file : QDir(data).entryList({"*.dbf", "*.DBF"}, QDir::Files))
+            QFile::copy(data + u'/' + file, server + u'/' + file);
+        first->data().WriteMachineSetting("SERVER", server);
+        first.reset();
+        return testenv::start();
+    }
+    const QString file = testenv::home() + QStringLiteral("/lucru.slr");
+    backup::AutoSave(data, app::windowsFolder(), file);
+    first.reset();
+    if (backup)
+        *backup = file;
+    return testenv::start({file});
+}
+
+// Runs the main window as the program does, pressing key once the window is up.
+void runAndPress(TForm3 &window, Qt::Key key)
+{
+    QTimer::singleShot(0, &window, [&window, key] {
+        QTest::keyClick(&window, key);
+        // A prompt that kept the window open: close it for good so Run returns.
+        if (window.isVisible())
+            QTimer::singleShot(0, &window, [&window] { window.CloseWithoutQuestion(); });
+    });
+    window.Run();
+}
+
+QStringList copiesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+} // namespace
+
+void MainWindowTest::init()
+{
+    testenv::reset();
+}
+
+void MainWindowTest::closePrompts_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("backupsOff");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("copy");
+
+    const QString save = QStringLiteral("\r\nDoriti sa facem o copie la datele de azi?");
+    const QString quit = QStringLiteral("\r\nDoriti sa inchideti programul?");
+    const QString keep = QStringLiteral("Doriti sa pastrati modificarile facute?");
+    const int da = TErori::ResultDa, nu = TErori::ResultNu, esc = TErori::ResultRenunt;
+    const int local = int(Mode::Local), network = int(Mode::Network), inside = int(Mode::Backup);
+    QTest::newRow("local, copy") << local << false << da << "Salvare Automata" << save << true
+                                 << true;
+    QTest::newRow("local, no copy")
+        << local << false << nu << "Salvare Automata" << save << true << false;
+    QTest::newRow("local, escape")
+        << local << false << esc << "Salvare Automata" << save << false << false;
+    QTest::newRow("local, backups off, yes")
+        << local << true << da << "Inchidere program" << quit << true << false;
+    QTest::newRow("local, backups off, no")
+        << local << true << nu << "Inchidere program" << quit << false << false;
+    QTest::newRow("network, yes") << network << false << da << "Inchidere program" << quit << true
+                                  << false;
+    QTest::newRow("network, escape")
+        << network << false << esc << "Inchidere program" << quit << false << false;
+    QTest::newRow("backup file, keep")
+        << inside << false << da << "Salvare modificari" << keep << true << true;
+    QTest::newRow("backup file, drop")
+        << inside << false << nu << "Salvare modificari" << keep << true << false;
+    QTest::newRow("backup file, escape")
+        << inside << false << esc << "Salvare modificari" << keep << false << false;
+}
+
+void MainWindowTest::closePrompts()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, backupsOff);
+    QFETCH(int, answer);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QFETCH(bool, closes);
+    QFETCH(bool, copy);
+
+    if (backupsOff) {
+        Messages quiet;
+        testenv::start()->data().WriteMachineSetting("CALESALVARI", "-");
+    }
+    auto program = startIn(Mode(mode));
+    TForm3 &window = program->form3();
+    Messages messages;
+    window.UnlockButtons(true);
+    window.show();
+    messages.answer({answer});
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QCOMPARE(messages.titles(), QStringList{title});
+    QCOMPARE(messages.calls()[0].text, text);
+    QCOMPARE(messages.calls()[0].kind, int(TErori::Confirmation));
+    QCOMPARE(messages.calls()[0].buttons, int(TErori::Da | TErori::Nu));
+    QCOMPARE(window.isVisible(), !closes);
+    QCOMPARE(window.saveOnExit(), copy);
+    window.CloseWithoutQuestion();
+    QVERIFY(!window.isVisible());
+}
+
+void MainWindowTest::keysBeforeUnlocking()
+{
+    auto program = startIn(Mode::Local);
+    TForm3 &window = program->form3();
+    Messages messages;
+    window.show();
+    for (Qt::Key key : {Qt::Key_F1, Qt::Key_F2}) {
+        QTest::keyClick(&window, key);
+        QCoreApplication::processEvents();
+    }
+    QVERIFY(!window.PopupMenu1->isVisible());
+    QCOMPARE(messages.titles(), QStringList());
+    QVERIFY(window.isVisible());
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QVERIFY(!window.isVisible());
+    QCOMPARE(messages.titles(), QStringList());
+
+    // Once unlocked, F2 drops the reports menu and F1 goes to the register.
+    window.UnlockButtons(true);
+    window.show();
+    QTest::keyClick(&window, Qt::Key_F2);
+    QTRY_VERIFY(window.PopupMenu1->isVisible());
+    window.PopupMenu1->hide();
+    program->form4().Localit->setText("ARAD");
+    QTest::keyClick(&window, Qt::Key_F1);
+    QCOMPARE(messages.titles(), QStringList{"Evidenta"});
+    window.CloseWithoutQuestion();
+}
+
+void MainWindowTest::unlockPaths_data()
+{
+    QTest::addColumn<QString>("stored"); // "hash:" or "legacy:" + password, or empty
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("prompted");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<bool>("unlocked");
+    QTest::addColumn<bool>("admin");
+
+    QTest::newRow("no password") << ""
+                                 << "" << false << QStringList{"Administrare"} << true << true;
+    QTest::newRow("correct") << "hash:Parola 1"
+                             << "Parola 1" << true << QStringList() << true << true;
+    QTest::newRow("correct, legacy form") << "legacy:abc"
+                                          << "abc" << true << QStringList() << true << true;
+    QTest::newRow("wrong") << "hash:Parola 1"
+                           << "parola 1" << true << QStringList{"Greseala!"} << false << false;
+    QTest::newRow("wrong, legacy form")
+        << "legacy:abc"
+        << "abd" << true << QStringList{"Greseala!"} << false << false;
+    QTest::newRow("empty field") << "hash:Parola 1"
+                                 << "" << true << QStringList{"Bine ati venit!"} << true << false;
+}
+
+void MainWindowTest::unlockPaths()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    QFETCH(bool, prompted);
+    QFETCH(QStringList, titles);
+    QFETCH(bool, unlocked);
+    QFETCH(bool, admin);
+
+    auto program = startIn(Mode::Local);
+    DataModule &data = program->data();
+    if (stored.startsWith("hash:"))
+        PasswordStore(data).change(stored.mid(5));
+    else if (stored.startsWith("legacy:"))
+        data.WriteSetting("INIT", "WIN", CodeazaStr(stored.mid(7)));
+    TForm3 &window = program->form3();
+    Messages messages;
+    bool shown = false;
+    if (prompted)
+        testenv::whenShown("TForm5", [&shown, typed](QWidget *widget) {
+            shown = true;
+            auto *prompt = static_cast<TForm5 *>(widget);
+            QVERIFY(prompt->Edit1->text().isEmpty());
+            QCOMPARE(prompt->Edit1->echoMode(), QLineEdit::Password);
+            QTest::keyClicks(prompt->Edit1, typed);
+            QTest::mouseClick(prompt->CheckBut, Qt::LeftButton);
+        });
+    window.MButAdmClick();
+    QCOMPARE(shown, prompted);
+    QCOMPARE(messages.titles(), titles);
+    QCOMPARE(window.MBut1->isHidden(), !unlocked);
+    QCOMPARE(window.MBut2->isHidden(), !unlocked);
+    QCOMPARE(window.MBut3->isHidden(), !unlocked);
+    QCOMPARE(data.AdminOpen, admin);
+    if (titles == QStringList{"Bine ati venit!"})
+        QCOMPARE(messages.calls()[0].text,
+                 QStringLiteral("Nu aveti dreptul sa modificati datele!"));
+    if (titles == QStringList{"Administrare"})
+        QCOMPARE(messages.calls()[0].text,
+                 QStringLiteral("\r\n    ATENTIE!\r\nNu aveti nici o parola!"));
+
+    // Without the rights the next click asks again; closing the prompt changes nothing.
+    if (unlocked && !admin) {
+        bool again = false;
+        testenv::whenShown("TForm5", [&again](QWidget *widget) {
+            again = true;
+            QTest::mouseClick(static_cast<TForm5 *>(widget)->CloseBut, Qt::LeftButton);
+        });
+        window.MButAdmClick();
+        QVERIFY(again);
+        QCOMPARE(data.AdminOpen, false);
+    }
+}
+
+void MainWindowTest::secondClickOpensAdministration()
+{
+    auto program = startIn(Mode::Local);
+    TForm3 &window = program->form3();
+    Messages messages;
+    window.MButAdmClick(); // no password: unlocks with the rights
+    QVERIFY(program->data().AdminOpen);
+    bool opened = false;
+    testenv::whenShown("TForm4", [&opened](QWidget *widget) {
+        opened = true;
+        static_cast<QDialog *>(widget)->reject();
+    });
+    window.MButAdmClick();
+    QVERIFY(opened);
+    QCOMPARE(messages.titles(), QStringList{"Administrare"});
+}
+
+void MainWindowTest::automaticCopyNames()
+{
+    auto program = startIn(Mode::Local);
+    TForm3 &window = program->form3();
+    window.setClock([] { return kMarch5; });
+    QFile::copy(":/carried/ico1.ico", program->data().ProgramFolder + "/Pop3.pdf");
+    Messages messages;
+    for (int run = 0; run < 2; ++run) {
+        window.UnlockButtons(true);
+        messages.answer({TErori::ResultDa});
+        runAndPress(window, Qt::Key_Escape);
+    }
+    QCOMPARE(messages.titles(), (QStringList{"Salvare Automata", "Salvare Automata"}));
+    QCOMPARE(copiesIn(backupFolder()), (QStringList{"05032024_0.slr", "05032024_1.slr"}));
+    QVERIFY(!QFile::exists(program->data().ProgramFolder + "/Pop3.pdf"));
+
+    // The copy is the database: the log holds both runs, start and end.
+    QTemporaryDir unpacked;
+    QVERIFY(!backup::DecompressFiles(backupFolder() + "/05032024_1.slr", unpacked.path()));
+    engine::Session session;
+    const auto log = session.select("SELECT * FROM \"" + unpacked.path().toUtf8() + "/Log.dbf\"");
+    QStringList actions;
+    const int column = [&] {
+        for (int c = 0; c < log->columns.size(); ++c)
+            if (log->columns[c].name == "ACTIUNE")
+                return c;
+        return -1;
+    }();
+    QVERIFY(column >= 0);
+    for (const auto &row : log->rows)
+        actions << QString::fromLatin1(row[column].toText());
+    QCOMPARE(actions, (QStringList{"Pornire program", "Inchidere Program.", "Pornire program",
+                                   "Inchidere Program."}));
+}
+
+void MainWindowTest::copyInsideBackupFile_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("keep") << int(TErori::ResultDa);
+    QTest::newRow("drop") << int(TErori::ResultNu);
+}
+
+void MainWindowTest::copyInsideBackupFile()
+{
+    QFETCH(int, answer);
+    QString file;
+    auto program = startIn(Mode::Backup, &file);
+    const QByteArray before = fileBytes(file);
+    const QString work = program->data().ProgramFolder;
+    DataModule &data = program->data();
+    data.Sx().clearSql();
+    data.Sx().addSql("INSERT INTO " + data.quotedTable("Unitati.dbf") +
+                     " (IDUNIT, NUMEU) VALUES (" + data.NextId("IDUNIT") + ", \"BETA SRL\")");
+    data.Sx().execSql();
+
+    TForm3 &window = program->form3();
+    Messages messages;
+    window.UnlockButtons(true);
+    messages.answer({answer});
+    runAndPress(window, Qt::Key_Escape);
+    QCOMPARE(messages.titles(), QStringList{"Salvare modificari"});
+    QCOMPARE(copiesIn(testenv::home()), QStringList{"lucru.slr"}); // no temporary file left
+    if (answer == TErori::ResultNu) {
+        QCOMPARE(fileBytes(file), before);
+        QVERIFY(QFileInfo::exists(work));
+        return;
+    }
+    QVERIFY(fileBytes(file) != before);
+    QVERIFY(!QFileInfo::exists(work));
+    QTemporaryDir unpacked;
+    QVERIFY(!backup::DecompressFiles(file, unpacked.path()));
+    QCOMPARE(testenv::liveRecords(unpacked.path() + "/Unitati.DBF"), 1);
+    engine::Session session;
+    const auto units =
+        session.select("SELECT NUMEU FROM \"" + unpacked.path().toUtf8() + "/Unitati.dbf\"");
+    QCOMPARE(units->rows.size(), size_t(1));
+    QCOMPARE(units->rows[0][0].toText(), QByteArray("BETA SRL"));
+}
+
+void MainWindowTest::unwritableCopyTargetIsReported()
+{
+    auto program = startIn(Mode::Local);
+    // A plain file where the backup folder's parent should be: nothing can be made below it.
+    const QString blocker = testenv::home() + "/blocker";
+    QFile(blocker).open(QIODevice::WriteOnly);
+    Messages messages;
+    const app::CopyResult result =
+        app::WriteAutomaticCopy(program->data(), blocker + "/Salvari", kMarch5.date(), {});
+    QCOMPARE(result, app::CopyResult::NotWritable);
+    QCOMPARE(messages.titles(), QStringList{"Salvare"});
+    QCOMPARE(messages.calls()[0].text,
+             QStringLiteral("Nu pot scrie in ") + blocker + "/Salvari/05032024_0.slr!");
+    QCOMPARE(messages.calls()[0].kind, int(TErori::Error));
+}
+
+void MainWindowTest::menuEntries()
+{
+    auto program = startIn(Mode::Local);
+    TForm3 &window = program->form3();
+    window.UnlockButtons(true);
+    window.show();
+    Messages messages;
+
+    QTest::mouseClick(window.MBut3, Qt::LeftButton);
+    QTRY_VERIFY(window.PopupMenu2->isVisible());
+    QCOMPARE(window.PopupMenu2->actions().size(), 3);
+    window.PopupMenu2->hide();
+
+    for (QAction *entry : {window.Corespondenta1, window.SaveB, window.Condicadesugestii1}) {
+        messages.clear();
+        entry->trigger();
+        QTRY_COMPARE(messages.titles().size(), 1);
+        QCOMPARE(messages.calls()[0].text,
+                 QStringLiteral("\r\nFunctie indisponibila in aceasta versiune."));
+    }
+
+    bool shown = false;
+    testenv::whenShown("TLogView", [&shown](QWidget *widget) {
+        shown = true;
+        static_cast<QDialog *>(widget)->reject();
+    });
+    messages.clear();
+    window.Istoricmodificaridate1->trigger();
+    QTRY_VERIFY(shown);
+    QCOMPARE(messages.titles(), QStringList());
+    window.CloseWithoutQuestion();
+}

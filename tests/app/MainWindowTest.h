@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QObject>
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void closePrompts_data();
+    void closePrompts();
+    void keysBeforeUnlocking();
+    void unlockPaths_data();
+    void unlockPaths();
+    void secondClickOpensAdministration();
+    void automaticCopyNames();
+    void copyInsideBackupFile_data();
+    void copyInsideBackupFile();
+    void unwritableCopyTargetIsReported();
+    void menuEntries();
+};

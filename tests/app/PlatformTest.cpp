@@ -1,0 +1,153 @@
+#include "PlatformTest.h"
+
+#include "app/BackupFileType.h"
+#include "app/CarriedFiles.h"
+#include "app/SingleInstance.h"
+#include "app/Workstation.h"
+#include "core/DataModule.h"
+#include "engine/Session.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+using testenv::Messages;
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+void PlatformTest::init()
+{
+    testenv::reset();
+}
+
+void PlatformTest::secondCopyHandsOverToTheFirst()
+{
+    // This process plays the running copy; the real program is started as the second one.
+    app::SingleInstance first;
+    QVERIFY(first.claim({}));
+    QSignalSpy activations(&first, &app::SingleInstance::activationRequested);
+
+    QProcess second;
+    second.start(QStringLiteral(VEMORA_PROGRAM), {QStringLiteral("/a/b c.slr")});
+    QVERIFY(second.waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(activations.size(), 1, 10000);
+    QCOMPARE(activations[0][0].toStringList(), QStringList{"/a/b c.slr"});
+    if (!second.waitForFinished(10000))
+        second.kill();
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    // It ended without starting: no database was made.
+    QVERIFY(!QFileInfo::exists(app::programFolder() + QStringLiteral("/Data")));
+}
+
+void PlatformTest::socketOfAKilledCopyIsTakenOver()
+{
+    const QString name = QStringLiteral("vemora-test-stale");
+    // A server that stops without removing its socket file, as a killed copy leaves it.
+    {
+        QLocalServer stale;
+        QVERIFY(stale.listen(name));
+        QFile::copy(stale.fullServerName(), stale.fullServerName() + ".keep");
+    }
+    const QString socketPath = QDir::tempPath() + u'/' + name;
+    QFile::rename(socketPath + ".keep", socketPath);
+    app::SingleInstance instance(name);
+    QVERIFY(instance.claim({}));
+    app::SingleInstance later(name);
+    QVERIFY(!later.claim({}));
+}
+
+void PlatformTest::backupFileTypeIsRegisteredOnce()
+{
+    const QString data = testenv::root() + QStringLiteral("/data");
+    const QString mime = data + QStringLiteral("/mime/packages/vemora-slr.xml");
+    const QString entry = data + QStringLiteral("/applications/vemora.desktop");
+    QVERIFY(app::RegisterBackupExtension(QStringLiteral("/opt/Vemora 1/vemora")));
+    const QString xml = QString::fromUtf8(fileBytes(mime));
+    QVERIFY(xml.contains(QStringLiteral("type=\"application/x-vemora-backup\"")));
+    QVERIFY(xml.contains(QStringLiteral("<glob pattern=\"*.slr\" case-sensitive=\"false\"/>")));
+    const QString desktop = QString::fromUtf8(fileBytes(entry));
+    QVERIFY(desktop.contains(QStringLiteral("\nExec=\"/opt/Vemora 1/vemora\" %f\n")));
+    QVERIFY(desktop.contains(QStringLiteral("MimeType=application/x-vemora-backup;")));
+    QVERIFY(QFile::exists(data + "/icons/hicolor/48x48/mimetypes/application-x-vemora-backup.png"));
+
+    // Present files are left as the user has them.
+    QFile edited(entry);
+    QVERIFY(edited.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    edited.write("[Desktop Entry]\nName=Mine\n");
+    edited.close();
+    QVERIFY(!app::RegisterBackupExtension(QStringLiteral("/elsewhere/vemora")));
+    QCOMPARE(fileBytes(entry), QByteArray("[Desktop Entry]\nName=Mine\n"));
+}
+
+void PlatformTest::desktopExecLine_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("exec");
+    QTest::newRow("plain") << "/usr/bin/vemora"
+                           << "/usr/bin/vemora %f";
+    QTest::newRow("blank") << "/opt/a b/vemora"
+                           << "\"/opt/a b/vemora\" %f";
+    QTest::newRow("quote and dollar") << "/opt/a\"$b/vemora"
+                                      << "\"/opt/a\\\\\"\\\\$b/vemora\" %f";
+    QTest::newRow("percent") << "/opt/100%/vemora"
+                             << "\"/opt/100%%/vemora\" %f";
+}
+
+void PlatformTest::desktopExecLine()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, exec);
+    QCOMPARE(app::desktopExecLine(path), exec);
+}
+
+void PlatformTest::everyCarriedFileIsInTheProgram()
+{
+    for (const app::CarriedFile &file : app::carriedFiles())
+        QVERIFY2(!app::carriedBytes(file).isEmpty(), file.name);
+}
+
+void PlatformTest::extractModelsKeepsExistingFiles()
+{
+    engine::Session session;
+    DataModule data(session);
+    data.ProgramFolder = testenv::root() + QStringLiteral("/tmp/prog");
+    data.DataFolder = data.ProgramFolder + QStringLiteral("/Data");
+    QDir().mkpath(data.DataFolder);
+    // A table file in other letter case counts as present and stays untouched.
+    QFile mine(data.DataFolder + QStringLiteral("/COR.DBF"));
+    QVERIFY(mine.open(QIODevice::WriteOnly));
+    mine.write("mine");
+    mine.close();
+
+    app::ExtractModels(data);
+    QCOMPARE(QDir(data.DataFolder).entryList(QDir::Files), QStringList{"COR.DBF"});
+    QCOMPARE(fileBytes(data.DataFolder + "/COR.DBF"), QByteArray("mine"));
+    QCOMPARE(fileBytes(data.ProgramFolder + "/ico1.ico"), fileBytes(":/carried/ico1.ico"));
+}
+
+void PlatformTest::quotedProgramFolderIsRefused()
+{
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", (testenv::root() + "/tmp/da\"ta").toLocal8Bit());
+    Messages messages;
+    auto program = testenv::start();
+    qputenv("XDG_DATA_HOME", saved);
+    QCOMPARE(program->outcome(), app::StartupSequence::Outcome::End);
+    QCOMPARE(messages.titles(), QStringList{"Pornire program"});
+    QVERIFY(messages.calls()[0].text.contains("ghilimele"));
+    QVERIFY(!QFileInfo::exists(testenv::root() + "/tmp/da\"ta"));
+}

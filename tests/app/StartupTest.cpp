@@ -1,0 +1,347 @@
+#include "StartupTest.h"
+
+#include "admin/TForm4.h"
+#include "app/AppInfo.h"
+#include "app/CarriedFiles.h"
+#include "app/StartupSequence.h"
+#include "app/TForm1.h"
+#include "app/TForm3.h"
+#include "app/Workstation.h"
+#include "backup/Archive.h"
+#include "core/DataModule.h"
+#include "engine/Session.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSettings>
+#include <QTest>
+
+using testenv::Messages;
+
+namespace {
+
+const QStringList kTables = {"Unitati", "Salariati", "CIM", "Acte", "Log"};
+
+QString dataFolder()
+{
+    return app::programFolder() + QStringLiteral("/Data");
+}
+
+QString tableFile(const QString &folder, const QString &table)
+{
+    const QStringList found =
+        QDir(folder).entryList({table + ".dbf"}, QDir::Files); // the filter ignores case
+    return found.isEmpty() ? QString() : folder + u'/' + found.first();
+}
+
+QString iniValue(const QString &file, const QString &key)
+{
+    return QSettings(file, QSettings::IniFormat).value(key).toString();
+}
+
+QString settingsFile(const QString &folder)
+{
+    return folder + QStringLiteral("/Vemora.set");
+}
+
+QString mimePackage()
+{
+    return testenv::root() + QStringLiteral("/data/mime/packages/vemora-slr.xml");
+}
+
+// A database with one unit, saved as an archive under the given name.
+QString makeBackup(const QString &name)
+{
+    Messages messages;
+    {
+        auto program = testenv::start();
+        DataModule &data = program->data();
+        data.Sx().clearSql();
+        data.Sx().addSql("INSERT INTO " + data.quotedTable("Unitati.dbf") +
+                         " (IDUNIT, NUMEU) VALUES (" + data.NextId("IDUNIT") + ", \"ALFA SRL\")");
+        data.Sx().execSql();
+    }
+    const QString file = testenv::home() + u'/' + name;
+    backup::AutoSave(dataFolder(), app::windowsFolder(), file);
+    QDir(app::programFolder()).removeRecursively();
+    return file;
+}
+
+} // namespace
+
+void StartupTest::init()
+{
+    testenv::reset();
+}
+
+void StartupTest::firstStartOnEmptyProgramFolder()
+{
+    Messages messages;
+    const QDateTime now(QDate(2024, 3, 5), QTime(10, 0));
+    auto program = testenv::start({}, now);
+    QCOMPARE(program->outcome(), app::StartupSequence::Outcome::Run);
+    QCOMPARE(messages.titles(), QStringList());
+
+    DataModule &data = program->data();
+    QCOMPARE(data.DataFolder, dataFolder());
+    QCOMPARE(data.LocalDataFolder, data.DataFolder);
+    QVERIFY(data.OpenedBackup.isEmpty());
+    QVERIFY(data.WorkstationUser.contains(" - "));
+    for (const QString &table : kTables) {
+        const QString file = tableFile(data.DataFolder, table);
+        QVERIFY2(!file.isEmpty(), qPrintable(table));
+        QCOMPARE(testenv::recordsInFile(file), 0);
+    }
+    // The carried files, with their carried bytes.
+    for (const app::CarriedFile &carried : app::carriedFiles()) {
+        QFile written(app::carriedPath(data, carried));
+        QVERIFY2(written.open(QIODevice::ReadOnly), carried.name);
+        QCOMPARE(written.readAll(), app::carriedBytes(carried));
+    }
+    QVERIFY(QFile::exists(data.DataFolder + "/Cor.dbf"));
+    QVERIFY(QFile::exists(app::programFolder() + "/ico1.ico"));
+
+    const QString settings = settingsFile(data.DataFolder);
+    QCOMPARE(iniValue(settings, "77/VER"), QStringLiteral("1.0005"));
+    QCOMPARE(iniValue(settings, "CONST/LASTPACK").toLongLong(),
+             app::StartupSequence::weeksSinceEpoch(now));
+    for (const char *counter : {"IDUNIT", "IDSAL", "IDCIM", "IDACT"})
+        QCOMPARE(iniValue(settings, QStringLiteral("INDEX/") + counter), QStringLiteral("1"));
+    QCOMPARE(program->form3().modeText(), QStringLiteral("Lucru local."));
+    QCOMPARE(program->form3().windowTitle(), QStringLiteral("Vemora  ver.1.0005"));
+    QCOMPARE(program->form1().Bar1->maximum(), 5);
+    QCOMPARE(program->form1().Bar1->value(), 5);
+    QCOMPARE(program->form1().Label5->text(), QStringLiteral("Verific baza de date ..."));
+    QVERIFY(program->form1().isHidden());
+
+    const QString machine = data.machineSettingsPath();
+    QCOMPARE(iniValue(machine, "77/CALE"), app::programFolder());
+    QCOMPARE(iniValue(machine, "77/VER"), QStringLiteral("1.0005"));
+    // Without a backup argument the file type is registered for the user.
+    QVERIFY(QFile::exists(mimePackage()));
+}
+
+void StartupTest::weeklyPack_data()
+{
+    QTest::addColumn<QDateTime>("second");
+    QTest::addColumn<bool>("packed");
+    // The first start is on Tuesday 5 March 2024; the week turns on Saturday at 00:00.
+    QTest::newRow("same day") << QDateTime(QDate(2024, 3, 5), QTime(18, 0)) << false;
+    QTest::newRow("friday before midnight")
+        << QDateTime(QDate(2024, 3, 8), QTime(23, 59, 59)) << false;
+    QTest::newRow("saturday midnight") << QDateTime(QDate(2024, 3, 9), QTime(0, 0)) << true;
+    QTest::newRow("a year later") << QDateTime(QDate(2025, 3, 5), QTime(9, 0)) << true;
+}
+
+void StartupTest::weeklyPack()
+{
+    QFETCH(QDateTime, second);
+    QFETCH(bool, packed);
+    Messages messages;
+    QString units;
+    {
+        auto program = testenv::start({}, QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
+        DataModule &data = program->data();
+        units = tableFile(data.DataFolder, "Unitati");
+        for (const char *statement : {"INSERT INTO %1 (IDUNIT, NUMEU) VALUES (1, \"ALFA\")",
+                                      "INSERT INTO %1 (IDUNIT, NUMEU) VALUES (2, \"BETA\")",
+                                      "DELETE FROM %1 WHERE IDUNIT=1"}) {
+            data.Sx().clearSql();
+            data.Sx().addSql(QString::fromLatin1(statement).arg(data.quotedTable("Unitati.dbf")));
+            data.Sx().execSql();
+        }
+    }
+    QCOMPARE(testenv::recordsInFile(units), 2);
+
+    auto program = testenv::start({}, second);
+    QCOMPARE(testenv::recordsInFile(units), packed ? 1 : 2);
+    QCOMPARE(testenv::liveRecords(units), 1);
+    QCOMPARE(iniValue(settingsFile(dataFolder()), "CONST/LASTPACK").toLongLong(),
+             app::StartupSequence::weeksSinceEpoch(second));
+    // The counter follows the table, deleted rows left out.
+    QCOMPARE(iniValue(settingsFile(dataFolder()), "INDEX/IDUNIT"), QStringLiteral("3"));
+}
+
+void StartupTest::networkFolder_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<bool>("network");
+    QTest::newRow("complete") << QStringList{"Unitati.dbf", "Salariati.dbf", "CIM.dbf", "Acte.dbf",
+                                             "Log.dbf"}
+                              << true;
+    QTest::newRow("names in other letter case")
+        << QStringList{"UNITATI.DBF", "salariati.dbf", "Cim.Dbf", "ACTE.dbf", "LOG.DBF"} << true;
+    QTest::newRow("without Log.dbf")
+        << QStringList{"Unitati.dbf", "Salariati.dbf", "CIM.dbf", "Acte.dbf"} << false;
+}
+
+void StartupTest::networkFolder()
+{
+    QFETCH(QStringList, files);
+    QFETCH(bool, network);
+    Messages messages;
+    // A real database made by a start elsewhere, then copied file by file to the server.
+    const QString server = testenv::root() + QStringLiteral("/tmp/server/Baza");
+    {
+        auto program = testenv::start();
+        QDir().mkpath(server);
+        for (int i = 0; i < files.size(); ++i)
+            QVERIFY(QFile::copy(tableFile(dataFolder(), QFileInfo(files[i]).completeBaseName()),
+                                server + u'/' + files[i]));
+        program->data().WriteMachineSetting("SERVER", server);
+        QDir(dataFolder()).removeRecursively();
+    }
+
+    auto program = testenv::start();
+    DataModule &data = program->data();
+    QCOMPARE(data.LocalDataFolder, dataFolder());
+    if (network) {
+        QCOMPARE(messages.titles(), QStringList());
+        QCOMPARE(data.DataFolder, server);
+        QCOMPARE(program->form3().modeText(), QStringLiteral("Lucru in retea: ") + server);
+        QCOMPARE(program->form4().CaleServer->text(), server);
+        // No upkeep on the shared folder, and none locally.
+        QVERIFY(!QFile::exists(server + QStringLiteral("/Cor.dbf")));
+        QVERIFY(tableFile(dataFolder(), "Log").isEmpty());
+        QCOMPARE(iniValue(settingsFile(server), "77/VER"), QStringLiteral("1.0005"));
+        QVERIFY(iniValue(settingsFile(server), "CONST/LASTPACK").isEmpty());
+    } else {
+        QCOMPARE(messages.titles(), QStringList{"Conectare server"});
+        QCOMPARE(messages.calls()[0].text,
+                 QStringLiteral("Baza de date ") + server +
+                     "\r\nNU este accesibila sau este incompleta!"
+                     "\r\nVerificati conexiunea si baza si reporniti programul!");
+        QCOMPARE(messages.calls()[0].kind, int(TErori::Error));
+        QCOMPARE(data.DataFolder, dataFolder());
+        QCOMPARE(program->form3().modeText(), QStringLiteral("Lucru local."));
+        QVERIFY(!tableFile(dataFolder(), "Log").isEmpty());
+        // The setting stays: the message comes again until the administrator changes it.
+        QCOMPARE(data.ReadMachineSetting("SERVER"), server);
+    }
+}
+
+void StartupTest::quotedServerFolderIsRefused()
+{
+    Messages messages;
+    const QString server = testenv::root() + QStringLiteral("/tmp/a\"b");
+    {
+        auto program = testenv::start();
+        program->data().WriteMachineSetting("SERVER", server);
+    }
+    auto program = testenv::start();
+    QCOMPARE(messages.titles(), QStringList{"Conectare server"});
+    QVERIFY(messages.calls()[0].text.contains("ghilimele"));
+    QCOMPARE(program->data().DataFolder, dataFolder());
+}
+
+void StartupTest::backupFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("inside");
+    QTest::newRow("slr") << "copie.slr" << true;
+    QTest::newRow("capitals") << "COPIE.SLR" << true;
+    QTest::newRow("mixed case") << "Copie.Slr" << true;
+    QTest::newRow("other extension") << "copie.zip" << false;
+}
+
+void StartupTest::backupFile()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, inside);
+    const QString file = makeBackup(name);
+    QFile::remove(mimePackage());
+
+    // A folder left by an earlier run is removed and taken again.
+    const QString work = app::windowsFolder() + QStringLiteral("/TEMP/DIR1");
+    QDir().mkpath(work + QStringLiteral("/Data/old"));
+
+    Messages messages;
+    QDir::setCurrent(testenv::home());
+    auto program = testenv::start({name}); // relative to the current folder
+    QCOMPARE(messages.titles(), QStringList());
+    DataModule &data = program->data();
+    // The argument named an existing file, so the file type is not registered.
+    QVERIFY(!QFile::exists(mimePackage()));
+    if (!inside) {
+        QVERIFY(data.OpenedBackup.isEmpty());
+        QCOMPARE(data.DataFolder, dataFolder());
+        QCOMPARE(program->form3().modeText(), QStringLiteral("Lucru local."));
+        return;
+    }
+    QCOMPARE(data.OpenedBackup, file);
+    QCOMPARE(data.ProgramFolder, work);
+    QCOMPARE(data.DataFolder, work + QStringLiteral("/Data"));
+    QCOMPARE(data.LocalDataFolder, data.DataFolder);
+    QVERIFY(!QFileInfo::exists(work + QStringLiteral("/Data/old")));
+    QCOMPARE(QDir::currentPath(), work);
+    QCOMPARE(program->form3().modeText(),
+             QStringLiteral("Lucru in salvarea: ") + name.toUpper() + QStringLiteral("."));
+    QCOMPARE(testenv::liveRecords(tableFile(data.DataFolder, "Unitati")), 1);
+    QCOMPARE(iniValue(settingsFile(data.DataFolder), "INDEX/IDUNIT"), QStringLiteral("2"));
+    QCOMPARE(iniValue(settingsFile(data.DataFolder), "77/VER"), QStringLiteral("1.0005"));
+}
+
+void StartupTest::backupFileWithoutFreeWorkFolder()
+{
+    const QString file = makeBackup("copie.slr");
+    // Plain files in the place of every work folder: none of them can be removed as a folder.
+    const QString temp = app::windowsFolder() + QStringLiteral("/TEMP");
+    QDir().mkpath(temp);
+    for (int n = 1; n <= 99; ++n) {
+        QFile blocker(temp + QStringLiteral("/DIR") + QString::number(n));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    Messages messages;
+    auto program = testenv::start({file});
+    QCOMPARE(program->outcome(), app::StartupSequence::Outcome::End);
+    QCOMPARE(messages.titles(), QStringList{"Deschidere Salvare"});
+    QCOMPARE(messages.calls()[0].text, QStringLiteral("\r\nNu pot scrie in ") + temp + " !");
+    QCOMPARE(messages.calls()[0].kind, int(TErori::Error));
+}
+
+void StartupTest::damagedBackupFileIsNotWorkedIn()
+{
+    const QString file = makeBackup("copie.slr");
+    QFile archive(file);
+    QVERIFY(archive.open(QIODevice::ReadWrite));
+    const QByteArray whole = archive.readAll();
+    archive.resize(whole.size() / 2);
+    archive.close();
+    const QByteArray damaged = [&] {
+        QFile f(file);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+
+    Messages messages;
+    auto program = testenv::start({file});
+    QCOMPARE(program->outcome(), app::StartupSequence::Outcome::End);
+    QCOMPARE(messages.titles(), QStringList{"Deschidere Salvare"});
+    QVERIFY(!QFileInfo::exists(app::windowsFolder() + QStringLiteral("/TEMP/DIR1")));
+    QFile again(file);
+    QVERIFY(again.open(QIODevice::ReadOnly));
+    QCOMPARE(again.readAll(), damaged);
+}
+
+void StartupTest::weeksSinceEpoch_data()
+{
+    QTest::addColumn<QDateTime>("moment");
+    QTest::addColumn<qint64>("weeks");
+    QTest::newRow("epoch") << QDateTime(QDate(1899, 12, 30), QTime(0, 0)) << qint64(0);
+    QTest::newRow("friday of the first week")
+        << QDateTime(QDate(1900, 1, 5), QTime(23, 59, 59)) << qint64(0);
+    QTest::newRow("first saturday") << QDateTime(QDate(1900, 1, 6), QTime(0, 0)) << qint64(1);
+    // 5 March 2024 is day 45356.
+    QTest::newRow("2024") << QDateTime(QDate(2024, 3, 5), QTime(12, 0)) << qint64(45356 / 7);
+}
+
+void StartupTest::weeksSinceEpoch()
+{
+    QFETCH(QDateTime, moment);
+    QFETCH(qint64, weeks);
+    QCOMPARE(app::StartupSequence::weeksSinceEpoch(moment), weeks);
+}

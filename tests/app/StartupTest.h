@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QObject>
+
+class StartupTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void firstStartOnEmptyProgramFolder();
+    void weeklyPack_data();
+    void weeklyPack();
+    void networkFolder_data();
+    void networkFolder();
+    void quotedServerFolderIsRefused();
+    void backupFile_data();
+    void backupFile();
+    void backupFileWithoutFreeWorkFolder();
+    void damagedBackupFileIsNotWorkedIn();
+    void weeksSinceEpoch_data();
+    void weeksSinceEpoch();
+};
