@@ -33,6 +33,7 @@ struct Line
     qsizetype begin = 0;
     qsizetype end = 0;
     qsizetype next = 0;
+    bool hasBreak = false; // ends with LF; the last line of a file may not
 };
 
 Line lineAt(const QByteArray &bytes, qsizetype begin)
@@ -42,6 +43,7 @@ Line lineAt(const QByteArray &bytes, qsizetype begin)
     qsizetype lf = bytes.indexOf('\n', begin);
     line.next = lf < 0 ? bytes.size() : lf + 1;
     line.end = lf < 0 ? bytes.size() : lf;
+    line.hasBreak = lf >= 0;
     if (line.end > begin && bytes[line.end - 1] == '\r')
         --line.end;
     return line;
@@ -77,7 +79,7 @@ std::optional<SectionSpan> findSection(const QByteArray &bytes, const QString &s
             sectionName(QByteArrayView(bytes).sliced(line.begin, line.end - line.begin));
         if (!name || !sameName(*name, section))
             continue;
-        SectionSpan span{line.next, line.next, line.next > line.end};
+        SectionSpan span{line.next, line.next, line.hasBreak};
         while (pos < bytes.size()) {
             const Line inner = lineAt(bytes, pos);
             const QByteArrayView content =
@@ -86,7 +88,7 @@ std::optional<SectionSpan> findSection(const QByteArray &bytes, const QString &s
                 break;
             if (!trimBlanks(content).isEmpty()) {
                 span.afterLastKey = inner.next;
-                span.lastKeyHasBreak = inner.next > inner.end;
+                span.lastKeyHasBreak = inner.hasBreak;
             }
             pos = inner.next;
         }
@@ -162,10 +164,14 @@ bool IniText::setValue(const QString &section, const QString &key, const QByteAr
         return false;
     const QByteArray br = lineBreakOf(m_bytes);
     const QByteArray keyLine = cp1250::encode(key) + '=' + value;
+    // Ends the last line of the file; a lone CR there only needs its LF.
+    const auto breakAt = [&](qsizetype at) {
+        return at > 0 && m_bytes[at - 1] == '\r' ? QByteArray("\n") : br;
+    };
     const auto span = findSection(m_bytes, section);
     if (!span) {
         if (!m_bytes.isEmpty() && !m_bytes.endsWith('\n'))
-            m_bytes += br;
+            m_bytes += breakAt(m_bytes.size());
         m_bytes += '[' + cp1250::encode(section) + ']' + br + keyLine + br;
         return true;
     }
@@ -176,7 +182,7 @@ bool IniText::setValue(const QString &section, const QString &key, const QByteAr
     if (span->lastKeyHasBreak)
         m_bytes.insert(span->afterLastKey, keyLine + br);
     else
-        m_bytes.insert(span->afterLastKey, br + keyLine);
+        m_bytes.insert(span->afterLastKey, breakAt(span->afterLastKey) + keyLine);
     return true;
 }
 

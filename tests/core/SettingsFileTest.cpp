@@ -146,6 +146,10 @@ INSTANTIATE_TEST_SUITE_P(
                              "2", "[a]\nx=1\ny=2"},
                     EditCase{"new section keeps the file's line ends", "[a]\nx=1", "b", "y", "2",
                              "[a]\nx=1\n[b]\ny=2\n"},
+                    EditCase{"header ending in a lone CR at the end of the file", "[a]\r", "a", "y",
+                             "2", "[a]\r\ny=2"},
+                    EditCase{"new section after a last line ending in a lone CR", "[a]\r\nx=1\r",
+                             "b", "y", "2", "[a]\r\nx=1\r\n[b]\r\ny=2\r\n"},
                     EditCase{"only the first of two same-named sections changes",
                              "[a]\nx=1\n[A]\nx=2\n", "a", "x", "9", "[a]\nx=9\n[A]\nx=2\n"}),
     [](const testing::TestParamInfo<EditCase> &info) { return std::to_string(info.index); });
