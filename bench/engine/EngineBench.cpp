@@ -1,0 +1,380 @@
+// The engine against SQLite on the statements the windows run over an office-scale database.
+// Both sides answer the same question from the same rows: ours through Query::open (which
+// leaves values in the table pictures until they are shown), SQLite by stepping every row and
+// fetching every column. Statements whose text is varied between runs are computed each time;
+// the "reopen" line repeats the very same text, as the register does after each change.
+
+#include "framework/Bench.h"
+#include "OfficeData.h"
+
+#include "engine/Cp1250.h"
+#include "engine/EngineError.h"
+#include "engine/Query.h"
+#include "engine/Session.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+class Sqlite
+{
+public:
+    explicit Sqlite(const QString &file)
+    {
+        if (sqlite3_open(QFile::encodeName(file).constData(), &m_db) != SQLITE_OK)
+            throw std::runtime_error("cannot open the SQLite file");
+        exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+    }
+    ~Sqlite() { sqlite3_close(m_db); }
+    Sqlite(const Sqlite &) = delete;
+    Sqlite &operator=(const Sqlite &) = delete;
+
+    void exec(const QString &sql)
+    {
+        char *error = nullptr;
+        if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+            const std::string text = error ? error : "sqlite error";
+            sqlite3_free(error);
+            throw std::runtime_error(text);
+        }
+    }
+
+    // Steps through every row and fetches every column; returns the number of rows.
+    int rows(const QString &sql)
+    {
+        sqlite3_stmt *st = nullptr;
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(m_db));
+        int n = 0;
+        const int columns = sqlite3_column_count(st);
+        size_t sink = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < columns; ++c) {
+                switch (sqlite3_column_type(st, c)) {
+                case SQLITE_INTEGER:
+                    sink += size_t(sqlite3_column_int64(st, c));
+                    break;
+                case SQLITE_FLOAT:
+                    sink += size_t(sqlite3_column_double(st, c));
+                    break;
+                case SQLITE_TEXT:
+                    sink +=
+                        size_t(sqlite3_column_bytes(st, c)) + size_t(*sqlite3_column_text(st, c));
+                    break;
+                default:
+                    break;
+                }
+            }
+            ++n;
+        }
+        sqlite3_finalize(st);
+        m_sink += sink;
+        return n;
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+    size_t m_sink = 0;
+};
+
+// Copies the generated tables to a folder the run may change. The copies keep an old
+// modification time, as tables at rest have, so the engine trusts its cached pictures.
+QString workingCopy(const QString &from, const QString &cache)
+{
+    const QString to = cache + QStringLiteral("/run");
+    QDir(to).removeRecursively();
+    QDir().mkpath(to);
+    const QDateTime rest = QDateTime::currentDateTime().addSecs(-3600);
+    for (const QString &name : QDir(from).entryList(QDir::Files)) {
+        const QString target = to + QLatin1Char('/') + name;
+        if (!QFile::copy(from + QLatin1Char('/') + name, target))
+            throw std::runtime_error("cannot copy the bench tables");
+        QFile f(target);
+        if (!f.open(QIODevice::ReadWrite) ||
+            !f.setFileTime(rest, QFileDevice::FileModificationTime))
+            throw std::runtime_error("cannot age the bench tables");
+    }
+    return to;
+}
+
+QString iso(const QString &ddMMyyyy)
+{
+    return QDate::fromString(ddMMyyyy, QStringLiteral("dd.MM.yyyy")).toString(Qt::ISODate);
+}
+
+class EngineBench
+{
+public:
+    explicit EngineBench(bench::Context &ctx) : m_ctx(ctx)
+    {
+        const officedata::Paths paths = officedata::prepare(ctx.cacheFolder());
+        m_folder = workingCopy(paths.dbfFolder, ctx.cacheFolder());
+        m_sqlite = std::make_unique<Sqlite>(paths.sqliteFile);
+        m_sqlitePath = paths.sqliteFile;
+        m_session = std::make_unique<engine::Session>();
+    }
+
+    void run()
+    {
+        lists();
+        reopen();
+        coldOpen();
+        distinctUnits();
+        correspondence();
+        actNumberCheck();
+        maxIds();
+        insertAndReopen();
+    }
+
+private:
+    QString table(const char *name) const
+    {
+        return QLatin1Char('"') + m_folder + QLatin1Char('/') + QLatin1String(name) +
+               QLatin1Char('"');
+    }
+
+    // Opens a statement of lines on a fresh query; a varied tail of blanks keeps the text
+    // from matching a result the session still holds.
+    int open(engine::Session &session, const QStringList &lines, bool vary = true)
+    {
+        engine::Query q(session);
+        for (int i = 0; i < lines.size(); ++i)
+            q.addSql(i + 1 == lines.size() && vary
+                         ? lines[i] + QString(++m_variant % 997, QLatin1Char(' '))
+                         : lines[i]);
+        q.open();
+        return q.recordCount();
+    }
+
+    void lists()
+    {
+        struct List
+        {
+            const char *name;
+            const char *file;
+            const char *order;
+            const char *sqlTable;
+        };
+        const List lists[] = {
+            {"list-unitati", "Unitati.dbf", "ORDER BY NUMEU", "unitati"},
+            {"list-salariati", "Salariati.dbf", "ORDER BY IDUNIT, NUME", "salariati"},
+            {"list-cim", "CIM.dbf", "ORDER BY IDSAL, DATAC", "cim"},
+            {"list-acte", "Acte.dbf", "ORDER BY IDCIM, DATAA", "acte"}};
+        for (const List &l : lists) {
+            const QStringList lines = {QStringLiteral("SELECT * FROM ") + table(l.file),
+                                       QLatin1String(l.order)};
+            const double ours = m_ctx.median([&] { open(*m_session, lines); });
+            const double theirs = m_ctx.median([&] {
+                m_sqlite->rows(QStringLiteral("SELECT * FROM %1 %2")
+                                   .arg(QLatin1String(l.sqlTable), QLatin1String(l.order)));
+            });
+            m_ctx.compare(QLatin1String(l.name), ours, theirs);
+        }
+    }
+
+    const QStringList actsList() const
+    {
+        return {QStringLiteral("SELECT * FROM ") + table("Acte.dbf"),
+                QStringLiteral("ORDER BY IDCIM, DATAA")};
+    }
+
+    void reopen()
+    {
+        engine::Query q(*m_session);
+        for (const QString &line : actsList())
+            q.addSql(line);
+        const double ours = m_ctx.median([&] {
+            q.close();
+            q.open();
+        });
+        const double theirs = m_ctx.median(
+            [&] { m_sqlite->rows(QStringLiteral("SELECT * FROM acte ORDER BY IDCIM, DATAA")); });
+        m_ctx.compare(QStringLiteral("reopen-acte"), ours, theirs);
+    }
+
+    // A program's first open: nothing read yet in this process.
+    void coldOpen()
+    {
+        const double ours = m_ctx.median([&] {
+            engine::Session fresh;
+            open(fresh, actsList(), false);
+        });
+        const double theirs = m_ctx.median([&] {
+            Sqlite fresh(m_sqlitePath);
+            fresh.rows(QStringLiteral("SELECT * FROM acte ORDER BY IDCIM, DATAA"));
+        });
+        m_ctx.compare(QStringLiteral("open-acte-first"), ours, theirs);
+    }
+
+    void distinctUnits()
+    {
+        const double ours = m_ctx.median([&] {
+            open(*m_session, {QStringLiteral("SELECT DISTINCT NUMEU"),
+                              QStringLiteral("FROM ") + table("Unitati.dbf"),
+                              QStringLiteral("ORDER BY NUMEU")});
+        });
+        const double theirs = m_ctx.median([&] {
+            m_sqlite->rows(QStringLiteral("SELECT DISTINCT NUMEU FROM unitati ORDER BY NUMEU"));
+        });
+        m_ctx.compare(QStringLiteral("distinct-units"), ours, theirs);
+    }
+
+    void correspondence()
+    {
+        int unit = 0;
+        int rowsOurs = 0;
+        int rowsTheirs = 0;
+        const double ours = m_ctx.median([&] {
+            const QString name = officedata::unitName(1 + (unit++ * 37) % officedata::Units);
+            rowsOurs += open(
+                *m_session,
+                {QStringLiteral("SELECT A.NRA, A.DATAA, A.TIPACT, B.NUME"),
+                 QStringLiteral("FROM ") + table("Acte.dbf") + QStringLiteral(" A"),
+                 QStringLiteral("JOIN ") + table("Salariati.dbf") + QStringLiteral(" B"),
+                 QStringLiteral("    ON A.IDSAL=B.IDSAL"),
+                 QStringLiteral("JOIN ") + table("Unitati.dbf") + QStringLiteral(" C"),
+                 QStringLiteral("    ON A.IDUNIT=C.IDUNIT"),
+                 QStringLiteral("WHERE C.NUMEU=\"%1\"").arg(name),
+                 QStringLiteral("AND A.DATAA>=\"01.01.2015\""),
+                 QStringLiteral("AND A.DATAA<=\"31.12.2015\""), QStringLiteral("ORDER BY A.NRA")},
+                false);
+        });
+        unit = 0;
+        const double theirs = m_ctx.median([&] {
+            const QString name = officedata::unitName(1 + (unit++ * 37) % officedata::Units);
+            rowsTheirs +=
+                m_sqlite->rows(QStringLiteral("SELECT A.NRA, A.DATAA, A.TIPACT, B.NUME FROM acte A "
+                                              "JOIN salariati B ON A.IDSAL=B.IDSAL "
+                                              "JOIN unitati C ON A.IDUNIT=C.IDUNIT WHERE "
+                                              "C.NUMEU='%1' AND A.DATAA>='2015-01-01' "
+                                              "AND A.DATAA<='2015-12-31' ORDER BY A.NRA")
+                                   .arg(name));
+        });
+        if (rowsOurs != rowsTheirs)
+            throw std::runtime_error("correspondence: the two sides disagree");
+        m_ctx.compare(QStringLiteral("correspondence"), ours, theirs);
+    }
+
+    void actNumberCheck()
+    {
+        int k = 0;
+        auto params = [](int k) {
+            const int unit = 1 + (k * 53) % officedata::Units;
+            const int n = 1 + (k * 31) % 400;
+            const QString d =
+                QDate(2016, 1 + k % 12, 1 + k % 28).toString(QStringLiteral("dd.MM.yyyy"));
+            return std::make_tuple(unit, n, d);
+        };
+        int rowsOurs = 0;
+        int rowsTheirs = 0;
+        const double ours = m_ctx.median([&] {
+            const auto [unit, n, d] = params(k++);
+            rowsOurs +=
+                open(*m_session,
+                     {QStringLiteral("SELECT TIPACT, NRA, DATAA"),
+                      QStringLiteral("FROM ") + table("Acte.dbf"),
+                      QStringLiteral("WHERE IDUNIT=%1").arg(unit), QStringLiteral("AND IDACT<>-1"),
+                      QStringLiteral("AND DATAA>=\"01.01.2016\""),
+                      QStringLiteral("AND DATAA<\"01.01.2017\""),
+                      QStringLiteral("AND ((NRA=%1) OR (NRA<%1 AND DATAA>\"%2\")").arg(n).arg(d),
+                      QStringLiteral("OR (NRA>%1 AND DATAA<\"%2\"))").arg(n).arg(d)},
+                     false);
+        });
+        k = 0;
+        const double theirs = m_ctx.median([&] {
+            const auto [unit, n, d] = params(k++);
+            rowsTheirs += m_sqlite->rows(
+                QStringLiteral("SELECT TIPACT, NRA, DATAA FROM acte WHERE IDUNIT=%1 AND IDACT<>-1 "
+                               "AND DATAA>='2016-01-01' AND DATAA<'2017-01-01' AND ((NRA=%2) OR "
+                               "(NRA<%2 AND DATAA>'%3') OR (NRA>%2 AND DATAA<'%3'))")
+                    .arg(unit)
+                    .arg(n)
+                    .arg(iso(d)));
+        });
+        if (rowsOurs != rowsTheirs)
+            throw std::runtime_error("act number check: the two sides disagree");
+        m_ctx.compare(QStringLiteral("act-number-check"), ours, theirs);
+    }
+
+    void maxIds()
+    {
+        const std::pair<const char *, const char *> ids[] = {{"Unitati.dbf", "IDUNIT"},
+                                                             {"Salariati.dbf", "IDSAL"},
+                                                             {"CIM.dbf", "IDCIM"},
+                                                             {"Acte.dbf", "IDACT"}};
+        const double ours = m_ctx.median([&] {
+            for (const auto &[file, column] : ids)
+                open(*m_session,
+                     {QStringLiteral("SELECT MAX(%1) AS MAX1").arg(QLatin1String(column)),
+                      QStringLiteral("FROM ") + table(file)});
+        });
+        const double theirs = m_ctx.median([&] {
+            for (const auto &[file, column] : ids)
+                m_sqlite->rows(QStringLiteral("SELECT MAX(%1) AS MAX1 FROM %2")
+                                   .arg(QLatin1String(column),
+                                        QString::fromLatin1(file).section('.', 0, 0).toLower()));
+        });
+        m_ctx.compare(QStringLiteral("max-ids"), ours, theirs);
+    }
+
+    void insertAndReopen()
+    {
+        int next = officedata::Acts + 1;
+        engine::Query runner(*m_session);
+        engine::Query list(*m_session);
+        for (const QString &line : actsList())
+            list.addSql(line);
+        list.open();
+        const double ours = m_ctx.median([&] {
+            runner.clearSql();
+            runner.addSql(QStringLiteral("INSERT INTO ") + table("Acte.dbf"));
+            runner.addSql(QStringLiteral("(IDUNIT, IDSAL, IDCIM, IDACT, NRA, DATAA,"));
+            runner.addSql(QStringLiteral("TIPACT,  OBS1, OBS2, OBS3, OBS4, TIPDEC, DATASTOP)"));
+            runner.addSql(QStringLiteral("VALUES ("));
+            runner.addSql(QStringLiteral("7,\n12,\n14,\n%1,\n5,").arg(next++));
+            runner.addSql(QStringLiteral("\"05.03.2024\","));
+            runner.addSql(QStringLiteral("\"CERERE\", \"Solicit concediu de odihna\", \"\", \"\", "
+                                         "\"\", \"\", \"05.03.2024\")"));
+            list.disableControls();
+            list.close();
+            runner.execSql();
+            list.open();
+            list.enableControls();
+        });
+        const int first = officedata::Acts + 1;
+        next = first;
+        const double theirs = m_ctx.median([&] {
+            m_sqlite->exec(
+                QStringLiteral("INSERT INTO acte (IDUNIT, IDSAL, IDCIM, IDACT, NRA, DATAA, TIPACT, "
+                               "OBS1, OBS2, OBS3, OBS4, TIPDEC, DATASTOP) "
+                               "VALUES (7, 12, 14, %1, 5, '2024-03-05', 'CERERE', 'Solicit "
+                               "concediu de odihna', '', '', '', '', '2024-03-05')")
+                    .arg(next++));
+            m_sqlite->rows(QStringLiteral("SELECT * FROM acte ORDER BY IDCIM, DATAA"));
+        });
+        m_sqlite->exec(QStringLiteral("DELETE FROM acte WHERE IDACT>=%1").arg(first));
+        m_ctx.compare(QStringLiteral("insert-reopen-acte"), ours, theirs);
+    }
+
+    bench::Context &m_ctx;
+    QString m_folder;
+    QString m_sqlitePath;
+    std::unique_ptr<Sqlite> m_sqlite;
+    std::unique_ptr<engine::Session> m_session;
+    int m_variant = 0;
+};
+
+} // namespace
+
+VEMORA_BENCH(engine, 10)
+{
+    EngineBench(ctx).run();
+}

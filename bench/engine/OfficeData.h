@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/Value.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// A deterministic office-scale database: 300 units, 6,000 employees, 9,000 contracts, 60,000
+// acts and 1,001 log rows, as dBASE tables written through the engine and as the same rows in
+// an SQLite file with the indexes a careful user would add. Both are generated once into a
+// cache folder and reused while the generator's version is unchanged.
+namespace officedata {
+
+struct Column
+{
+    const char *name;
+    const char *type; // as the creating statement writes it: DECIMAL(10,0), CHAR(40), DATE
+};
+
+struct TableSchema
+{
+    const char *name; // file name without ".dbf"
+    std::vector<Column> columns;
+};
+
+const std::vector<TableSchema> &schemas();
+
+struct Paths
+{
+    QString dbfFolder;  // Unitati.dbf, Salariati.dbf, CIM.dbf, Acte.dbf, Log.dbf
+    QString sqliteFile; // tables unitati, salariati, cim, acte, log
+};
+
+// Generates what is missing under folder; returns where the data lies.
+Paths prepare(const QString &folder);
+
+// Counts, for picking parameters.
+constexpr int Units = 300;
+constexpr int Employees = 6000;
+constexpr int Contracts = 9000;
+constexpr int Acts = 60000;
+constexpr int LogRows = 1001;
+
+// The name of unit id (1..Units), as stored.
+QString unitName(int id);
+
+} // namespace officedata
