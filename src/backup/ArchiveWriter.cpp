@@ -57,20 +57,16 @@ public:
     Pipeline(std::vector<Entry> &entries, int threads, qint64 budget)
         : m_entries(entries), m_budget(budget)
     {
-        for (int i = 0; i < threads; ++i)
-            m_workers.emplace_back([this] { work(); });
+        try {
+            for (int i = 0; i < threads; ++i)
+                m_workers.emplace_back([this] { work(); });
+        } catch (...) {
+            stop();
+            throw;
+        }
     }
 
-    ~Pipeline()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_cancel = true;
-        }
-        m_changed.notify_all();
-        for (std::thread &worker : m_workers)
-            worker.join();
-    }
+    ~Pipeline() { stop(); }
 
     // Appends entry `index` to out; throws the entry's error.
     void append(std::size_t index, QSaveFile &out, const Progress &progress)
@@ -106,6 +102,17 @@ public:
     }
 
 private:
+    void stop()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_cancel = true;
+        }
+        m_changed.notify_all();
+        for (std::thread &worker : m_workers)
+            worker.join();
+    }
+
     void work()
     {
         for (;;) {
