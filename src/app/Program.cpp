@@ -6,6 +6,7 @@
 #include "app/TForm3.h"
 #include "app/TForm5.h"
 #include "history/TLogView.h"
+#include "register/TEvidenta.h"
 #include "ui/TContor.h"
 #include "ui/TErori.h"
 #include "ui/VemoraApplication.h"
@@ -26,6 +27,7 @@ Program::Program(StartupOptions options)
     m_erori = std::make_unique<TErori>();
     TErori::setInstance(m_erori.get());
     m_logView = std::make_unique<TLogView>(data);
+    m_evidenta = std::make_unique<TEvidenta>(data);
 
     m_form1->setWindows(m_form3.get(), m_form4.get());
     m_form1->setFinished([this](StartupSequence::Outcome outcome) {
@@ -36,6 +38,7 @@ Program::Program(StartupOptions options)
             QCoreApplication::exit(0);
     });
     m_form3->setWindows(m_form4.get(), m_form5.get(), m_logView.get());
+    m_form3->setRegister([this] { m_evidenta->Execute(); });
     m_form4->setExtractModels([&data] { ExtractModels(data); });
     m_form4->setEndProgram([this] { m_form3->CloseWithoutQuestion(); });
 }

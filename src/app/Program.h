@@ -12,6 +12,7 @@ class TForm1;
 class TForm3;
 class TForm4;
 class TForm5;
+class TEvidenta;
 class TLogView;
 
 namespace app {
@@ -46,6 +47,7 @@ public:
     TForm4 &form4() { return *m_form4; }
     TForm5 &form5() { return *m_form5; }
     TLogView &logView() { return *m_logView; }
+    TEvidenta &evidenta() { return *m_evidenta; }
 
 private:
     engine::Session m_session;
@@ -55,6 +57,7 @@ private:
     std::unique_ptr<TForm5> m_form5;
     std::unique_ptr<TErori> m_erori;
     std::unique_ptr<TLogView> m_logView;
+    std::unique_ptr<TEvidenta> m_evidenta;
     std::optional<StartupSequence::Outcome> m_outcome;
 };
 

@@ -183,15 +183,22 @@ void MainWindowTest::keysBeforeUnlocking()
     QVERIFY(!window.isVisible());
     QCOMPARE(messages.titles(), QStringList());
 
-    // Once unlocked, F2 drops the reports menu and F1 goes to the register.
+    // Once unlocked, F2 drops the reports menu and F1 opens the register, after asking for
+    // the locality when it is missing; the register opens whatever the answer.
     window.UnlockButtons(true);
     window.show();
     QTest::keyClick(&window, Qt::Key_F2);
     QTRY_VERIFY(window.PopupMenu1->isVisible());
     window.PopupMenu1->hide();
-    program->form4().Localit->setText("ARAD");
+    messages.answer({TErori::ResultNu});
+    bool registerShown = false;
+    testenv::whenShown("TEvidenta", [&registerShown](QWidget *widget) {
+        registerShown = true;
+        static_cast<QDialog *>(widget)->reject();
+    });
     QTest::keyClick(&window, Qt::Key_F1);
-    QCOMPARE(messages.titles(), QStringList{"Evidenta"});
+    QVERIFY(registerShown);
+    QCOMPARE(messages.titles(), QStringList{"Atentionare"});
     window.CloseWithoutQuestion();
 }
 
