@@ -18,6 +18,7 @@ using namespace dbftest;
 
 namespace {
 
+// Appenders and a process that packs the table over and over, replacing its file each time.
 TEST(Concurrency, WritersInSeveralProcessesLoseNothing)
 {
     constexpr int kWorkers = 4;
@@ -42,6 +43,11 @@ TEST(Concurrency, WritersInSeveralProcessesLoseNothing)
             {QStringLiteral("append"), table, counter, QString::number(i), QString::number(kEach)});
         ASSERT_TRUE(workers.back()->waitForStarted());
     }
+    workers.push_back(std::make_unique<QProcess>());
+    workers.back()->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    workers.back()->start(QStringLiteral(DBF_WORKER),
+                          {QStringLiteral("pack"), table, QStringLiteral("60")});
+    ASSERT_TRUE(workers.back()->waitForStarted());
     // Meanwhile every picture this process reads holds whole records only.
     int reads = 0;
     const auto running = [&] {
@@ -96,6 +102,36 @@ void collect(QProcess &p, QByteArray &pending, QSet<int> &appended, QSet<int> &d
     }
 }
 
+// Checks the table after a worker died: it opens, every record is whole, no record is there
+// twice, every append and deletion the worker reported is in it.
+void expectEveryReportedChange(const QString &table, const QSet<int> &appended,
+                               const QSet<int> &deleted)
+{
+    TablePtr t;
+    try {
+        t = TableStore().read(table);
+    } catch (const EngineError &e) {
+        FAIL() << "table unreadable after a kill: " << e.text().toStdString();
+    }
+    QSet<int> live, dead;
+    for (int r = 0; r < t->recordCount(); ++r) {
+        ASSERT_TRUE(isWhole(*t, r)) << "torn record " << r;
+        const int seq = int(t->value(r, 1).toNumber());
+        ASSERT_FALSE(live.contains(seq) || dead.contains(seq)) << "record twice: " << seq;
+        (t->isDeleted(r) ? dead : live).insert(seq);
+    }
+    // Every third record is deleted after it is reported; a kill before that report leaves
+    // it either way, and a later pack may remove it.
+    for (const int seq : appended) {
+        if (deleted.contains(seq)) {
+            EXPECT_FALSE(live.contains(seq)) << "deletion lost: " << seq;
+        } else if (seq % 3 != 0) {
+            EXPECT_TRUE(live.contains(seq)) << "append lost: " << seq;
+        }
+    }
+}
+
+// Real kills at random moments.
 TEST(Concurrency, KilledWriterLeavesEveryReturnedChange)
 {
     QTemporaryDir dir;
@@ -122,29 +158,32 @@ TEST(Concurrency, KilledWriterLeavesEveryReturnedChange)
         p.kill();
         ASSERT_TRUE(p.waitForFinished(5000));
         collect(p, pending, appended, deleted, lines);
+        expectEveryReportedChange(table, appended, deleted);
+    }
+    EXPECT_FALSE(appended.isEmpty());
+}
 
-        TablePtr t;
-        try {
-            t = TableStore().read(table);
-        } catch (const EngineError &e) {
-            FAIL() << "table unreadable after a kill: " << e.text().toStdString();
-        }
-        QSet<int> live, dead;
-        for (int r = 0; r < t->recordCount(); ++r) {
-            ASSERT_TRUE(isWhole(*t, r)) << "torn record " << r;
-            const int seq = int(t->value(r, 1).toNumber());
-            ASSERT_FALSE(live.contains(seq) || dead.contains(seq)) << "record twice: " << seq;
-            (t->isDeleted(r) ? dead : live).insert(seq);
-        }
-        // Every third record is deleted after it is reported; a kill before that report
-        // leaves it either way, and a later pack may remove it.
-        for (const int seq : appended) {
-            if (deleted.contains(seq)) {
-                EXPECT_FALSE(live.contains(seq)) << "deletion lost: " << seq;
-            } else if (seq % 3 != 0) {
-                EXPECT_TRUE(live.contains(seq)) << "append lost: " << seq;
-            }
-        }
+// The worker dies at each write, flush and rename in turn, in the middle of a write where
+// there is one: between a record and its count, inside a pack, before its rename.
+TEST(Concurrency, DeathAtEveryWriteLeavesEveryReturnedChange)
+{
+    QTemporaryDir dir;
+    const QString table = dir.path() + QStringLiteral("/Acte.dbf");
+    TableStore().create(table, kWorkFields);
+    QSet<int> appended, deleted;
+    for (int dieAt = 1; dieAt <= 48; ++dieAt) {
+        SCOPED_TRACE(dieAt);
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QStringLiteral(DBF_WORKER),
+                {QStringLiteral("churn"), table, QString::number(dieAt * 1000),
+                 QString::number(dieAt)});
+        ASSERT_TRUE(p.waitForFinished(10000));
+        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+        QByteArray pending;
+        int lines = 0;
+        collect(p, pending, appended, deleted, lines);
+        expectEveryReportedChange(table, appended, deleted);
     }
     EXPECT_FALSE(appended.isEmpty());
 }

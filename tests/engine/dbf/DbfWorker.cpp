@@ -1,14 +1,19 @@
 // A second process for the concurrency tests.
 //   append TABLE COUNTER WORKER COUNT  appends COUNT records and adds one to COUNTER each
 //                                      time, checking now and then that every record is whole
-//   churn TABLE FIRST                  appends, deletes and packs for ever, reporting on
-//                                      stdout each step once it has returned
+//   pack TABLE TIMES                   packs the table again and again
+//   churn TABLE FIRST [DIE_AT]         appends, deletes and packs for ever, reporting on
+//                                      stdout each step once it has returned; with DIE_AT
+//                                      it kills itself at that write, flush or rename call,
+//                                      halfway through a write of more than one byte
 #include "WorkerProtocol.h"
 
 #include "engine/EngineError.h"
+#include "engine/FileIo.h"
 
 #include <QCoreApplication>
 
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
@@ -16,6 +21,38 @@ using namespace engine;
 using namespace dbftest;
 
 namespace {
+
+int g_dieAt = 0;
+int g_calls = 0;
+
+bool dieNow()
+{
+    return ++g_calls == g_dieAt;
+}
+
+ssize_t dyingWrite(int fd, const void *buf, size_t size, off_t offset)
+{
+    if (dieNow()) {
+        if (size > 1)
+            ::pwrite(fd, buf, size / 2, offset);
+        ::raise(SIGKILL);
+    }
+    return ::pwrite(fd, buf, size, offset);
+}
+
+int dyingSync(int fd)
+{
+    if (dieNow())
+        ::raise(SIGKILL);
+    return ::fsync(fd);
+}
+
+int dyingRename(const char *from, const char *to)
+{
+    if (dieNow())
+        ::raise(SIGKILL);
+    return ::rename(from, to);
+}
 
 void report(const QByteArray &line)
 {
@@ -45,6 +82,14 @@ int append(const QString &table, const QString &counter, int worker, int count)
             }
         }
     }
+    return 0;
+}
+
+int pack(const QString &table, int times)
+{
+    TableStore store;
+    for (int i = 0; i < times; ++i)
+        store.pack(table);
     return 0;
 }
 
@@ -90,12 +135,22 @@ int main(int argc, char **argv)
     try {
         if (args.size() == 6 && args[1] == QLatin1String("append"))
             return append(args[2], args[3], args[4].toInt(), args[5].toInt());
-        if (args.size() == 4 && args[1] == QLatin1String("churn"))
+        if (args.size() == 4 && args[1] == QLatin1String("pack"))
+            return pack(args[2], args[3].toInt());
+        if ((args.size() == 4 || args.size() == 5) && args[1] == QLatin1String("churn")) {
+            if (args.size() == 5) {
+                g_dieAt = args[4].toInt();
+                fileio::hooks().pwrite = dyingWrite;
+                fileio::hooks().fsync = dyingSync;
+                fileio::hooks().rename = dyingRename;
+            }
             return churn(args[2], args[3].toInt());
+        }
     } catch (const EngineError &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.text()));
         return 2;
     }
-    std::fprintf(stderr, "usage: append TABLE COUNTER WORKER COUNT | churn TABLE FIRST\n");
+    std::fprintf(stderr, "usage: append TABLE COUNTER WORKER COUNT | pack TABLE TIMES | churn "
+                         "TABLE FIRST [DIE_AT]\n");
     return 1;
 }
