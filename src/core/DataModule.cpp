@@ -182,8 +182,10 @@ void DataModule::SyncIdCounters()
         {
             ClosesQuery closes(Sx());
             Sx().open();
-            const engine::Value max = Sx().value(QStringLiteral("MAX1"));
-            next += qint64(std::llround(max.toNumber() * double(core::fixedpoint::One)));
+            if (!Sx().isEmpty()) {
+                const engine::Value max = Sx().value(QStringLiteral("MAX1"));
+                next += qint64(std::llround(max.toNumber() * double(core::fixedpoint::One)));
+            }
         }
         SetIdCounter(table.idColumn, next);
     }
