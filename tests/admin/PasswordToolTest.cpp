@@ -1,0 +1,97 @@
+#include "admin/CodeazaStr.h"
+#include "admin/PasswordHash.h"
+#include "core/DataModule.h"
+#include "engine/Session.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+// Runs vemora-admin with input on standard input (none at all when absent); the exit code.
+int run(const QStringList &arguments, const std::optional<QByteArray> &input)
+{
+    QProcess process;
+    process.start(QStringLiteral(VEMORA_ADMIN), arguments);
+    EXPECT_TRUE(process.waitForStarted());
+    if (input)
+        process.write(*input);
+    process.closeWriteChannel();
+    EXPECT_TRUE(process.waitForFinished(60000));
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+class PasswordTool : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(QDir().mkpath(folder()));
+        m_data.DataFolder = m_data.LocalDataFolder = folder();
+    }
+    QString folder() const { return m_dir.filePath(QStringLiteral("Data")); }
+    QString stored() const { return m_data.ReadSetting("INIT", "WIN"); }
+    int set(const QByteArray &line) { return run({"password", folder()}, line); }
+    int check(const QByteArray &line) { return run({"check-password", folder()}, line); }
+
+    QTemporaryDir m_dir;
+    engine::Session m_session;
+    DataModule m_data{m_session};
+};
+
+TEST_F(PasswordTool, StoresTheHashedFormAndChecksIt)
+{
+    ASSERT_EQ(set("Parola 7 \n"), 0);
+    EXPECT_TRUE(password::isHashed(stored()));
+    EXPECT_TRUE(password::matches(stored(), QStringLiteral("Parola 7 ")));
+
+    struct Case
+    {
+        QByteArray typed;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"Parola 7 \n", 0}, {"Parola 7 \r\n", 0}, {"Parola 7 ", 0}, // line end optional
+        {"Parola 7\n", 1},  {"parola 7 \n", 1},   {"\n", 1},        // empty: no rights
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(check(c.typed), c.exitCode) << c.typed.toStdString();
+}
+
+TEST_F(PasswordTool, EmptyLineSwitchesThePasswordOff)
+{
+    ASSERT_EQ(set("abc\n"), 0);
+    ASSERT_EQ(set("\n"), 0);
+    EXPECT_TRUE(stored().isEmpty());
+    EXPECT_EQ(check("anything\n"), 0);
+    EXPECT_EQ(check("\n"), 0);
+}
+
+TEST_F(PasswordTool, LegacyValueIsChecked)
+{
+    m_data.WriteSetting("INIT", "WIN", CodeazaStr(QStringLiteral("Admin 2024 ")));
+    EXPECT_EQ(check("Admin 2024 \n"), 0);
+    EXPECT_EQ(check("Admin 2024\n"), 1);
+}
+
+TEST_F(PasswordTool, RefusalsLeaveTheStoredPassword)
+{
+    ASSERT_EQ(set("abc\n"), 0);
+    const QString before = stored();
+    EXPECT_EQ(run({"password", folder()}, std::nullopt), 1) << "no line at all";
+    EXPECT_EQ(set(QByteArray(33, 'x') + '\n'), 1) << "longer than the window takes";
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(set(QByteArray(32, 'x') + '\n'), 0);
+    EXPECT_EQ(check(QByteArray(32, 'x') + '\n'), 0);
+
+    EXPECT_EQ(run({"check-password", m_dir.filePath("missing")}, QByteArray("abc\n")), 1);
+    EXPECT_EQ(run({"check-password", folder()}, std::nullopt), 1);
+}
+
+} // namespace
