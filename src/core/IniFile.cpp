@@ -149,6 +149,7 @@ std::optional<QByteArray> IniFile::value(const QString &section, const QString &
 
 void IniFile::setValue(const QString &section, const QString &key, const QByteArray &value)
 {
+    refuseUnstorable(m_path, section, key, value);
     update(section, key, [&](const std::optional<QByteArray> &) { return value; });
 }
 

@@ -174,6 +174,11 @@ TEST_P(SettingsRefused, LeavesTheFileAsItWas)
     EXPECT_THROW(IniFile(path).setValue(GetParam().section, GetParam().key, GetParam().value),
                  core::SettingsError);
     EXPECT_EQ(readBytes(path), Sample);
+
+    const QString absent = dir.filePath("absent.set");
+    EXPECT_THROW(IniFile(absent).setValue(GetParam().section, GetParam().key, GetParam().value),
+                 core::SettingsError);
+    EXPECT_FALSE(QFile::exists(absent));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsRefused,
