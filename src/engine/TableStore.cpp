@@ -80,6 +80,17 @@ QString temporaryName(const QString &path)
                .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
 }
 
+// Temporary files of path that a killed pack or create left behind. Only the holder of the
+// table's exclusive lock may call this: no other pack of the table can be running then.
+void removeLeftovers(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    QDir dir(folderOf(path));
+    const QString pattern = QStringLiteral(".%1.*.tmp").arg(path.mid(slash + 1));
+    for (const QString &name : dir.entryList({pattern}, QDir::Files | QDir::Hidden))
+        dir.remove(name);
+}
+
 void syncFolder(const QString &path)
 {
     const File dir = File::open(folderOf(path), O_RDONLY | O_DIRECTORY);
@@ -358,6 +369,7 @@ void TableStore::pack(const QString &path)
     image.replace(DbfHeader::kStampOffset, 7, DbfHeader::stamp(QDate::currentDate(), live));
 
     const QString target = writer.d->file.path();
+    removeLeftovers(target);
     const QString tmp =
         writeTemporary(target, image, writer.d->file.status().st_mode & 07777, true);
     if (fileio::hooks().rename(fileio::encodeName(tmp).constData(),

@@ -29,6 +29,9 @@ class TableStore;
 // Exclusive access to one table for the length of a statement. Records are encoded first
 // (encodeRecord throws on a value that does not fit), so a failing statement writes nothing.
 // Appends write the record before the header count: a kill leaves the table readable.
+// A store has at most one writer per table (a second throws); while it is held, the store's
+// read() of that table gives the writer's picture. Locks are per open file, so a second
+// TableStore of the same thread waits on this writer's lock: keep one store per thread.
 class TableWriter
 {
 public:
@@ -50,12 +53,16 @@ private:
 
 // Turns a row (one value per field, in field order; Null gives blanks) into record bytes,
 // deletion flag included. Texts longer than their field keep their first bytes; a number
-// is right-aligned with the field's decimals and throws when it does not fit the width.
+// is right-aligned with the field's decimals (rounded half away from zero) and throws when
+// it does not fit the width. Types are not converted: a value of another type than its
+// column throws. A blank text field reads back as an empty text, not as Null.
 QByteArray encodeRecord(const QList<FieldDef> &fields, const std::vector<Value> &row);
 
 // Finds, opens, caches and creates table files. File names match without regard to case.
 // A table read again is served from memory while the file's identity, size and modification
-// time are unchanged; otherwise it is read again. Reads take a shared lock.
+// time are unchanged and that time lay well before the earlier read (a change in the same
+// clock tick would leave them alike); otherwise it is read again under a shared lock.
+// Errors are EngineError: "Table does not exist: PATH", "Damaged table file PATH: ...".
 class TableStore
 {
 public:
@@ -68,7 +75,9 @@ public:
     bool exists(const QString &path) const;
 
     TablePtr read(const QString &path);
-    void create(const QString &path, const QList<FieldDef> &fields); // throws when it exists
+    // Writes the empty table under a temporary name and moves it into place; throws when a
+    // file of that name in any letter case exists, or for a column it cannot write.
+    void create(const QString &path, const QList<FieldDef> &fields);
     void pack(const QString &path); // removes deleted records: new file, renamed over the old
 
 private:

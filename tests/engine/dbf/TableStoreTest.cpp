@@ -204,6 +204,9 @@ TEST_F(TableStoreTest, RecordsOutsideTheTableAreRefused)
 TEST_F(TableStoreTest, PackKeepsLiveRecordsInOrder)
 {
     const QByteArray before = dbftest::readFile(m_path);
+    // What a pack killed before its rename leaves behind; the next pack clears it away.
+    dbftest::writeFile(m_dir.path() + QStringLiteral("/.Acte.dbf.4242-0badf00d.tmp"), before);
+    dbftest::writeFile(m_dir.path() + QStringLiteral("/.Log.dbf.4242-0badf00d.tmp"), before);
     ASSERT_EQ(::chmod(QFile::encodeName(m_path).constData(), 0640), 0);
     {
         TableWriter w(m_store, m_path);
@@ -224,7 +227,8 @@ TEST_F(TableStoreTest, PackKeepsLiveRecordsInOrder)
     struct stat st;
     ASSERT_EQ(::stat(QFile::encodeName(m_path).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
-    EXPECT_EQ(folder(), QStringList{QStringLiteral("Acte.dbf")});
+    EXPECT_EQ(folder(), (QStringList{QStringLiteral(".Log.dbf.4242-0badf00d.tmp"),
+                                     QStringLiteral("Acte.dbf")}));
 }
 
 // A pack that fails at any step leaves the table as it was and no stray file beside it.
