@@ -1,0 +1,200 @@
+#include "acts/ActDialog.h"
+
+#include "acts/ActNumbers.h"
+#include "acts/DigitsEdit.h"
+#include "acts/MemoEdit.h"
+#include "core/DataModule.h"
+#include "ui/FormHelpers.h"
+#include "ui/GradientPanel.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QFont boldFont(QFont f)
+{
+    f.setBold(true);
+    return f;
+}
+
+} // namespace
+
+ActDialog::ActDialog(DataModule &dm, ActKind kind, const char *objectName, const char *caption,
+                     const char *headingWord, QWidget *parent)
+    : VemoraDialog(parent), m_dm(dm), m_kind(kind), m_headingWord(QLatin1String(headingWord))
+{
+    setObjectName(QLatin1String(objectName));
+    setWindowTitle(QLatin1String(caption));
+
+    Label2 = new QLabel(this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Nume = new QLabel(this);
+    Nume->setObjectName(QStringLiteral("Nume"));
+    Nume->setFont(boldFont(Nume->font()));
+    NrA = new DigitsEdit(10, this);
+    NrA->setObjectName(QStringLiteral("NrA"));
+    NrA->setText(QStringLiteral("0"));
+    NrA->setFixedWidth(90);
+    DataA = new QDateEdit(this);
+    DataA->setObjectName(QStringLiteral("DataA"));
+    DataA->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    DataA->setCalendarPopup(true);
+    DataA->setMinimumDate(QDate(1900, 1, 1));
+    MemoBut = new QPushButton(QStringLiteral("&Memoreaza"), this);
+    MemoBut->setObjectName(QStringLiteral("MemoBut"));
+    CloseBut = new QPushButton(QStringLiteral("&Renunt"), this);
+    CloseBut->setObjectName(QStringLiteral("CloseBut"));
+    for (QPushButton *b : {MemoBut, CloseBut})
+        b->setAutoDefault(false);
+    enterMovesFocus({NrA, DataA});
+
+    connect(MemoBut, &QPushButton::clicked, this, &ActDialog::MemoButClick);
+    connect(CloseBut, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QLabel *ActDialog::text(const char *words)
+{
+    return new QLabel(QLatin1String(words), this);
+}
+
+QHBoxLayout *ActDialog::numberRow(const char *actWord)
+{
+    auto *word = text(actWord);
+    word->setFont(boldFont(word->font()));
+    auto *row = new QHBoxLayout;
+    row->addWidget(word);
+    row->addSpacing(12);
+    row->addWidget(text("Numarul"));
+    row->addWidget(NrA);
+    row->addSpacing(12);
+    row->addWidget(text("din data"));
+    row->addWidget(DataA);
+    row->addStretch();
+    return row;
+}
+
+QHBoxLayout *ActDialog::employeeRow()
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(text("Salariatul"));
+    row->addWidget(Nume, 1);
+    return row;
+}
+
+void ActDialog::finishLayout(QLayout *body, std::initializer_list<QWidget *> inputs)
+{
+    auto *strip = new GradientPanel(this);
+    strip->setColors(QColor(136, 154, 183), QColor(64, 80, 106));
+    strip->setDirection(GradientPanel::Direction::LeftToRight);
+    QFont big = boldFont(Label2->font());
+    big.setPointSizeF(big.pointSizeF() * 1.3);
+    Label2->setFont(big);
+    QPalette light = Label2->palette();
+    light.setColor(QPalette::WindowText, Qt::white);
+    Label2->setPalette(light);
+    auto *stripLayout = new QHBoxLayout(strip);
+    stripLayout->setContentsMargins(12, 8, 12, 8);
+    stripLayout->addWidget(Label2);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(MemoBut);
+    buttons->addWidget(CloseBut);
+
+    auto *inner = new QVBoxLayout;
+    inner->setContentsMargins(12, 10, 12, 10);
+    inner->addLayout(body);
+    inner->addSpacing(10);
+    inner->addLayout(buttons);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(strip);
+    layout->addLayout(inner);
+
+    QWidget *previous = nullptr;
+    for (QWidget *w : inputs) {
+        if (previous)
+            setTabOrder(previous, w);
+        previous = w;
+    }
+    setTabOrder(previous, MemoBut);
+    setTabOrder(MemoBut, CloseBut);
+}
+
+bool ActDialog::Execute(qint64 actId, qint64 unitId, const QString &employeeName,
+                        const QString &unitName)
+{
+    m_saved = false;
+    m_actId = actId;
+    m_unitId = QString::number(unitId);
+    m_unitName = unitName;
+    Nume->setText(employeeName);
+    const bool isNew = actId == -1;
+    if (isNew) {
+        Label2->setText(QStringLiteral("Adaugare ") + m_headingWord);
+        ResetFields();
+        NrA->setText(QString::number(ProposedActNumber(m_dm, unitName)));
+    } else {
+        Label2->setText(QStringLiteral("Modificare ") + m_headingWord);
+    }
+    firstInput()->setFocus();
+    exec();
+    if (m_saved && isNew) {
+        RememberActNumber(m_dm, m_unitName, NrA->value());
+        rememberNew();
+    }
+    return m_saved;
+}
+
+void ActDialog::MemoButClick()
+{
+    if (!accepts())
+        return;
+    m_saved = true;
+    accept();
+}
+
+void ActDialog::cleanMemo(MemoEdit *memo)
+{
+    const QString cleaned = CleanText(memo->text());
+    if (cleaned != memo->text())
+        memo->setText(cleaned);
+}
+
+bool ActDialog::hasLetters(MemoEdit *memo)
+{
+    cleanMemo(memo);
+    if (memo->text().size() >= 3)
+        return true;
+    ShowProblem(QStringLiteral("Prea putine litere!"), memo);
+    return false;
+}
+
+bool ActDialog::hasNumber()
+{
+    if (NrA->value() >= 1)
+        return true;
+    ShowProblem(QStringLiteral("Lipseste Numarul!"), NrA);
+    return false;
+}
+
+QString ActDialog::numberConflict() const
+{
+    return m_dm.CheckActNumber(m_unitId, QString::number(m_actId), DataA->date(),
+                               QString::number(NrA->value()));
+}
+
+bool ActDialog::numberFits()
+{
+    const QString conflict = numberConflict();
+    if (conflict.isEmpty())
+        return true;
+    ShowProblem(conflict, NrA);
+    return false;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "acts/ActDialog.h"
+
+// The seniority certificate: the days of unexcused absence and of unpaid leave.
+class TAddAdev final : public ActDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(TAddAdev)
+public:
+    explicit TAddAdev(DataModule &dm, QWidget *parent = nullptr);
+
+    void ResetFields() override;
+    ActRecord record() const override;
+    void load(const ActRecord &act) override;
+
+    DigitsEdit *Obs1 = nullptr;
+    DigitsEdit *Obs2 = nullptr;
+
+protected:
+    QWidget *firstInput() const override;
+    bool accepts() override;
+
+private:
+    void setupUi();
+};

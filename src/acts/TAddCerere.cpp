@@ -1,0 +1,69 @@
+#include "acts/TAddCerere.h"
+
+#include "acts/ActClock.h"
+#include "acts/DigitsEdit.h"
+#include "acts/MemoEdit.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+TAddCerere::TAddCerere(DataModule &dm, QWidget *parent)
+    : ActDialog(dm, ActKind::Cerere, "TAddCerere", "Cerere", "Cerere", parent)
+{
+    setupUi();
+}
+
+void TAddCerere::setupUi()
+{
+    Obs1 = new MemoEdit(250, this);
+    Obs1->setObjectName(QStringLiteral("Obs1"));
+    Obs1->setMinimumSize(460, 110);
+
+    auto *body = new QVBoxLayout;
+    body->addLayout(numberRow("Cerere"));
+    body->addSpacing(6);
+    body->addLayout(employeeRow());
+    body->addSpacing(6);
+    body->addWidget(text("va rog sa-mi:"));
+    body->addWidget(Obs1, 1);
+    finishLayout(body, {NrA, DataA, Obs1});
+}
+
+void TAddCerere::ResetFields()
+{
+    Obs1->clear();
+    DataA->setDate(ActToday());
+}
+
+ActRecord TAddCerere::record() const
+{
+    ActRecord act;
+    act.kind = kind();
+    act.number = NrA->value();
+    act.date = DataA->date();
+    act.obs1 = Obs1->text();
+    return act;
+}
+
+void TAddCerere::load(const ActRecord &act)
+{
+    NrA->setText(QString::number(act.number));
+    DataA->setDate(act.date);
+    Obs1->setText(act.obs1);
+}
+
+QWidget *TAddCerere::firstInput() const
+{
+    return Obs1;
+}
+
+bool TAddCerere::accepts()
+{
+    if (!hasLetters(Obs1) || !hasNumber())
+        return false;
+    if (!numberFits())
+        return false;
+    return true;
+}
