@@ -142,8 +142,9 @@ struct TableStore::Impl
     // Reads the whole file held under a lock and keeps the picture when it is settled.
     TablePtr load(const File &file, const struct stat &st)
     {
+        const qint64 readAt = nowNs(); // before the read: a change after it is later still
         TablePtr table = DbfTable::parse(file.path(), file.readAll());
-        if (keyOf(st).mtimeNs < nowNs() - kSettledNs) {
+        if (keyOf(st).mtimeNs < readAt - kSettledNs) {
             if (cache.size() >= kMaxCached && !cache.contains(file.path()))
                 cache.erase(cache.begin());
             cache.insert(file.path(), Cached{keyOf(st), table});
