@@ -433,6 +433,10 @@ void AdminWindowTest::modiSaveB_data()
     QTest::newRow("missing folder")
         << "nowhere" << false << "Stabilire cale salvari"
         << "Nu pot scrie in %1 !\rAlegeti alta cale, unde sa pot scrie!" << false;
+    // Not even the superuser may create files in /proc.
+    QTest::newRow("read-only folder")
+        << "/proc" << false << "Stabilire cale salvari"
+        << "Nu pot scrie in %1 !\rAlegeti alta cale, unde sa pot scrie!" << false;
     QTest::newRow("holds a double quote")
         << "co\"pii" << true << "Stabilire cale salvari"
         << "Calea %1\rcontine ghilimele (\")!\rAlegeti alta cale, fara ghilimele!" << false;
@@ -453,10 +457,11 @@ void AdminWindowTest::modiSaveB()
     QString folder = chosen;
     while (folder.endsWith('/'))
         folder.chop(1);
-    const QString full = path(folder);
+    const bool absolute = chosen.startsWith('/');
+    const QString full = absolute ? folder : path(folder);
     if (make)
         QVERIFY(QDir().mkpath(full));
-    m_chosen = chosen.isEmpty() ? QString() : path(chosen);
+    m_chosen = chosen.isEmpty() ? QString() : absolute ? chosen : path(chosen);
 
     m_form->ModiSaveB->click();
 
