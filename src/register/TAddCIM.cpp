@@ -92,6 +92,8 @@ void TAddCIM::setupUi()
     CIMC2->setObjectName(QStringLiteral("CIMC2"));
     NrLuni = numeric(this, "NrLuni", 6, 0, 6, 60);
     DataStop = NewDateInput(this, "DataStop");
+    // New contracts leave the stop date as it was; the first one starts from today.
+    DataStop->setDate(QDate::currentDate());
     FunctiaX = new QComboBox(this);
     FunctiaX->setObjectName(QStringLiteral("FunctiaX"));
     FunctiaX->setMaxVisibleItems(8);

@@ -2,6 +2,7 @@
 
 #include "core/DataModule.h"
 #include "engine/Query.h"
+#include "engine/Value.h"
 #include "register/TAddCIM.h"
 #include "register/TAddSalariat.h"
 #include "register/TAddUnit.h"
@@ -22,6 +23,33 @@
 #include <QVBoxLayout>
 
 namespace {
+
+const QString &DisplayDash()
+{
+    static const QString dash = QStringLiteral("-");
+    return dash;
+}
+
+// dd.MM.yyyy, the program's date format; empty for no date.
+QString DisplayDate(const QDate &date)
+{
+    if (!date.isValid())
+        return {};
+    const int d = date.day();
+    const int m = date.month();
+    const int y = date.year();
+    const QChar text[10] = {QLatin1Char(char('0' + d / 10)),
+                            QLatin1Char(char('0' + d % 10)),
+                            QLatin1Char('.'),
+                            QLatin1Char(char('0' + m / 10)),
+                            QLatin1Char(char('0' + m % 10)),
+                            QLatin1Char('.'),
+                            QLatin1Char(char('0' + y / 1000 % 10)),
+                            QLatin1Char(char('0' + y / 100 % 10)),
+                            QLatin1Char(char('0' + y / 10 % 10)),
+                            QLatin1Char(char('0' + y % 10))};
+    return QString(text, 10);
+}
 
 const QColor BandDark(64, 80, 106);
 const QColor BandLight(136, 154, 183);
@@ -117,34 +145,43 @@ void TEvidenta::setupLists()
     Dx->addCalculatedField(QStringLiteral("DATASTOPS"), 10);
 
     // BxCalcFields, CxCalcFields, DxCalcFields: a date whose document is missing, or that
-    // does not apply to the row's kind, shows as "-".
-    const QString dash = QStringLiteral("-");
-    Bx->setCalcFieldsHandler([dash](engine::Query &q) {
+    // does not apply to the row's kind, shows as "-". They run for every row of a list when
+    // it opens (tens of thousands of acts), so they read raw values and format dates by hand.
+    Bx->setCalcFieldsHandler([](engine::Query &q) {
         const auto shown = [&](const char *number, const char *date) {
-            return q.asString(QLatin1String(number)).trimmed().isEmpty()
-                       ? dash
-                       : q.asString(QLatin1String(date));
+            return q.value(QLatin1String(number)).toText().trimmed().isEmpty()
+                       ? DisplayDash()
+                       : DisplayDate(q.value(QLatin1String(date)).toDate());
         };
         q.setCalculated(QStringLiteral("CIDATAS"), shown("CINR", "CIDATA"));
         q.setCalculated(QStringLiteral("PMDATAS"), shown("PMNR", "PMDATA"));
     });
-    Cx->setCalcFieldsHandler([dash](engine::Query &q) {
-        q.setCalculated(QStringLiteral("DATASTOPS"), q.asInteger(QStringLiteral("CIMC")) != 0
-                                                         ? q.asString(QStringLiteral("DATASTOP"))
-                                                         : dash);
-    });
-    Dx->setCalcFieldsHandler([dash](engine::Query &q) {
+    Cx->setCalcFieldsHandler([](engine::Query &q) {
         q.setCalculated(QStringLiteral("DATASTOPS"),
-                        q.asString(QStringLiteral("TIPACT")).trimmed() == QLatin1String("CERERE")
-                            ? dash
-                            : q.asString(QStringLiteral("DATASTOP")));
+                        q.value(QStringLiteral("CIMC")).toNumber() != 0
+                            ? DisplayDate(q.value(QStringLiteral("DATASTOP")).toDate())
+                            : DisplayDash());
+    });
+    Dx->setCalcFieldsHandler([](engine::Query &q) {
+        q.setCalculated(QStringLiteral("DATASTOPS"),
+                        q.value(QStringLiteral("TIPACT")).toText().trimmed() == "CERERE"
+                            ? DisplayDash()
+                            : DisplayDate(q.value(QStringLiteral("DATASTOP")).toDate()));
     });
 
     // The employee and contract steps run on every open, empty or not; the act step only
-    // when the open finds rows, and on every move and re-filter.
-    Bx->setAfterOpen([this] { BxAfterScroll(); });
+    // when the open finds rows, and on every move and re-filter. An open that finds rows
+    // also reports a move, so the open handlers only cover an empty result: each step runs
+    // once per open.
+    Bx->setAfterOpen([this] {
+        if (Bx->isEmpty())
+            BxAfterScroll();
+    });
     Bx->setAfterScroll([this] { BxAfterScroll(); });
-    Cx->setAfterOpen([this] { CxAfterOpen(); });
+    Cx->setAfterOpen([this] {
+        if (Cx->isEmpty())
+            CxAfterOpen();
+    });
     Cx->setAfterScroll([this] { CxAfterOpen(); });
     Dx->setAfterScroll([this] { DxAfterScroll(); });
 }
@@ -177,6 +214,9 @@ void TEvidenta::setupUi()
     NumeU->setEditable(false);
     NumeU->setMaxVisibleItems(20);
     NumeU->setMinimumWidth(360);
+    QFont capitals = NumeU->font();
+    capitals.setCapitalization(QFont::AllUppercase);
+    NumeU->setFont(capitals);
     AddUnitB = button(this, "AddUnitB", "Adauga");
     EditUnitB = button(this, "EditUnitB", "Modifica");
     DelUnitB = button(this, "DelUnitB", "Sterge");
@@ -265,7 +305,7 @@ void TEvidenta::setupGrids()
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     SMDBGrid3->setQuery(Bx, {
                                 {"NUME", "Nume si prenume", {}, 200, left},
-                                {"CNP", "CNP", {}, 105, left},
+                                {"CNP", "CNP", {}, 120, left},
                                 {"LOC", "Localitatea", adresa, 110, left},
                                 {"JUD", "Judetul", adresa, 90, left},
                                 {"ADRESA", "Adresa", adresa, 200, left},
@@ -285,9 +325,9 @@ void TEvidenta::setupGrids()
                                 {"DATAC", "Data", contract, 80, centre},
                                 {"DATASTART", "De la", perioada, 80, centre},
                                 {"DATASTOPS", "Pana la", perioada, 80, centre},
-                                {"NRLUNI", "Numar luni", {}, 75, right},
-                                {"FUNCTIA", "Functia", {}, 260, left},
-                                {"OREZI", "Ore pe zi", {}, 70, right},
+                                {"NRLUNI", "Numar luni", {}, 90, right},
+                                {"FUNCTIA", "Functia", {}, 220, left},
+                                {"OREZI", "Ore pe zi", {}, 80, right},
                                 {"SALAR", "Salariu", {}, 90, right},
                             });
     SMDBGrid2->setQuery(Dx, {
@@ -295,7 +335,7 @@ void TEvidenta::setupGrids()
                                 {"TIPDEC", "Detalii", {}, 90, left},
                                 {"NRA", "Numar", {}, 70, right},
                                 {"DATAA", "Din data", {}, 80, centre},
-                                {"DATASTOPS", "Data incetarii / suspendarii", {}, 180, centre},
+                                {"DATASTOPS", "Data incetarii / suspendarii", {}, 210, centre},
                                 {"OBS1", "Mentiuni", {}, 300, left},
                             });
 }

@@ -1,0 +1,160 @@
+// vemora-bench-register [--repeats N]: the register window over the office-scale database,
+// offscreen, with scripted dialogs. Prints "NAME ms" (medians) for opening the window,
+// switching the unit, adding a contract and deleting an employee.
+
+#include "core/DataModule.h"
+#include "engine/OfficeData.h"
+#include "engine/Query.h"
+#include "engine/Session.h"
+#include "framework/Bench.h"
+#include "register/TAddCIM.h"
+#include "register/TEvidenta.h"
+#include "register/TNumericF.h"
+#include "ui/TErori.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int CorRows = 4641;
+
+// An occupation table of the real one's size: names of realistic length in no order.
+QString prepareCor(const QString &cacheFolder)
+{
+    const QString folder = cacheFolder + QStringLiteral("/register-cor-1");
+    const QString path = folder + QStringLiteral("/Cor.dbf");
+    if (QFile::exists(path))
+        return path;
+    QDir().mkpath(folder);
+    const QString building = folder + QStringLiteral("/building.dbf");
+    QFile::remove(building);
+    engine::Session session;
+    engine::Query q(session);
+    const auto run = [&](const QString &statement) {
+        q.clearSql();
+        q.addSql(statement);
+        q.execSql();
+    };
+    run(QStringLiteral("CREATE TABLE \"%1\" (COR DECIMAL(10,0), FUNCTIA CHAR(165))").arg(building));
+    static const char *const words[] = {"INGINER",  "TEHNICIAN", "OPERATOR",  "SPECIALIST",
+                                        "MUNCITOR", "CONSILIER", "INSPECTOR", "REFERENT"};
+    static const char *const fields[] = {
+        "CONSTRUCTII CIVILE", "MASINI SI UTILAJE", "PRODUSE ALIMENTARE", "RESURSE UMANE",
+        "TRANSPORTURI",       "CALITATE",          "ENERGETICA",         "TELECOMUNICATII"};
+    quint32 seed = 7;
+    for (int i = 0; i < CorRows; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const QString name =
+            QStringLiteral("%1 IN %2 %3")
+                .arg(QLatin1String(words[(seed >> 8) % 8]), QLatin1String(fields[(seed >> 16) % 8]))
+                .arg((seed >> 4) % 100000);
+        run(QStringLiteral("INSERT INTO \"%1\" (COR, FUNCTIA) VALUES (%2, \"%3\")")
+                .arg(building, QString::number(100000 + i), name));
+    }
+    QFile::rename(building, path);
+    return path;
+}
+
+void copyFolder(const QString &from, const QString &to)
+{
+    for (const QString &name : QDir(from).entryList({QStringLiteral("*.dbf")}, QDir::Files))
+        QFile::copy(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name);
+}
+
+// Fills the contract dialog once it is shown and saves it.
+void answerContract(TAddCIM *dialog)
+{
+    auto attempt = std::make_shared<std::function<void()>>();
+    *attempt = [dialog, attempt] {
+        if (!dialog->isVisible()) {
+            QTimer::singleShot(1, *attempt);
+            return;
+        }
+        dialog->NrC->setText(QStringLiteral("12"));
+        dialog->Salar->setText(QStringLiteral("3500"));
+        dialog->MemoBut->click();
+        if (dialog->isVisible())
+            dialog->reject();
+    };
+    QTimer::singleShot(0, *attempt);
+}
+
+// Moves to the next unit that has employees; the first of them becomes current.
+void nextUnitWithEmployees(TEvidenta &w, int &index)
+{
+    for (int tries = 0; tries < w.NumeU->count(); ++tries) {
+        index = (index + 1) % w.NumeU->count();
+        w.NumeU->setCurrentIndex(index);
+        w.NumeUChange();
+        if (!w.Bx->isEmpty())
+            return;
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    bench::Context ctx;
+    const QStringList args = app.arguments();
+    const qsizetype at = args.indexOf(QStringLiteral("--repeats"));
+    if (at >= 0 && at + 1 < args.size())
+        ctx.setRepeats(std::max(1, args.at(at + 1).toInt()));
+
+    const officedata::Paths office =
+        officedata::prepare(ctx.cacheFolder() + QStringLiteral("/office"));
+    const QString cor = prepareCor(ctx.cacheFolder());
+    QTemporaryDir work;
+    copyFolder(office.dbfFolder, work.path());
+    QFile::copy(cor, work.path() + QStringLiteral("/Cor.dbf"));
+
+    engine::Session session;
+    DataModule dm(session);
+    dm.ProgramFolder = dm.DataFolder = dm.LocalDataFolder = work.path();
+    dm.WorkstationUser = QStringLiteral("bench - register");
+    dm.AdminOpen = true;
+    dm.SyncIdCounters();
+    TErori::setResponder([](const MessageCall &call) {
+        return (call.buttons & TErori::Da) ? int(TErori::ResultDa) : int(TErori::ResultOK);
+    });
+
+    TEvidenta w(dm);
+    ctx.figure(QStringLiteral("register-open"), ctx.median([&] {
+        QTimer::singleShot(0, &w, [&] { w.reject(); });
+        w.Execute();
+    }));
+
+    QTimer::singleShot(0, &w, [&] {
+        int unit = 0;
+        ctx.figure(QStringLiteral("register-unit-switch"), ctx.median([&] {
+            unit = (unit + 1) % w.NumeU->count();
+            w.NumeU->setCurrentIndex(unit);
+            w.NumeUChange();
+        }));
+        ctx.figure(QStringLiteral("register-add-contract"),
+                   ctx.median(
+                       [&] {
+                           answerContract(w.addCIMDialog());
+                           w.AddCIMBClick();
+                       },
+                       [&] { nextUnitWithEmployees(w, unit); }));
+        ctx.figure(QStringLiteral("register-delete-employee"),
+                   ctx.median([&] { w.DelSalBClick(); }, [&] { nextUnitWithEmployees(w, unit); }));
+        w.reject();
+    });
+    w.Execute();
+    return 0;
+}
