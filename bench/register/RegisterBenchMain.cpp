@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -65,10 +66,20 @@ QString prepareCor(const QString &cacheFolder)
     return path;
 }
 
+// Copies the tables with their times: an office's tables were not written a moment ago, and
+// the engine trusts what it read only of a file that has settled.
+void copyTable(const QString &from, const QString &to)
+{
+    QFile::copy(from, to);
+    QFile copy(to);
+    if (copy.open(QIODevice::ReadWrite))
+        copy.setFileTime(QFileInfo(from).lastModified(), QFileDevice::FileModificationTime);
+}
+
 void copyFolder(const QString &from, const QString &to)
 {
     for (const QString &name : QDir(from).entryList({QStringLiteral("*.dbf")}, QDir::Files))
-        QFile::copy(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name);
+        copyTable(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name);
 }
 
 // Fills the contract dialog once it is shown and saves it.
@@ -119,7 +130,7 @@ int main(int argc, char **argv)
     const QString cor = prepareCor(ctx.cacheFolder());
     QTemporaryDir work;
     copyFolder(office.dbfFolder, work.path());
-    QFile::copy(cor, work.path() + QStringLiteral("/Cor.dbf"));
+    copyTable(cor, work.path() + QStringLiteral("/Cor.dbf"));
 
     engine::Session session;
     DataModule dm(session);

@@ -3,6 +3,7 @@
 #include "core/DataModule.h"
 #include "engine/Query.h"
 #include "engine/Value.h"
+#include "register/ListReload.h"
 #include "register/TAddCIM.h"
 #include "register/TAddSalariat.h"
 #include "register/TAddUnit.h"
@@ -379,7 +380,10 @@ void TEvidenta::Execute()
     // Rights are read at every opening: the main window may have been unlocked meanwhile.
     m_canEdit = m_dm.AdminOpen;
     allowEdit(AddUnitB, true);
-    OpenLists();
+    {
+        FlagScope deferred(m_chainDeferred);
+        OpenLists();
+    }
     NumeUChange();
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         QRect frame = geometry();
@@ -413,12 +417,7 @@ void TEvidenta::refillUnitChoice()
 
 void TEvidenta::OpenLists()
 {
-    m_reloading = true;
-    struct Clear
-    {
-        bool &flag;
-        ~Clear() { flag = false; }
-    } clear{m_reloading};
+    FlagScope reloading(m_reloading);
     refillUnitChoice();
     setListSql(Dx, "Acte.dbf", "ORDER BY IDCIM, DATAA");
     Dx->open();
@@ -459,6 +458,8 @@ void TEvidenta::NumeUChange()
 
 void TEvidenta::BxAfterScroll()
 {
+    if (m_chainDeferred)
+        return;
     const bool any = Bx->isActive() && !Bx->isEmpty();
     allowEdit(EditSalB, any);
     allowEdit(DelSalB, any);
@@ -469,6 +470,8 @@ void TEvidenta::BxAfterScroll()
 
 void TEvidenta::CxAfterOpen()
 {
+    if (m_chainDeferred)
+        return;
     const bool any = Cx->isActive() && !Cx->isEmpty();
     allowEdit(AddActB, any);
     allowEdit(EditCIMB, any);
@@ -480,6 +483,8 @@ void TEvidenta::CxAfterOpen()
 
 void TEvidenta::DxAfterScroll()
 {
+    if (m_chainDeferred)
+        return;
     const bool any = Dx->isActive() && !Dx->isEmpty();
     allowEdit(EditActB, any);
     allowEdit(DelActB, any);

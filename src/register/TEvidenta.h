@@ -140,5 +140,8 @@ private:
     std::function<void(ActCommand)> m_actHandler;
     std::function<void(const QStringList &)> m_observer;
     bool m_reloading = false;
+    // Set while lists are reopened right before the unit step runs: that step filters every
+    // list below it again, so the steps of the intermediate opens would only repeat work.
+    bool m_chainDeferred = false;
     bool m_canEdit = false;
 };

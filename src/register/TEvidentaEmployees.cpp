@@ -94,6 +94,7 @@ void TEvidenta::DelSalBClick()
         runSx(DeleteWhereSql(table("Salariati.dbf"), QStringLiteral("IDSAL"), id));
         runSxAgainOn("CIM.dbf");
         runSxAgainOn("Acte.dbf");
+        FlagScope deferred(m_chainDeferred);
         ClosedLists closed{Dx, Cx, Bx};
         closed.reopen({Dx, Cx, Bx});
     }

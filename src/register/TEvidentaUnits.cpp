@@ -84,6 +84,7 @@ void TEvidenta::DelUnitBClick()
         runSxAgainOn("Salariati.dbf");
         runSxAgainOn("CIM.dbf");
         runSxAgainOn("Acte.dbf");
+        FlagScope deferred(m_chainDeferred);
         ClosedLists closed{Dx, Cx, Bx, Ax};
         closed.reopen({Dx, Cx, Bx, Ax});
         NumeU->removeItem(NumeU->currentIndex());
