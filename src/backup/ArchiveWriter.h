@@ -4,9 +4,9 @@
 
 namespace backup::detail {
 
-// CompressFiles with the limit on compressed bytes held for files ahead of the one being
-// appended made explicit, so that the bounded path can be exercised with small folders.
+// CompressFiles with the piece size made explicit, so that files of many pieces can be
+// exercised with small folders.
 void compressFiles(const QStringList &files, const QString &target, const Progress &progress,
-                   int threads, qint64 bufferBudget);
+                   int threads, qint64 pieceSize);
 
 } // namespace backup::detail

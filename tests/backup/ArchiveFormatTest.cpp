@@ -4,6 +4,8 @@
 #include "backup/ArchiveWriter.h"
 #include "engine/Cp1250.h"
 
+#include <QtEndian>
+
 #include <zlib.h>
 
 using namespace backupfixture;
@@ -113,30 +115,58 @@ TEST_F(ArchiveFormat, ReaderAcceptsArchivesOfAnotherWriter)
     EXPECT_EQ(readFile(target + "/CIM.dbf"), second);
 }
 
-TEST_F(ArchiveFormat, ThreadCountAndBufferLimitDoNotChangeTheBytes)
+// The entries of an archive read with plain zlib, independently of the reader under test.
+QList<std::pair<QByteArray, QByteArray>> parse(const QByteArray &archive)
+{
+    QList<std::pair<QByteArray, QByteArray>> entries;
+    const qint32 count = qFromLittleEndian<qint32>(archive.constData());
+    qsizetype at = 4;
+    for (qint32 i = 0; i < count; ++i) {
+        const qint32 nameLength = qFromLittleEndian<qint32>(archive.constData() + at);
+        const QByteArray name = archive.mid(at + 4, nameLength);
+        const qint32 size = qFromLittleEndian<qint32>(archive.constData() + at + 4 + nameLength);
+        at += 8 + nameLength;
+        const auto [content, used] = inflateAt(archive.mid(at));
+        EXPECT_GT(used, 0) << name.constData();
+        EXPECT_EQ(content.size(), size) << name.constData();
+        at += used;
+        entries.append({name, content});
+    }
+    EXPECT_EQ(at, archive.size());
+    return entries;
+}
+
+TEST_F(ArchiveFormat, PiecesAndThreadsDoNotChangeTheBytesOrTheContent)
 {
     const QString data = folder("Data");
     QStringList files;
-    QByteArray expected = le32(7);
+    QList<std::pair<QByteArray, QByteArray>> expectedEntries;
+    QByteArray wholeFiles = le32(7);
     for (int i = 0; i < 7; ++i) {
         const QByteArray bytes = i % 2 ? noise(100000 * i + 1, i) : text(400000 + 1000 * i, i);
-        const QString name = QStringLiteral("f%1.dbf").arg(i);
+        const QByteArray name = QStringLiteral("f%1.dbf").arg(i).toLatin1();
         writeFile(data + "/" + name, bytes);
         files.append(data + "/" + name);
-        expected += entry(name.toLatin1(), bytes);
+        expectedEntries.append({name, bytes});
+        wholeFiles += entry(name, bytes);
     }
-    struct Run
-    {
-        int threads;
-        qint64 budget;
-    };
-    // A budget of one byte makes every thread ahead of the writer wait for its turn.
-    for (const Run run : {Run{1, 1 << 26}, Run{8, 1 << 26}, Run{8, 1}, Run{3, 300000}}) {
-        const QString target =
-            root() + QStringLiteral("/t%1-%2.slr").arg(run.threads).arg(run.budget);
-        backup::detail::compressFiles(files, target, {}, run.threads, run.budget);
-        EXPECT_TRUE(readFile(target) == expected)
-            << run.threads << " threads, budget " << run.budget;
+    // Pieces far smaller than the window, around it, and larger than every file.
+    for (const qint64 pieceSize : {qint64(1000), qint64(32768 + 7), qint64(1 << 20)}) {
+        SCOPED_TRACE(pieceSize);
+        QByteArray first;
+        for (const int threads : {1, 3, 8}) {
+            const QString target =
+                root() + QStringLiteral("/t%1-%2.slr").arg(threads).arg(pieceSize);
+            backup::detail::compressFiles(files, target, {}, threads, pieceSize);
+            const QByteArray archive = readFile(target);
+            if (first.isEmpty())
+                first = archive;
+            EXPECT_TRUE(archive == first) << threads << " threads";
+        }
+        EXPECT_EQ(parse(first), expectedEntries);
+        if (pieceSize == 1 << 20) {
+            EXPECT_TRUE(first == wholeFiles) << "a file of one piece is a one-shot compress2";
+        }
     }
 }
 
