@@ -1,5 +1,7 @@
 #include "register/TEvidenta.h"
 
+#include "acts/ActDialogs.h"
+#include "acts/ActOperations.h"
 #include "core/DataModule.h"
 #include "engine/Query.h"
 #include "engine/Value.h"
@@ -120,6 +122,9 @@ TEvidenta::TEvidenta(DataModule &dm, QWidget *parent) : VemoraDialog(parent), m_
     m_addUnit = new TAddUnit(dm, this);
     m_addSalariat = new TAddSalariat(this);
     m_addCIM = new TAddCIM(dm, this);
+    m_actDialogs = std::make_unique<ActDialogs>(dm, this);
+    m_acts = std::make_unique<ActOperations>(*m_actDialogs->cerere, *m_actDialogs->actAditional,
+                                             *m_actDialogs->decizie, *m_actDialogs->adeverinta);
     setupLists();
     setupUi();
     setupGrids();
@@ -357,17 +362,12 @@ void TEvidenta::connectButtons()
     connect(AddActB, &QPushButton::clicked, this, &TEvidenta::AddActBClick);
     connect(ListActB, &QPushButton::clicked, this, &TEvidenta::ListActBClick);
     connect(CloseBut, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Cerere1, &QAction::triggered, this, [this] { runAct(ActCommand::Cerere); });
-    connect(Actaditional1, &QAction::triggered, this, [this] { runAct(ActCommand::ActAditional); });
-    connect(Decizie1, &QAction::triggered, this, [this] { runAct(ActCommand::Decizie); });
-    connect(Adeverinta1, &QAction::triggered, this, [this] { runAct(ActCommand::Adeverinta); });
-    connect(EditActB, &QPushButton::clicked, this, [this] { runAct(ActCommand::Edit); });
-    connect(DelActB, &QPushButton::clicked, this, [this] { runAct(ActCommand::Delete); });
-}
-
-void TEvidenta::setActHandler(std::function<void(ActCommand)> handler)
-{
-    m_actHandler = std::move(handler);
+    connect(Cerere1, &QAction::triggered, this, &TEvidenta::Cerere1Click);
+    connect(Actaditional1, &QAction::triggered, this, &TEvidenta::Actaditional1Click);
+    connect(Decizie1, &QAction::triggered, this, &TEvidenta::Decizie1Click);
+    connect(Adeverinta1, &QAction::triggered, this, &TEvidenta::Adeverinta1Click);
+    connect(EditActB, &QPushButton::clicked, this, &TEvidenta::EditActBClick);
+    connect(DelActB, &QPushButton::clicked, this, &TEvidenta::DelActBClick);
 }
 
 void TEvidenta::setStatementObserver(std::function<void(const QStringList &)> observer)
@@ -517,11 +517,41 @@ void TEvidenta::AddActBClick()
     Pop1->popup(AddActB->mapToGlobal(QPoint(0, AddActB->height())));
 }
 
-void TEvidenta::runAct(ActCommand command)
+void TEvidenta::runAct(const std::function<void(ActOperations &, const ActContext &)> &operation)
 {
-    if (!canEdit() || !m_actHandler)
+    if (!canEdit() || !Cx->isActive() || Cx->isEmpty())
         return;
-    m_actHandler(command);
+    operation(*m_acts, CurrentActContext(m_dm, *Ax, *Bx, *Cx, *Dx, *Sx, NumeU->currentText()));
+}
+
+void TEvidenta::Cerere1Click()
+{
+    runAct([](ActOperations &acts, const ActContext &c) { acts.addAct(ActKind::Cerere, c); });
+}
+
+void TEvidenta::Actaditional1Click()
+{
+    runAct([](ActOperations &acts, const ActContext &c) { acts.addAct(ActKind::ActAditional, c); });
+}
+
+void TEvidenta::Decizie1Click()
+{
+    runAct([](ActOperations &acts, const ActContext &c) { acts.addAct(ActKind::Decizie, c); });
+}
+
+void TEvidenta::Adeverinta1Click()
+{
+    runAct([](ActOperations &acts, const ActContext &c) { acts.addAct(ActKind::Adeverinta, c); });
+}
+
+void TEvidenta::EditActBClick()
+{
+    runAct([](ActOperations &acts, const ActContext &c) { acts.editAct(c); });
+}
+
+void TEvidenta::DelActBClick()
+{
+    runAct([](ActOperations &acts, const ActContext &c) { acts.deleteAct(c); });
 }
 
 void TEvidenta::ListCIMBClick()

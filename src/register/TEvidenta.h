@@ -5,7 +5,11 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
+class ActOperations;
+struct ActContext;
+struct ActDialogs;
 class DataGrid;
 class DataModule;
 class QComboBox;
@@ -57,6 +61,7 @@ public:
     TAddUnit *addUnitDialog() const { return m_addUnit; }
     TAddSalariat *addSalariatDialog() const { return m_addSalariat; }
     TAddCIM *addCIMDialog() const { return m_addCIM; }
+    const ActDialogs &actDialogs() const { return *m_actDialogs; }
 
     // Steps of the master-detail chain.
     void OpenLists();
@@ -77,6 +82,12 @@ public:
     void DelCIMBClick();
     void ListCIMBClick();
     void AddActBClick();
+    void Cerere1Click();
+    void Actaditional1Click();
+    void Decizie1Click();
+    void Adeverinta1Click();
+    void EditActBClick();
+    void DelActBClick();
     void ListActBClick();
 
     engine::Query *Ax = nullptr;
@@ -121,7 +132,8 @@ private:
     void connectButtons();
 
     void FormKeyDown(QKeyEvent *event);
-    void runAct(ActCommand command);
+    // Runs an act operation on the current unit, employee and contract.
+    void runAct(const std::function<void(ActOperations &, const ActContext &)> &operation);
 
     // Helpers of the operations.
     QString table(const char *fileName) const;
@@ -137,7 +149,8 @@ private:
     TAddUnit *m_addUnit = nullptr;
     TAddSalariat *m_addSalariat = nullptr;
     TAddCIM *m_addCIM = nullptr;
-    std::function<void(ActCommand)> m_actHandler;
+    std::unique_ptr<ActDialogs> m_actDialogs;
+    std::unique_ptr<ActOperations> m_acts;
     std::function<void(const QStringList &)> m_observer;
     bool m_reloading = false;
     // Set while lists are reopened right before the unit step runs: that step filters every

@@ -1,5 +1,10 @@
 #include "EvidentaTest.h"
 
+#include "acts/ActDialogs.h"
+#include "acts/DigitsEdit.h"
+#include "acts/MemoEdit.h"
+#include "acts/TAddCerere.h"
+#include "acts/TAddDecizie.h"
 #include "register/TAddCIM.h"
 #include "register/TAddSalariat.h"
 #include "register/TAddUnit.h"
@@ -8,6 +13,7 @@
 #include "register/TNumericF.h"
 #include "RegisterFixture.h"
 #include "ui/DataGrid.h"
+#include "ui/ProblemBalloon.h"
 #include "ui/TErori.h"
 
 #include <QAction>
@@ -16,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -742,13 +749,11 @@ void EvidentaTest::cancelWritesNothing()
     QCOMPARE(db.rows(QStringLiteral("SELECT IDCIM FROM \"%1/CIM.dbf\"")).size(), 3);
 }
 
-void EvidentaTest::actCommandsReachTheHandler()
+void EvidentaTest::actsRunOnTheCurrentContract()
 {
     TestDatabase db;
     standardRegister(db);
     TEvidenta w(db.dm);
-    QList<TEvidenta::ActCommand> seen;
-    w.setActHandler([&](TEvidenta::ActCommand c) { seen << c; });
     runShown(w, [&] {
         chooseEmployee(w, QStringLiteral("POPESCU ION"));
         QStringList entries;
@@ -756,14 +761,54 @@ void EvidentaTest::actCommandsReachTheHandler()
             entries << a->text();
         QCOMPARE(entries,
                  QStringList({"Cerere", "Act aditional", "Decizie", "Adeverinta de vechime"}));
+
+        // Giving up a new decision writes nothing.
+        const int logs = db.logCount();
+        TAddDecizie *decizie = w.actDialogs().decizie;
+        QTimer::singleShot(0, decizie, [decizie] { decizie->CloseBut->click(); });
         w.Decizie1->trigger();
-        QTest::mouseClick(w.EditActB, Qt::LeftButton);
+        QCOMPARE(db.logCount(), logs);
+
+        // A request goes to the contract the register stands on, and becomes current.
+        w.SMDBGrid1->setCurrentIndex(w.SMDBGrid1->model()->index(1, 0)); // contract 101
+        TAddCerere *cerere = w.actDialogs().cerere;
+        bool refused = false;
+        answerDialog<TAddCerere>(
+            cerere,
+            [](TAddCerere *d) {
+                d->NrA->setText(QStringLiteral("2000"));
+                d->DataA->setDate(QDate(2024, 6, 3));
+                d->Obs1->setText(QStringLiteral("acordarea concediului de odihna"));
+            },
+            &refused);
+        w.Cerere1->trigger();
+        QVERIFY2(!refused, qPrintable(ProblemBalloon::last().message));
+        QCOMPARE(w.Dx->recordCount(), 1);
+        QCOMPARE(w.Dx->asString(QStringLiteral("TIPACT")), QStringLiteral("CERERE"));
+        QVERIFY(w.EditActB->isEnabled() && w.DelActB->isEnabled() && w.ListActB->isEnabled());
+
+        g_answer = TErori::ResultDa;
         QTest::mouseClick(w.DelActB, Qt::LeftButton);
+        QVERIFY(w.Dx->isEmpty());
+    });
+    QCOMPARE(db.rows(QStringLiteral("SELECT IDCIM, NRA FROM \"%1/Acte.dbf\" ORDER BY IDACT")),
+             QStringList({"100|1000", "100|1001"}));
+    QCOMPARE(db.lastLog(),
+             QStringLiteral("Stergere Unitatea: ALFA SRL, Salariat: POPESCU ION, CIM: "
+                            "6/01.03.2024, CERERE: 2000/03.06.2024"));
+}
+
+void EvidentaTest::documentsComeLater()
+{
+    TestDatabase db;
+    standardRegister(db);
+    TEvidenta w(db.dm);
+    runShown(w, [&] {
+        chooseEmployee(w, QStringLiteral("POPESCU ION"));
+        QTest::mouseClick(w.ListCIMB, Qt::LeftButton);
         QTest::mouseClick(w.ListActB, Qt::LeftButton);
     });
-    QCOMPARE(seen, QList<TEvidenta::ActCommand>({TEvidenta::ActCommand::Decizie,
-                                                 TEvidenta::ActCommand::Edit,
-                                                 TEvidenta::ActCommand::Delete}));
-    QCOMPARE(g_messages.size(), 1); // the document listing comes later
+    QCOMPARE(g_messages.size(), 2);
     QCOMPARE(g_messages.first().kind, int(TErori::Information));
+    QCOMPARE(g_messages.first().buttons, int(TErori::OK));
 }

@@ -30,5 +30,6 @@ private Q_SLOTS:
     void changeContract();
     void deleteContract();
     void cancelWritesNothing();
-    void actCommandsReachTheHandler();
+    void actsRunOnTheCurrentContract();
+    void documentsComeLater();
 };
