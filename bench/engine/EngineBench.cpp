@@ -141,15 +141,20 @@ private:
                QLatin1Char('"');
     }
 
-    // Opens a statement of lines on a fresh query; a varied tail of blanks keeps the text
-    // from matching a result the session still holds.
+    // Opens a statement of lines on a fresh query. With vary, a tail of ten blanks and tabs
+    // that differs from run to run keeps the text from matching a result the session holds.
     int open(engine::Session &session, const QStringList &lines, bool vary = true)
     {
         engine::Query q(session);
-        for (int i = 0; i < lines.size(); ++i)
-            q.addSql(i + 1 == lines.size() && vary
-                         ? lines[i] + QString(++m_variant % 997, QLatin1Char(' '))
-                         : lines[i]);
+        for (const QString &line : lines)
+            q.addSql(line);
+        if (vary) {
+            QString tail;
+            const int k = ++m_variant;
+            for (int bit = 0; bit < 10; ++bit)
+                tail += (k >> bit) & 1 ? QLatin1Char('\t') : QLatin1Char(' ');
+            q.setSqlLine(int(lines.size()) - 1, lines.last() + tail);
+        }
         q.open();
         return q.recordCount();
     }

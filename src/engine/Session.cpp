@@ -101,9 +101,13 @@ private:
 
     static bool unchanged(const Entry &e, TableStore &store)
     {
-        for (size_t i = 0; i < e.paths.size(); ++i) {
-            if (!store.exists(e.paths[i]) || store.read(e.paths[i]) != e.tables[i])
-                return false;
+        try {
+            for (size_t i = 0; i < e.paths.size(); ++i) {
+                if (store.read(e.paths[i]) != e.tables[i])
+                    return false;
+            }
+        } catch (const EngineError &) {
+            return false; // gone or unreadable: the statement runs again and reports it
         }
         return true;
     }
@@ -117,6 +121,7 @@ struct Session::Impl
 {
     TableStore store;
     ResultCache cache;
+    sql::PictureCache pictures;
 };
 
 Session::Session() : d(std::make_unique<Impl>()) {}
@@ -137,7 +142,7 @@ std::shared_ptr<const ResultSet> Session::select(const QByteArray &statement)
     if (!select)
         throw EngineError(QStringLiteral("Only a SELECT can be opened"));
     std::vector<TablePtr> tables;
-    auto result = sql::runSelect(*select, d->store, &tables);
+    auto result = sql::runSelect(*select, d->store, d->pictures, &tables);
     d->cache.add(statement, sql::tablesOf(*select), std::move(tables), result);
     return result;
 }

@@ -4,11 +4,13 @@
 #include "SqlError.h"
 #include "SqlValue.h"
 
+#include <cmath>
+
 namespace engine::sql {
 
-void Scope::add(TablePtr table, QByteArray alias)
+void Scope::add(TablePtr table, QByteArray alias, PictureData *data)
 {
-    m_slots.push_back({std::move(table), std::move(alias)});
+    m_slots.push_back({std::move(table), std::move(alias), data});
 }
 
 bool Scope::find(const ColumnRef &column, Field &out) const
@@ -43,6 +45,89 @@ const FieldDef &Scope::def(Field f) const
     return slot(f.slot).table->fields()[f.field];
 }
 
+bool comparesAsNumber(FieldType type)
+{
+    return type == FieldType::Numeric || type == FieldType::Float || type == FieldType::Date;
+}
+
+namespace {
+
+// The family a column's values belong to; numbers and dates never compare with each other.
+int family(FieldType type)
+{
+    switch (type) {
+    case FieldType::Numeric:
+    case FieldType::Float:
+        return 1;
+    case FieldType::Date:
+        return 2;
+    case FieldType::Character:
+        return 3;
+    case FieldType::Logical:
+        break;
+    }
+    return 4;
+}
+
+int family(const Value &v)
+{
+    if (v.isNumber())
+        return 1;
+    if (v.isDate())
+        return 2;
+    if (v.isText())
+        return 3;
+    return v.isNull() ? 0 : 4;
+}
+
+double asDouble(const Value &v)
+{
+    if (v.isNumber())
+        return v.toNumber();
+    if (v.isDate())
+        return double(v.toDate().toJulianDay());
+    return std::nan("");
+}
+
+CompareOp flipped(CompareOp op)
+{
+    switch (op) {
+    case CompareOp::Lt:
+        return CompareOp::Gt;
+    case CompareOp::Gt:
+        return CompareOp::Lt;
+    case CompareOp::Le:
+        return CompareOp::Ge;
+    case CompareOp::Ge:
+        return CompareOp::Le;
+    case CompareOp::Eq:
+    case CompareOp::Ne:
+        break;
+    }
+    return op;
+}
+
+bool holds(CompareOp op, int c)
+{
+    switch (op) {
+    case CompareOp::Eq:
+        return c == 0;
+    case CompareOp::Ne:
+        return c != 0;
+    case CompareOp::Lt:
+        return c < 0;
+    case CompareOp::Gt:
+        return c > 0;
+    case CompareOp::Le:
+        return c <= 0;
+    case CompareOp::Ge:
+        return c >= 0;
+    }
+    return false;
+}
+
+} // namespace
+
 Condition::Condition(const Expr &expr, const Scope &scope)
 {
     for (int i = 0; i < scope.size(); ++i)
@@ -65,30 +150,56 @@ int Condition::build(const Expr &expr, const Scope &scope)
     }
     Node n;
     n.op = expr.op;
-    std::optional<FieldDef> leftDef;
-    std::optional<FieldDef> rightDef;
-    if (expr.left.isColumn) {
-        const Scope::Field f = scope.resolve(expr.left.column);
-        n.left = {f.slot, f.field, {}};
-        leftDef = scope.def(f);
-        m_slots |= 1u << f.slot;
-    }
-    if (expr.right.isColumn) {
-        const Scope::Field f = scope.resolve(expr.right.column);
-        n.right = {f.slot, f.field, {}};
-        rightDef = scope.def(f);
+    std::optional<FieldDef> defs[2];
+    const sql::Operand *given[2] = {&expr.left, &expr.right};
+    Operand *ops[2] = {&n.left, &n.right};
+    for (int i = 0; i < 2; ++i) {
+        if (!given[i]->isColumn)
+            continue;
+        const Scope::Field f = scope.resolve(given[i]->column);
+        ops[i]->slot = f.slot;
+        ops[i]->field = f.field;
+        defs[i] = scope.def(f);
         m_slots |= 1u << f.slot;
     }
     // A literal takes the type of the column on the other side.
-    if (!expr.left.isColumn) {
-        n.left.constant =
-            rightDef ? literalFor(expr.left.literal, *rightDef) : plainLiteral(expr.left.literal);
-        n.nullTest = n.left.constant.isNull();
+    for (int i = 0; i < 2; ++i) {
+        if (given[i]->isColumn)
+            continue;
+        const std::optional<FieldDef> &other = defs[1 - i];
+        ops[i]->constant =
+            other ? literalFor(given[i]->literal, *other) : plainLiteral(given[i]->literal);
+        n.nullTest = n.nullTest || ops[i]->constant.isNull();
     }
-    if (!expr.right.isColumn) {
-        n.right.constant =
-            leftDef ? literalFor(expr.right.literal, *leftDef) : plainLiteral(expr.right.literal);
-        n.nullTest = n.nullTest || n.right.constant.isNull();
+    // Columns read through the table's derived data when both sides are of one family.
+    int families[2];
+    for (int i = 0; i < 2; ++i)
+        families[i] = defs[i] ? family(defs[i]->type) : family(ops[i]->constant);
+    const bool sameFamily = families[0] == families[1] || families[0] == 0 || families[1] == 0;
+    const int kind = std::max(families[0], families[1]);
+    const bool withData = [&] {
+        for (int i = 0; i < 2; ++i) {
+            if (defs[i] && !scope.slot(ops[i]->slot).data)
+                return false;
+        }
+        return true;
+    }();
+    if (sameFamily && withData && (kind == 1 || kind == 2)) {
+        n.path = Path::Number;
+        for (int i = 0; i < 2; ++i) {
+            if (defs[i])
+                ops[i]->numbers = scope.slot(ops[i]->slot).data->numbers(ops[i]->field).data();
+            else
+                ops[i]->number = asDouble(ops[i]->constant);
+        }
+    } else if (sameFamily && withData && kind == 3) {
+        n.path = Path::Text;
+        for (int i = 0; i < 2; ++i) {
+            if (defs[i])
+                ops[i]->texts = scope.slot(ops[i]->slot).data->texts(ops[i]->field).data();
+            else
+                ops[i]->text = ops[i]->constant.toText();
+        }
     }
     m_nodes[size_t(index)] = std::move(n);
     return index;
@@ -99,6 +210,35 @@ Value Condition::read(const Operand &op, const int *records) const
     if (op.slot < 0)
         return op.constant;
     return m_tables[size_t(op.slot)]->value(records[op.slot], op.field);
+}
+
+bool Condition::compare(const Node &n, const int *records) const
+{
+    if (n.path == Path::Number) {
+        const double l = n.left.numbers ? n.left.numbers[records[n.left.slot]] : n.left.number;
+        const double r = n.right.numbers ? n.right.numbers[records[n.right.slot]] : n.right.number;
+        if (n.nullTest) {
+            const bool bothNull = std::isnan(l) && std::isnan(r);
+            return n.op == CompareOp::Eq ? bothNull : (n.op == CompareOp::Ne && !bothNull);
+        }
+        if (std::isnan(l) || std::isnan(r))
+            return false;
+        return holds(n.op, l < r ? -1 : (r < l ? 1 : 0));
+    }
+    if (n.path == Path::Text && !n.nullTest) {
+        const QByteArray &l = n.left.texts ? n.left.texts[records[n.left.slot]] : n.left.text;
+        const QByteArray &r = n.right.texts ? n.right.texts[records[n.right.slot]] : n.right.text;
+        return holds(n.op, compareTexts(l, r));
+    }
+    const Value l = read(n.left, records);
+    const Value r = read(n.right, records);
+    if (n.nullTest) {
+        // "= NULL" (or an empty quote against a date or number) finds the blank values.
+        const bool bothNull = l.isNull() && r.isNull();
+        return n.op == CompareOp::Eq ? bothNull : (n.op == CompareOp::Ne && !bothNull);
+    }
+    const std::optional<int> c = compareValues(l, r);
+    return c && holds(n.op, *c);
 }
 
 bool Condition::eval(int index, const int *records) const
@@ -112,35 +252,7 @@ bool Condition::eval(int index, const int *records) const
     case Expr::Compare:
         break;
     }
-    const Value l = read(n.left, records);
-    const Value r = read(n.right, records);
-    if (n.nullTest) {
-        // "= NULL" (or an empty quote against a date or number) finds the blank values.
-        const bool bothNull = l.isNull() && r.isNull();
-        if (n.op == CompareOp::Eq)
-            return bothNull;
-        if (n.op == CompareOp::Ne)
-            return !bothNull;
-        return false;
-    }
-    const std::optional<int> c = compareValues(l, r);
-    if (!c)
-        return false;
-    switch (n.op) {
-    case CompareOp::Eq:
-        return *c == 0;
-    case CompareOp::Ne:
-        return *c != 0;
-    case CompareOp::Lt:
-        return *c < 0;
-    case CompareOp::Gt:
-        return *c > 0;
-    case CompareOp::Le:
-        return *c <= 0;
-    case CompareOp::Ge:
-        return *c >= 0;
-    }
-    return false;
+    return compare(n, records);
 }
 
 bool Condition::test(const int *records) const
@@ -155,6 +267,39 @@ bool Condition::isColumnEquality(Scope::Field &a, Scope::Field &b) const
         return false;
     a = {n.left.slot, n.left.field};
     b = {n.right.slot, n.right.field};
+    return true;
+}
+
+bool Condition::isRange(Scope::Field &field, PictureData::Range &range) const
+{
+    const Node &n = m_nodes.front();
+    if (n.kind != Expr::Compare || n.path != Path::Number || n.nullTest || n.op == CompareOp::Ne)
+        return false;
+    if ((n.left.slot < 0) == (n.right.slot < 0))
+        return false;
+    const bool columnLeft = n.left.slot >= 0;
+    const Operand &column = columnLeft ? n.left : n.right;
+    const double v = columnLeft ? n.right.number : n.left.number;
+    const CompareOp op = columnLeft ? n.op : flipped(n.op);
+    field = {column.slot, column.field};
+    range = {};
+    switch (op) {
+    case CompareOp::Eq:
+        range = {v, true, v, true};
+        break;
+    case CompareOp::Lt:
+    case CompareOp::Le:
+        range.high = v;
+        range.highInclusive = op == CompareOp::Le;
+        break;
+    case CompareOp::Gt:
+    case CompareOp::Ge:
+        range.low = v;
+        range.lowInclusive = op == CompareOp::Ge;
+        break;
+    case CompareOp::Ne:
+        return false;
+    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SqlAst.h"
+#include "SqlColumns.h"
 #include "TableStore.h"
 
 #include <vector>
@@ -16,6 +17,7 @@ public:
     {
         TablePtr table;
         QByteArray alias;
+        PictureData *data = nullptr; // columns read from the table, shared between statements
     };
     struct Field
     {
@@ -23,7 +25,7 @@ public:
         int field = 0;
     };
 
-    void add(TablePtr table, QByteArray alias);
+    void add(TablePtr table, QByteArray alias, PictureData *data);
     int size() const { return int(m_slots.size()); }
     const Slot &slot(int i) const { return m_slots[size_t(i)]; }
 
@@ -38,6 +40,9 @@ private:
     std::vector<Slot> m_slots;
 };
 
+// Numbers, floats and dates compare as doubles (dates as day numbers).
+bool comparesAsNumber(FieldType type);
+
 // A WHERE or ON condition bound to a scope. Literals are turned into the type of the column
 // they are compared with when the condition is built, so testing a row only reads values.
 class Condition
@@ -50,20 +55,34 @@ public:
     bool test(const int *records) const;
     // Bit i is set when the condition reads slot i.
     unsigned slots() const { return m_slots; }
-    // For an equality of two columns: the two fields (for hash joins).
+    // For an equality of two columns: the two fields (for joins).
     bool isColumnEquality(Scope::Field &a, Scope::Field &b) const;
+    // For a comparison of a numeric or date column with a constant (not <>): the field and
+    // the values that pass.
+    bool isRange(Scope::Field &field, PictureData::Range &range) const;
 
 private:
+    enum class Path
+    {
+        Number,
+        Text,
+        Generic
+    };
     struct Operand
     {
         int slot = -1; // -1: the constant
         int field = 0;
         Value constant;
+        double number = 0;                 // the constant, or NaN for Null, on the number path
+        QByteArray text;                   // the constant, on the text path
+        const double *numbers = nullptr;   // the column, on the number path
+        const QByteArray *texts = nullptr; // the column, on the text path
     };
     struct Node
     {
         Expr::Kind kind = Expr::Compare;
         CompareOp op = CompareOp::Eq;
+        Path path = Path::Generic;
         Operand left;
         Operand right;
         bool nullTest = false; // one side is the Null constant
@@ -73,6 +92,7 @@ private:
 
     int build(const Expr &expr, const Scope &scope);
     bool eval(int node, const int *records) const;
+    bool compare(const Node &n, const int *records) const;
     Value read(const Operand &op, const int *records) const;
 
     std::vector<Node> m_nodes;

@@ -6,22 +6,31 @@
 #include "SqlValue.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numeric>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace engine::sql {
 
 namespace {
 
+// The store reports a missing table as "Table does not exist: <path>" itself.
 TablePtr readTable(TableStore &store, const QString &path)
 {
-    if (!store.exists(path))
-        throw tableMissing(path);
     return store.read(path);
 }
 
-// Hashing for join keys and DISTINCT: equal under compareValues means equal hash.
+size_t hashText(const QByteArray &t)
+{
+    qsizetype n = t.size();
+    while (n > 0 && t[n - 1] == ' ')
+        --n;
+    return qHash(QByteArrayView(t.constData(), n));
+}
+
+// Hashing for DISTINCT: equal under compareValues means equal hash.
 size_t hashValue(const Value &v)
 {
     if (v.isNumber()) {
@@ -30,68 +39,24 @@ size_t hashValue(const Value &v)
     }
     if (v.isDate())
         return std::hash<qint64>()(v.toDate().toJulianDay()) ^ 0x9e3779b9u;
-    if (v.isText()) {
-        QByteArray t = v.toText();
-        qsizetype n = t.size();
-        while (n > 0 && t[n - 1] == ' ')
-            --n;
-        return qHash(QByteArrayView(t.constData(), n));
-    }
+    if (v.isText())
+        return hashText(v.toText());
     return v.isBool() ? size_t(v.toBool()) + 7 : 3;
 }
-
-struct ValueHash
-{
-    size_t operator()(const Value &v) const { return hashValue(v); }
-};
-struct ValueEqual
-{
-    bool operator()(const Value &a, const Value &b) const
-    {
-        const std::optional<int> c = compareValues(a, b);
-        return c && *c == 0;
-    }
-};
-
-struct RowHash
-{
-    size_t operator()(const std::vector<Value> &row) const
-    {
-        size_t h = 0;
-        for (const Value &v : row)
-            h = h * 31 + hashValue(v);
-        return h;
-    }
-};
-struct RowEqual
-{
-    bool operator()(const std::vector<Value> &a, const std::vector<Value> &b) const
-    {
-        for (size_t i = 0; i < a.size(); ++i) {
-            if (orderValues(a[i], b[i]) != 0)
-                return false;
-        }
-        return true;
-    }
-};
-
-// The joined rows of a SELECT: `width` record numbers per row, one per table bound so far.
-struct Tuples
-{
-    int width = 0;
-    std::vector<int> records;
-    int count() const { return width == 0 ? 0 : int(records.size()) / width; }
-    const int *row(int i) const { return records.data() + size_t(i) * size_t(width); }
-};
 
 class SelectRun
 {
 public:
-    SelectRun(const Select &select, TableStore &store) : m_select(select)
+    SelectRun(const Select &select, TableStore &store, PictureCache &pictures) : m_select(select)
     {
-        m_scope.add(readTable(store, select.from.path), select.from.alias);
+        auto add = [&](const TableRef &ref) {
+            TablePtr t = readTable(store, ref.path);
+            PictureData &data = pictures.of(t);
+            m_scope.add(std::move(t), ref.alias, &data);
+        };
+        add(select.from);
         for (const Join &j : select.joins)
-            m_scope.add(readTable(store, j.table.path), j.table.alias);
+            add(j.table);
         if (m_scope.size() > 32)
             throw EngineError(QStringLiteral("Too many tables in one statement"));
     }
@@ -107,34 +72,26 @@ public:
     std::shared_ptr<const ResultSet> run()
     {
         placeConditions();
-        Tuples tuples = bindFirst();
-        for (int slot = 1; slot < m_scope.size(); ++slot)
-            tuples = bindJoin(std::move(tuples), slot);
-        return project(tuples);
+        if (wholeTableAggregate())
+            return aggregate(outputs(), {});
+        return project(join());
     }
 
 private:
-    struct Step
+    struct Check
     {
-        std::vector<Condition> filters; // read only this slot
-        std::vector<Condition> checks;  // read this slot and earlier ones
+        Condition condition;
+        unsigned slots;
     };
 
-    static int highestSlot(unsigned mask)
-    {
-        int high = 0;
-        for (int i = 0; i < 32; ++i) {
-            if (mask & (1u << i))
-                high = i;
-        }
-        return high;
-    }
+    int width() const { return m_scope.size(); }
+    PictureData &data(int slot) const { return *m_scope.slot(slot).data; }
 
-    // Each part of WHERE and ON is tested as soon as the tables it reads are bound; parts that
-    // read one table only narrow that table before any join.
+    // Parts of WHERE and ON that read one table narrow it before any join; the others are
+    // tested as soon as the tables they read are bound.
     void placeConditions()
     {
-        m_steps.resize(size_t(m_scope.size()));
+        m_filters.resize(size_t(width()));
         std::vector<const Expr *> parts = conjuncts(m_select.where.get());
         for (const Join &j : m_select.joins) {
             for (const Expr *e : conjuncts(j.on.get()))
@@ -147,112 +104,194 @@ private:
                 const int none[1] = {0};
                 if (!c.test(none))
                     m_alwaysFalse = true;
-                continue;
+            } else if ((mask & (mask - 1)) == 0) {
+                m_filters[size_t(std::countr_zero(mask))].push_back(std::move(c));
+            } else {
+                m_checks.push_back({std::move(c), mask});
             }
-            const int high = highestSlot(mask);
-            Step &step = m_steps[size_t(high)];
-            if (mask == (1u << high))
-                step.filters.push_back(std::move(c));
-            else
-                step.checks.push_back(std::move(c));
         }
+    }
+
+    // The narrowest range a filter of the slot allows, found through the sorted field: its
+    // records are the only ones worth testing.
+    struct Driver
+    {
+        int filter = -1;
+        Scope::Field field;
+        PictureData::Range range;
+        size_t count = 0;
+    };
+
+    Driver driver(int slot) const
+    {
+        Driver best;
+        best.count = data(slot).live().size();
+        const std::vector<Condition> &filters = m_filters[size_t(slot)];
+        for (size_t i = 0; i < filters.size(); ++i) {
+            Driver d;
+            if (!filters[i].isRange(d.field, d.range))
+                continue;
+            d.count = data(slot).countIn(d.field.field, d.range);
+            d.filter = int(i);
+            if (d.count < best.count)
+                best = d;
+        }
+        return best;
+    }
+
+    bool passes(int slot, const int *row) const
+    {
+        for (const Condition &c : m_filters[size_t(slot)]) {
+            if (!c.test(row))
+                return false;
+        }
+        return true;
     }
 
     std::vector<int> candidates(int slot) const
     {
+        const Driver d = driver(slot);
+        const std::vector<int> base =
+            d.filter >= 0 ? data(slot).recordsIn(d.field.field, d.range) : data(slot).live();
+        if (m_filters[size_t(slot)].empty())
+            return base;
+        std::vector<int> row(size_t(width()), 0);
         std::vector<int> out;
-        if (m_alwaysFalse)
-            return out;
-        const Table &t = *m_scope.slot(slot).table;
-        const std::vector<Condition> &filters = m_steps[size_t(slot)].filters;
-        std::vector<int> records(size_t(m_scope.size()), 0);
-        const int n = t.recordCount();
-        out.reserve(size_t(n));
-        for (int r = 0; r < n; ++r) {
-            if (t.isDeleted(r))
-                continue;
-            records[size_t(slot)] = r;
-            bool ok = true;
-            for (const Condition &c : filters) {
-                if (!c.test(records.data())) {
-                    ok = false;
-                    break;
-                }
-            }
-            if (ok)
+        for (int r : base) {
+            row[size_t(slot)] = r;
+            if (passes(slot, row.data()))
                 out.push_back(r);
         }
         return out;
     }
 
-    Tuples bindFirst() const
+    // An equality between a column of an unbound table and one of a bound table, both
+    // numbers or both dates: the unbound one is then reached through its sorted field.
+    bool keyedJoin(unsigned bound, int &slot, Scope::Field &inner, Scope::Field &outer) const
     {
-        Tuples t;
-        t.width = 1;
-        t.records = candidates(0);
-        return t;
-    }
-
-    Tuples bindJoin(Tuples in, int slot) const
-    {
-        const std::vector<int> right = candidates(slot);
-        const Step &step = m_steps[size_t(slot)];
-        // An equality between this table and an earlier one drives a hash join.
-        int keyCheck = -1;
-        Scope::Field inner;
-        Scope::Field outer;
-        for (size_t i = 0; i < step.checks.size() && keyCheck < 0; ++i) {
+        bool found = false;
+        for (const Check &c : m_checks) {
             Scope::Field a;
             Scope::Field b;
-            if (!step.checks[i].isColumnEquality(a, b))
+            if (!c.condition.isColumnEquality(a, b))
                 continue;
-            if (a.slot == slot && b.slot < slot) {
-                inner = a;
-                outer = b;
-                keyCheck = int(i);
-            } else if (b.slot == slot && a.slot < slot) {
-                inner = b;
-                outer = a;
-                keyCheck = int(i);
+            for (const auto &[x, y] : {std::pair(a, b), std::pair(b, a)}) {
+                const bool usable = !(bound & (1u << x.slot)) && (bound & (1u << y.slot)) &&
+                                    comparesAsNumber(m_scope.def(x).type) &&
+                                    m_scope.def(x).type == m_scope.def(y).type;
+                if (usable && (!found || x.slot < slot)) {
+                    found = true;
+                    slot = x.slot;
+                    inner = x;
+                    outer = y;
+                }
             }
         }
-        Tuples out;
-        out.width = in.width + 1;
-        std::vector<int> row(size_t(m_scope.size()), 0);
-        auto emit = [&](const int *base, int record) {
-            std::copy(base, base + in.width, row.begin());
-            row[size_t(slot)] = record;
-            for (size_t i = 0; i < step.checks.size(); ++i) {
-                if (int(i) != keyCheck && !step.checks[i].test(row.data()))
-                    return;
+        return found;
+    }
+
+    // The joined rows, one record number per table each, in the order nested loops over the
+    // tables as named would give. The table with the fewest candidates is read first; each
+    // further table is reached through an equality with the bound ones where there is one.
+    std::vector<int> join() const
+    {
+        const int n = width();
+        std::vector<int> tuples;
+        if (m_alwaysFalse)
+            return tuples;
+        int first = 0;
+        size_t fewest = SIZE_MAX;
+        for (int s = 0; s < n; ++s) {
+            const size_t c = driver(s).count;
+            if (c < fewest) {
+                fewest = c;
+                first = s;
             }
-            out.records.insert(out.records.end(), row.begin(), row.begin() + out.width);
-        };
-        if (keyCheck < 0) {
-            for (int i = 0; i < in.count(); ++i) {
-                for (int r : right)
-                    emit(in.row(i), r);
+        }
+        if (n == 1)
+            return candidates(first);
+        for (int r : candidates(first)) {
+            tuples.insert(tuples.end(), size_t(n), -1);
+            tuples[tuples.size() - size_t(n) + size_t(first)] = r;
+        }
+        unsigned bound = 1u << first;
+        const unsigned all = n == 32 ? ~0u : (1u << n) - 1;
+        while (bound != all) {
+            int slot = -1;
+            Scope::Field inner;
+            Scope::Field outer;
+            const bool keyed = keyedJoin(bound, slot, inner, outer);
+            if (!keyed) {
+                fewest = SIZE_MAX;
+                for (int s = 0; s < n; ++s) {
+                    if (!(bound & (1u << s)) && driver(s).count < fewest) {
+                        fewest = driver(s).count;
+                        slot = s;
+                    }
+                }
             }
-            return out;
+            const unsigned now = bound | (1u << slot);
+            std::vector<const Condition *> checks;
+            for (const Check &c : m_checks) {
+                if ((c.slots & now) == c.slots && (c.slots & (1u << slot)))
+                    checks.push_back(&c.condition);
+            }
+            std::vector<int> out;
+            auto emit = [&](const int *base, int record) {
+                std::vector<int> row(base, base + n);
+                row[size_t(slot)] = record;
+                for (const Condition *c : checks) {
+                    if (!c->test(row.data()))
+                        return;
+                }
+                out.insert(out.end(), row.begin(), row.end());
+            };
+            const size_t count = tuples.size() / size_t(n);
+            if (keyed) {
+                const double *keys = data(outer.slot).numbers(outer.field).data();
+                std::vector<int> row(static_cast<size_t>(n));
+                for (size_t i = 0; i < count; ++i) {
+                    const int *base = tuples.data() + i * size_t(n);
+                    const double key = keys[base[outer.slot]];
+                    if (std::isnan(key))
+                        continue;
+                    const auto [from, to] = data(slot).equal(inner.field, key);
+                    for (const auto *e = from; e != to; ++e) {
+                        std::copy(base, base + n, row.begin());
+                        row[size_t(slot)] = e->second;
+                        if (passes(slot, row.data()))
+                            emit(base, e->second);
+                    }
+                }
+            } else {
+                const std::vector<int> right = candidates(slot);
+                for (size_t i = 0; i < count; ++i) {
+                    for (int r : right)
+                        emit(tuples.data() + i * size_t(n), r);
+                }
+            }
+            tuples = std::move(out);
+            bound = now;
         }
-        const Table &innerTable = *m_scope.slot(slot).table;
-        const Table &outerTable = *m_scope.slot(outer.slot).table;
-        std::unordered_map<Value, std::vector<int>, ValueHash, ValueEqual> byKey;
-        for (int r : right) {
-            Value key = innerTable.value(r, inner.field);
-            if (!key.isNull())
-                byKey[std::move(key)].push_back(r);
-        }
-        for (int i = 0; i < in.count(); ++i) {
-            const Value key = outerTable.value(in.row(i)[outer.slot], outer.field);
-            if (key.isNull())
-                continue;
-            const auto hit = byKey.find(key);
-            if (hit == byKey.end())
-                continue;
-            for (int r : hit->second)
-                emit(in.row(i), r);
-        }
+        if (n > 1)
+            tuples = inTableOrder(tuples);
+        return tuples;
+    }
+
+    std::vector<int> inTableOrder(const std::vector<int> &tuples) const
+    {
+        const size_t n = size_t(width());
+        std::vector<size_t> order(tuples.size() / n);
+        std::iota(order.begin(), order.end(), size_t(0));
+        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            return std::lexicographical_compare(
+                tuples.begin() + long(a * n), tuples.begin() + long((a + 1) * n),
+                tuples.begin() + long(b * n), tuples.begin() + long((b + 1) * n));
+        });
+        std::vector<int> out;
+        out.reserve(tuples.size());
+        for (size_t i : order)
+            out.insert(out.end(), tuples.begin() + long(i * n), tuples.begin() + long((i + 1) * n));
         return out;
     }
 
@@ -288,9 +327,31 @@ private:
         return out;
     }
 
-    std::shared_ptr<const ResultSet> aggregate(const std::vector<Output> &outs,
-                                               const Tuples &tuples) const
+    Value read(Scope::Field f, const int *row) const
     {
+        return m_scope.slot(f.slot).table->value(row[f.slot], f.field);
+    }
+
+    // MAX or MIN of numbers or dates over a whole table come from its sorted fields.
+    bool wholeTableAggregate() const
+    {
+        if (width() != 1 || m_alwaysFalse || !m_filters.front().empty() || m_select.items.empty())
+            return false;
+        for (const SelectItem &item : m_select.items) {
+            Scope::Field f;
+            if (item.kind != SelectItem::Max && item.kind != SelectItem::Min)
+                return false;
+            if (!m_scope.find(item.column, f) || !comparesAsNumber(m_scope.def(f).type))
+                return false;
+        }
+        return true;
+    }
+
+    std::shared_ptr<const ResultSet> aggregate(const std::vector<Output> &outs,
+                                               const std::vector<int> &tuples) const
+    {
+        const size_t n = size_t(width());
+        const bool everyRow = wholeTableAggregate();
         auto result = std::make_shared<ResultSet>();
         std::vector<Value> best(outs.size());
         std::vector<ResultRows::ColumnSource> sources;
@@ -299,15 +360,22 @@ private:
             if (o.kind == SelectItem::Column)
                 throw EngineError(QStringLiteral("Column %1 cannot stand beside MAX or MIN")
                                       .arg(QString::fromLatin1(o.def.name)));
-            const Table &t = *m_scope.slot(o.field.slot).table;
-            for (int i = 0; i < tuples.count(); ++i) {
-                const Value v = t.value(tuples.row(i)[o.field.slot], o.field.field);
-                if (v.isNull())
-                    continue;
-                const int order = best[c].isNull() ? 1 : orderValues(v, best[c]);
-                if ((o.kind == SelectItem::Max && order > 0) ||
-                    (o.kind == SelectItem::Min && order < 0))
-                    best[c] = v;
+            const bool largest = o.kind == SelectItem::Max;
+            if (everyRow && comparesAsNumber(o.def.type)) {
+                const double v = data(0).extreme(o.field.field, largest);
+                if (!std::isnan(v))
+                    best[c] = o.def.type == FieldType::Date
+                                  ? Value::date(QDate::fromJulianDay(qint64(v)))
+                                  : Value::number(v);
+            } else {
+                for (size_t i = 0; i < tuples.size() / n; ++i) {
+                    const Value v = read(o.field, tuples.data() + i * n);
+                    if (v.isNull())
+                        continue;
+                    const int order = best[c].isNull() ? 1 : orderValues(v, best[c]);
+                    if ((largest && order > 0) || (!largest && order < 0))
+                        best[c] = v;
+                }
             }
             result->columns.append(o.def);
             sources.push_back({-1, int(c)});
@@ -316,15 +384,6 @@ private:
         result->rows = ResultRows({}, std::move(sources), {}, std::move(best));
         return result;
     }
-
-    // Sort keys are read once per row; numbers and dates become doubles.
-    struct SortKey
-    {
-        bool numeric = true;
-        bool descending = false;
-        std::vector<double> numbers;
-        std::vector<QByteArray> texts;
-    };
 
     Scope::Field orderField(const OrderItem &o, const std::vector<Output> &outs) const
     {
@@ -340,27 +399,61 @@ private:
         throw unknownColumn(o.column.spelled());
     }
 
-    std::vector<int> sortedOrder(const Tuples &tuples, const std::vector<Output> &outs,
+    // Sort keys are read once per row from the table's derived columns.
+    struct SortKey
+    {
+        bool descending = false;
+        std::vector<double> numbers;
+        std::vector<const QByteArray *> texts;
+    };
+
+    std::vector<int> sortedOrder(const std::vector<int> &tuples, const std::vector<Output> &outs,
                                  const std::vector<int> &rows) const
     {
+        const size_t n = size_t(width());
+        if (n == 1) {
+            // One table: its records' places in the sorted table, worked out once per picture.
+            PictureData::Order order;
+            for (const OrderItem &o : m_select.orderBy)
+                order.emplace_back(orderField(o, outs).field, o.descending);
+            const std::vector<int> &ranks = data(0).ranks(order);
+            const size_t places = data(0).live().size();
+            std::vector<int> out;
+            out.reserve(rows.size());
+            if (rows.size() * 16 < places) {
+                out = rows;
+                std::sort(out.begin(), out.end(), [&](int a, int b) {
+                    return ranks[size_t(tuples[size_t(a)])] < ranks[size_t(tuples[size_t(b)])];
+                });
+                return out;
+            }
+            // Most of the table: drop each row into its place.
+            std::vector<int> byPlace(places, -1);
+            for (int i : rows)
+                byPlace[size_t(ranks[size_t(tuples[size_t(i)])])] = i;
+            for (int i : byPlace) {
+                if (i >= 0)
+                    out.push_back(i);
+            }
+            return out;
+        }
         std::vector<SortKey> keys;
         for (const OrderItem &o : m_select.orderBy) {
             const Scope::Field f = orderField(o, outs);
-            const Table &t = *m_scope.slot(f.slot).table;
             SortKey k;
             k.descending = o.descending;
-            const FieldType type = m_scope.def(f).type;
-            k.numeric =
-                type == FieldType::Numeric || type == FieldType::Float || type == FieldType::Date;
-            for (int i : rows) {
-                const Value v = t.value(tuples.row(i)[f.slot], f.field);
-                if (!k.numeric)
-                    k.texts.push_back(v.toText());
-                else if (v.isNull())
-                    k.numbers.push_back(-HUGE_VAL);
-                else
-                    k.numbers.push_back(v.isDate() ? double(v.toDate().toJulianDay())
-                                                   : v.toNumber());
+            if (comparesAsNumber(m_scope.def(f).type)) {
+                const std::vector<double> &column = data(f.slot).numbers(f.field);
+                k.numbers.reserve(rows.size());
+                for (int i : rows) {
+                    const double v = column[size_t(tuples[size_t(i) * n + size_t(f.slot)])];
+                    k.numbers.push_back(std::isnan(v) ? -HUGE_VAL : v); // Null first
+                }
+            } else {
+                const std::vector<QByteArray> &column = data(f.slot).texts(f.field);
+                k.texts.reserve(rows.size());
+                for (int i : rows)
+                    k.texts.push_back(&column[size_t(tuples[size_t(i) * n + size_t(f.slot)])]);
             }
             keys.push_back(std::move(k));
         }
@@ -369,12 +462,13 @@ private:
         std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
             for (const SortKey &k : keys) {
                 int c;
-                if (k.numeric)
-                    c = k.numbers[size_t(a)] < k.numbers[size_t(b)]
-                            ? -1
-                            : (k.numbers[size_t(b)] < k.numbers[size_t(a)] ? 1 : 0);
-                else
-                    c = compareTexts(k.texts[size_t(a)], k.texts[size_t(b)]);
+                if (k.texts.empty()) {
+                    const double x = k.numbers[size_t(a)];
+                    const double y = k.numbers[size_t(b)];
+                    c = x < y ? -1 : (y < x ? 1 : 0);
+                } else {
+                    c = compareTexts(*k.texts[size_t(a)], *k.texts[size_t(b)]);
+                }
                 if (c != 0)
                     return k.descending ? c > 0 : c < 0;
             }
@@ -386,7 +480,76 @@ private:
         return out;
     }
 
-    std::shared_ptr<const ResultSet> project(const Tuples &tuples) const
+    // The first row of each set of equal ones, read from the tables' derived columns.
+    std::vector<int> distinctRows(const std::vector<int> &tuples, const std::vector<Output> &outs,
+                                  const std::vector<int> &rows) const
+    {
+        struct Column
+        {
+            int slot;
+            const double *numbers = nullptr;
+            const QByteArray *texts = nullptr;
+            int field = 0;
+        };
+        const size_t n = size_t(width());
+        std::vector<Column> columns;
+        for (const Output &o : outs) {
+            Column c{o.field.slot};
+            c.field = o.field.field;
+            const FieldType type = m_scope.def(o.field).type;
+            if (comparesAsNumber(type))
+                c.numbers = data(o.field.slot).numbers(o.field.field).data();
+            else if (type == FieldType::Character)
+                c.texts = data(o.field.slot).texts(o.field.field).data();
+            columns.push_back(c);
+        }
+        auto record = [&](int row, const Column &c) {
+            return tuples[size_t(row) * n + size_t(c.slot)];
+        };
+        auto hash = [&](int row) {
+            size_t h = 0;
+            for (const Column &c : columns) {
+                size_t v;
+                if (c.numbers) {
+                    const double d = c.numbers[record(row, c)];
+                    v = std::isnan(d) ? 1 : std::hash<double>()(d == 0 ? 0.0 : d);
+                } else if (c.texts) {
+                    v = hashText(c.texts[record(row, c)]);
+                } else {
+                    v = hashValue(read({c.slot, c.field}, tuples.data() + size_t(row) * n));
+                }
+                h = h * 31 + v;
+            }
+            return h;
+        };
+        auto equal = [&](int a, int b) {
+            for (const Column &c : columns) {
+                if (c.numbers) {
+                    const double x = c.numbers[record(a, c)];
+                    const double y = c.numbers[record(b, c)];
+                    if (!(x == y || (std::isnan(x) && std::isnan(y))))
+                        return false;
+                } else if (c.texts) {
+                    if (compareTexts(c.texts[record(a, c)], c.texts[record(b, c)]) != 0)
+                        return false;
+                } else if (orderValues(read({c.slot, c.field}, tuples.data() + size_t(a) * n),
+                                       read({c.slot, c.field}, tuples.data() + size_t(b) * n)) !=
+                           0) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        std::unordered_set<int, decltype(hash), decltype(equal)> seen(rows.size(), hash, equal);
+        std::vector<int> kept;
+        for (int i : rows) {
+            if (seen.insert(i).second)
+                kept.push_back(i);
+        }
+        return kept;
+    }
+
+    std::shared_ptr<const ResultSet> project(const std::vector<int> &tuples) const
     {
         const std::vector<Output> outs = outputs();
         const bool aggregated = std::any_of(
@@ -394,21 +557,11 @@ private:
         if (aggregated)
             return aggregate(outs, tuples);
 
-        std::vector<int> rows(size_t(tuples.count()));
+        const size_t n = size_t(width());
+        std::vector<int> rows(tuples.size() / n);
         std::iota(rows.begin(), rows.end(), 0);
-        if (m_select.distinct) {
-            std::unordered_map<std::vector<Value>, int, RowHash, RowEqual> seen;
-            std::vector<int> kept;
-            for (int i : rows) {
-                std::vector<Value> values;
-                for (const Output &o : outs)
-                    values.push_back(m_scope.slot(o.field.slot)
-                                         .table->value(tuples.row(i)[o.field.slot], o.field.field));
-                if (seen.emplace(std::move(values), i).second)
-                    kept.push_back(i);
-            }
-            rows = std::move(kept);
-        }
+        if (m_select.distinct)
+            rows = distinctRows(tuples, outs, rows);
         if (!m_select.orderBy.empty())
             rows = sortedOrder(tuples, outs, rows);
 
@@ -419,32 +572,33 @@ private:
             sources.push_back(o.source);
         }
         std::vector<int> records;
-        records.reserve(rows.size() * size_t(tuples.width));
-        for (int i : rows)
-            records.insert(records.end(), tuples.row(i), tuples.row(i) + tuples.width);
+        records.reserve(rows.size() * n);
+        for (int i : rows) {
+            const auto from = tuples.begin() + long(size_t(i) * n);
+            records.insert(records.end(), from, from + long(n));
+        }
         result->rows = ResultRows(tables(), std::move(sources), std::move(records));
         return result;
     }
 
     const Select &m_select;
     Scope m_scope;
-    std::vector<Step> m_steps;
+    std::vector<std::vector<Condition>> m_filters; // per slot: read only that table
+    std::vector<Check> m_checks;                   // read several tables
     bool m_alwaysFalse = false;
 };
 
 // The records of one table a WHERE selects, live ones only.
 std::vector<int> matching(const TablePtr &ptr, const Expr *where)
 {
-    const Table &table = *ptr;
+    PictureData data(*ptr);
     Scope scope;
-    scope.add(ptr, {});
+    scope.add(ptr, {}, &data);
     std::vector<Condition> parts;
     for (const Expr *e : conjuncts(where))
         parts.emplace_back(*e, scope);
     std::vector<int> out;
-    for (int r = 0; r < table.recordCount(); ++r) {
-        if (table.isDeleted(r))
-            continue;
+    for (int r : data.live()) {
         if (std::all_of(parts.begin(), parts.end(), [r](const Condition &c) { return c.test(&r); }))
             out.push_back(r);
     }
@@ -542,9 +696,10 @@ int create(const CreateTable &s, TableStore &store)
 } // namespace
 
 std::shared_ptr<const ResultSet> runSelect(const Select &select, TableStore &store,
+                                           PictureCache &pictures,
                                            std::vector<TablePtr> *tablesRead)
 {
-    SelectRun run(select, store);
+    SelectRun run(select, store, pictures);
     if (tablesRead)
         *tablesRead = run.tables();
     return run.run();

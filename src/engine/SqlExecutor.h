@@ -2,12 +2,15 @@
 
 #include "Session.h"
 #include "SqlAst.h"
+#include "SqlColumns.h"
 
 namespace engine::sql {
 
 // Reads the tables a SELECT names and builds its result; the pictures it read, in the order
 // the statement names them, go to tablesRead when given.
+// Columns derived from the pictures are kept in pictures for later statements.
 std::shared_ptr<const ResultSet> runSelect(const Select &select, TableStore &store,
+                                           PictureCache &pictures,
                                            std::vector<TablePtr> *tablesRead = nullptr);
 
 // The tables a SELECT reads, in the order it names them.

@@ -84,14 +84,12 @@ private:
     // Words that end a clause cannot be aliases or column names.
     static bool reserved(const QByteArray &word)
     {
-        static const char *const words[] = {
+        static const QList<QByteArray> words = {
             "SELECT", "FROM", "WHERE", "AND",  "OR",     "ORDER", "BY",   "JOIN", "ON",
             "INNER",  "AS",   "ASC",   "DESC", "VALUES", "SET",   "INTO", "NULL", "DISTINCT"};
-        for (const char *w : words) {
-            if (word.compare(w, Qt::CaseInsensitive) == 0)
-                return true;
-        }
-        return false;
+        if (word.size() > 8)
+            return false;
+        return words.contains(word.toUpper());
     }
 
     QByteArray name()

@@ -68,11 +68,24 @@ QString fieldName(const FieldDef &field)
 
 QDate parseDate(const QByteArray &text)
 {
-    const QString s = QString::fromLatin1(text.trimmed());
-    QDate d = QDate::fromString(s, QStringLiteral("dd.MM.yyyy"));
-    if (!d.isValid())
-        d = QDate::fromString(s, QStringLiteral("d.M.yyyy"));
-    return d;
+    // d.M.yyyy or dd.MM.yyyy, nothing else.
+    const QByteArray t = text.trimmed();
+    int parts[3] = {0, 0, 0};
+    int digits[3] = {0, 0, 0};
+    int part = 0;
+    for (const char c : t) {
+        if (c == '.' && part < 2 && digits[part] > 0) {
+            ++part;
+        } else if (c >= '0' && c <= '9' && digits[part] < 4) {
+            parts[part] = parts[part] * 10 + (c - '0');
+            ++digits[part];
+        } else {
+            return {};
+        }
+    }
+    if (part != 2 || digits[0] > 2 || digits[1] > 2 || digits[2] != 4)
+        return {};
+    return QDate(parts[2], parts[1], parts[0]); // invalid when the day or month is impossible
 }
 
 std::optional<int> compareValues(const Value &a, const Value &b)

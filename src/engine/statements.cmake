@@ -3,6 +3,7 @@ add_library(vemora_engine STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Query.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Query.h
   ${CMAKE_CURRENT_LIST_DIR}/Session.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SqlColumns.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SqlCondition.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SqlError.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SqlExecutor.cpp

@@ -103,6 +103,27 @@ const SelectCase selectCases[] = {
      "SELECT C.NUMEU, B.NUME FROM {Salariati} B JOIN {Unitati} C ON "
      "C.IDUNIT=B.IDUNIT ORDER BY B.NUME",
      {"Alfa\tAvram Dan", "Gamma\tIonescu Ana", "Alfa\tPopescu Ion", "Alfa\tPopescu Ion"}},
+    {"a range keeps record order",
+     "SELECT IDACT FROM {Acte} WHERE NRA>=9 AND NRA<=12",
+     {"100", "101"}},
+    {"an equality keeps record order",
+     "SELECT IDACT FROM {Acte} WHERE IDUNIT=2 AND 2=IDUNIT",
+     {"100", "101", "102", "104"}},
+    {"a false constant condition", "SELECT IDACT FROM {Acte} WHERE 1=2 OR 3<2", {}},
+    {"join read from its narrow side keeps the named order",
+     "SELECT A.IDACT, C.NUMEU FROM {Acte} A JOIN {Unitati} C ON A.IDUNIT=C.IDUNIT WHERE "
+     "C.NUMEU=\"Alfa\"",
+     {"100\tAlfa", "101\tAlfa", "102\tAlfa", "104\tAlfa"}},
+    {"self join on texts",
+     "SELECT C.IDUNIT, D.IDUNIT FROM {Unitati} C JOIN {Unitati} D ON "
+     "C.NUMEU=D.NUMEU WHERE C.IDUNIT<>D.IDUNIT",
+     {"2\t4", "4\t2"}},
+    {"star over a join",
+     "SELECT * FROM {Unitati} C JOIN {Salariati} B ON B.IDUNIT=C.IDUNIT "
+     "WHERE B.IDSAL=11",
+     {"1\tGamma\tIasi\t1\t11\tIonescu Ana\t\t900"}},
+    {"min of a date", "SELECT MIN(CIDATA) AS FIRST FROM {Salariati}", {"31.12.1999"}},
+    {"max with a condition", "SELECT MAX(NRA) AS MAX1 FROM {Acte} WHERE IDUNIT=2", {"100"}},
     {"lower-case keywords and a closing semicolon",
      "select numeu from {Unitati} where idunit = 4 order by numeu;",
      {"Alfa"}},
