@@ -28,7 +28,7 @@ SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::defaultName()
 {
-    return QStringLiteral("vemora-") + loginName();
+    return QStringLiteral("vemora-instance-") + loginName();
 }
 
 bool SingleInstance::claim(const QStringList &arguments)

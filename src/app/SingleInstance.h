@@ -22,7 +22,8 @@ public:
     explicit SingleInstance(const QString &name = defaultName(), QObject *parent = nullptr);
     ~SingleInstance() override;
 
-    // "vemora-" + the login name.
+    // "vemora-instance-" + the login name (a socket in the temporary folder, beside the
+    // program's own per-user folder there).
     static QString defaultName();
 
     // Either hands arguments to the running copy (returns false: this copy should end) or

@@ -28,14 +28,14 @@ TForm3 { background: rgb(64,80,106); }
 QToolButton {
     background: rgb(136,154,183); color: rgb(45,56,74);
     border: 1px solid rgb(78,97,129); border-radius: 3px;
-    font: bold 9pt 'Arial';
+    font: 8pt 'Arial';
 }
 QToolButton:hover { background: rgb(187,198,215); color: yellow; }
 QToolButton:pressed { background: rgb(78,97,129); color: yellow; }
 QToolButton::menu-indicator { image: none; }
 QStatusBar { background: rgb(186,197,214); }
 QStatusBar::item { border: 1px solid rgb(136,154,183); }
-QStatusBar QLabel { color: yellow; font: bold 8pt 'Tahoma'; padding: 0 4px; }
+QStatusBar QLabel { color: rgb(45,56,74); font: 8pt 'Tahoma'; padding: 0 4px; }
 )";
 
 } // namespace
@@ -99,7 +99,7 @@ void TForm3::setupUi()
     StatusBar1->setSizeGripEnabled(false);
     StatusBar1->setFixedHeight(18);
     m_keysPanel = new QLabel(QStringLiteral("ESC - Iesire din program"), StatusBar1);
-    m_keysPanel->setFixedWidth(130);
+    m_keysPanel->setMinimumWidth(130);
     m_modePanel = new QLabel(StatusBar1);
     StatusBar1->addWidget(m_keysPanel);
     StatusBar1->addWidget(m_modePanel, 1);

@@ -51,6 +51,12 @@ void PlatformTest::secondCopyHandsOverToTheFirst()
     QCOMPARE(second.exitCode(), 0);
     // It ended without starting: no database was made.
     QVERIFY(!QFileInfo::exists(app::programFolder() + QStringLiteral("/Data")));
+
+    // The running copy's socket and lock stay out of the way of the program's folders.
+    Messages messages;
+    auto program = testenv::start();
+    QCOMPARE(program->outcome(), app::StartupSequence::Outcome::Run);
+    QCOMPARE(messages.titles(), QStringList());
 }
 
 void PlatformTest::socketOfAKilledCopyIsTakenOver()

@@ -75,7 +75,12 @@ std::unique_ptr<app::Program> start(const QStringList &arguments, const QDateTim
 {
     auto program = std::make_unique<app::Program>(app::StartupOptions{
         arguments, QStringLiteral("/opt/vemora/bin/vemora"), [now] { return now; }});
-    program->form1().Timer1Timer();
+    try {
+        program->form1().Timer1Timer();
+    } catch (const std::exception &error) {
+        // In the program the error report would show it; here it fails the test.
+        QTest::qFail(error.what(), __FILE__, __LINE__);
+    }
     return program;
 }
 

@@ -37,7 +37,8 @@ private:
     QList<MessageCall> m_calls;
 };
 
-// A program whose start-up sequence has run once, as the timer would run it.
+// A program whose start-up sequence has run once, as the timer would run it. An error the
+// sequence raises fails the test.
 std::unique_ptr<app::Program> start(const QStringList &arguments = {},
                                     const QDateTime &now = QDateTime(QDate(2024, 3, 5),
                                                                      QTime(10, 0)));
