@@ -93,6 +93,12 @@ SaveOutcome AutoSave(const QString &dataFolder, const QString &windowsFolder, co
 // true when an entry failed. The progress window is stopped also when this throws.
 bool OpenArchive(const QString &archive, const QString &folder, const Progress &progress = {});
 
+// True when the folder of a chosen archive path is the database folder or the local one:
+// "Nu puteti salva aici!". Letter case, a trailing separator, "." and ".." steps and links
+// do not hide the folder.
+bool IsDatabaseFolderTarget(const QString &target, const QString &dataFolder,
+                            const QString &localDataFolder);
+
 // The restore of a database folder once the user agreed and a scratch folder was taken:
 // unpacks the archive into scratch; when that succeeded and gave at least one file, the
 // database folder moves to programFolder/DataBAK (replacing an earlier one), is made again

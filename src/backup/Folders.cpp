@@ -88,4 +88,23 @@ void DetachTables(const QStringList &files)
     }
 }
 
+bool IsDatabaseFolderTarget(const QString &target, const QString &dataFolder,
+                            const QString &localDataFolder)
+{
+    const auto forms = [](const QString &folder) {
+        const QFileInfo info(folder);
+        return QStringList{QDir::cleanPath(info.absoluteFilePath()), info.canonicalFilePath()};
+    };
+    const QStringList chosen = forms(QFileInfo(target).absolutePath());
+    for (const QString &database : {dataFolder, localDataFolder}) {
+        for (const QString &form : forms(database)) {
+            for (const QString &candidate : chosen) {
+                if (!form.isEmpty() && form.compare(candidate, Qt::CaseInsensitive) == 0)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
 } // namespace backup

@@ -143,4 +143,33 @@ TEST_F(FolderOps, DetachingClearsByte28AndDeletesTheIndexBeside)
     EXPECT_FALSE(QFileInfo::exists(data + "/Lipsa.dbf"));
 }
 
+TEST_F(FolderOps, SaveTargetInTheDatabaseFolderIsRecognisedHoweverSpelled)
+{
+    const QString data = folder("Program/Data");
+    const QString local = folder("Local/Data");
+    folder("Program/Other");
+    ASSERT_TRUE(QFile::link(data, root() + "/DataLink"));
+    const QString server = root() + "/Program";
+    struct Case
+    {
+        QString target;
+        bool refused;
+    };
+    const QList<Case> cases = {
+        {data + "/copie.slr", true},
+        {local + "/copie.slr", true},
+        {server + "/DATA/copie.slr", true},
+        {data + "//copie.slr", true},
+        {server + "/Other/../Data/copie.slr", true},
+        {root() + "/DataLink/copie.slr", true},
+        {server + "/copie.slr", false},
+        {server + "/Other/copie.slr", false},
+        {data + "/Sub/copie.slr", false},
+        {server + "/Data2/copie.slr", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(backup::IsDatabaseFolderTarget(c.target, data, local), c.refused)
+            << c.target.toStdString();
+}
+
 } // namespace
