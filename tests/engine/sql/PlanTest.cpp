@@ -1,0 +1,168 @@
+#include "SqlFixture.h"
+
+#include <QDate>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// Larger tables, so that statements take the sorted-field paths (ranges, keyed joins, cached
+// orders) and not only plain scans; the expected rows come from plain loops over the same data.
+class Plans : public SqlFixture
+{
+protected:
+    struct P
+    {
+        int id;
+        std::optional<int> g;
+        QDate d; // invalid: blank
+        QString t;
+    };
+    struct Q
+    {
+        int g;
+        QString name;
+    };
+
+    void SetUp() override
+    {
+        exec("CREATE TABLE {P} (ID DECIMAL(6,0), G DECIMAL(4,0), D DATE, T CHAR(6))");
+        exec("CREATE TABLE {Q} (G DECIMAL(4,0), NAME CHAR(8))");
+        quint32 seed = 7;
+        auto next = [&seed](int n) {
+            seed = seed * 1103515245u + 12345u;
+            return int((seed >> 16) % quint32(n));
+        };
+        for (int id = 1; id <= 300; ++id) {
+            P p{id, next(9) == 0 ? std::nullopt : std::optional<int>(next(12)),
+                next(7) == 0 ? QDate() : QDate(2020, 1, 1).addDays(next(365)),
+                QStringLiteral("t%1").arg(next(15))};
+            ps.push_back(p);
+            exec(QStringLiteral("INSERT INTO {P} (ID, G, D, T) VALUES (%1, %2, \"%3\", \"%4\")")
+                     .arg(id)
+                     .arg(p.g ? QString::number(*p.g) : QStringLiteral("NULL"))
+                     .arg(p.d.toString("dd.MM.yyyy"))
+                     .arg(p.t));
+        }
+        for (int g = 0; g < 12; g += 1 + g % 2) {
+            qs.push_back({g, QStringLiteral("n%1").arg(g % 7)});
+            exec(
+                QStringLiteral("INSERT INTO {Q} (G, NAME) VALUES (%1, \"n%2\")").arg(g).arg(g % 7));
+        }
+        // A few deleted rows, which no path may return.
+        exec("DELETE FROM {P} WHERE ID=5 OR ID=77 OR ID=150");
+        std::erase_if(ps, [](const P &p) { return p.id == 5 || p.id == 77 || p.id == 150; });
+    }
+
+    static QStringList ids(const std::vector<P> &rows)
+    {
+        QStringList out;
+        for (const P &p : rows)
+            out << QString::number(p.id);
+        return out;
+    }
+
+    std::vector<P> where(const std::function<bool(const P &)> &keep) const
+    {
+        std::vector<P> out;
+        std::copy_if(ps.begin(), ps.end(), std::back_inserter(out), keep);
+        return out;
+    }
+
+    std::vector<P> ps;
+    std::vector<Q> qs;
+};
+
+// Blank dates sort first.
+int compareDates(const QDate &a, const QDate &b)
+{
+    const qint64 x = a.isValid() ? a.toJulianDay() : LLONG_MIN;
+    const qint64 y = b.isValid() ? b.toJulianDay() : LLONG_MIN;
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+TEST_F(Plans, SmallSubsetSortedByTwoKeys)
+{
+    std::vector<P> expected = where([](const P &p) { return p.g == 3 && p.id < 150; });
+    std::stable_sort(expected.begin(), expected.end(), [](const P &a, const P &b) {
+        if (a.t != b.t)
+            return a.t > b.t;
+        return compareDates(a.d, b.d) < 0;
+    });
+    ASSERT_GT(expected.size(), 3u);
+    EXPECT_EQ(rows("SELECT ID FROM {P} WHERE G=3 AND ID<150 ORDER BY T DESC, D"), ids(expected));
+}
+
+TEST_F(Plans, MostOfTheTableSortedWithTiesInRecordOrder)
+{
+    std::vector<P> expected = where([](const P &p) { return p.g != 3 && p.g.has_value(); });
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const P &a, const P &b) { return compareDates(a.d, b.d) < 0; });
+    EXPECT_EQ(rows("SELECT ID FROM {P} WHERE G<>3 ORDER BY D"), ids(expected));
+}
+
+TEST_F(Plans, RangesKeepRecordOrder)
+{
+    const QDate from(2020, 3, 1);
+    const QDate to(2020, 6, 1);
+    const std::vector<P> expected = where(
+        [&](const P &p) { return p.d.isValid() && p.d >= from && p.d < to && p.g && *p.g > 2; });
+    ASSERT_GT(expected.size(), 3u);
+    EXPECT_EQ(rows("SELECT ID FROM {P} WHERE D>=\"01.03.2020\" AND D<\"01.06.2020\" AND G>2"),
+              ids(expected));
+    EXPECT_EQ(rows("SELECT ID FROM {P} WHERE \"01.06.2020\">D AND 2<G AND D>=\"01.03.2020\""),
+              ids(expected));
+}
+
+TEST_F(Plans, JoinsMatchNestedLoops)
+{
+    // In table order: P's records, then Q's, as nested loops over the named tables give.
+    QStringList narrow;
+    QStringList sorted;
+    struct Pair
+    {
+        int id;
+        QString name;
+    };
+    std::vector<Pair> pairs;
+    for (const P &p : ps) {
+        for (const Q &q : qs) {
+            if (p.g == q.g) {
+                pairs.push_back({p.id, q.name});
+                if (q.name == "n5")
+                    narrow << QStringLiteral("%1\t%2").arg(p.id).arg(q.name);
+            }
+        }
+    }
+    std::stable_sort(pairs.begin(), pairs.end(), [](const Pair &a, const Pair &b) {
+        return a.name != b.name ? a.name < b.name : a.id > b.id;
+    });
+    for (const Pair &p : pairs)
+        sorted << QStringLiteral("%1\t%2").arg(p.id).arg(p.name);
+    ASSERT_FALSE(narrow.isEmpty());
+    EXPECT_EQ(rows("SELECT P.ID, Q.NAME FROM {P} P JOIN {Q} Q ON P.G=Q.G WHERE Q.NAME=\"n5\""),
+              narrow);
+    EXPECT_EQ(rows("SELECT P.ID, Q.NAME FROM {P} P JOIN {Q} Q ON Q.G=P.G ORDER BY Q.NAME, P.ID "
+                   "DESC"),
+              sorted);
+}
+
+TEST_F(Plans, AggregatesSkipBlanksAndDeletedRows)
+{
+    exec("DELETE FROM {P} WHERE ID=300");
+    int maxId = 0;
+    QDate minDate;
+    for (const P &p : ps) {
+        if (p.id != 300)
+            maxId = std::max(maxId, p.id);
+        if (p.id != 300 && p.d.isValid() && (!minDate.isValid() || p.d < minDate))
+            minDate = p.d;
+    }
+    EXPECT_EQ(
+        rows("SELECT MAX(ID) AS MAX1, MIN(D) AS FIRST FROM {P}"),
+        QStringList({QStringLiteral("%1\t%2").arg(maxId).arg(minDate.toString("dd.MM.yyyy"))}));
+    EXPECT_EQ(rows("SELECT MAX(G) AS MAX1 FROM {P} WHERE G<0"), QStringList({""}));
+}
+
+} // namespace
