@@ -21,6 +21,11 @@ namespace engine {
 //               after an open only when there are rows;
 //   calcFields  once for each row of a newly opened result, with the query standing on it
 //               (no events fire meanwhile); the handler fills the declared calculated fields.
+// A filter change is setFilter while filtering is on (even to the same text) or switching
+// filtering on or off; on a closed query both are only kept. Moves that cannot move (next on
+// the last row) still count as moves; a locate or gotoBookmark that fails does not.
+// Handlers may throw: the exception leaves through the call that fired the event. Changing
+// the statement text closes an open query; open() on an open query runs it again.
 // Texts cross this boundary as QString (code page 1250 inside).
 class Query : public QObject
 {
