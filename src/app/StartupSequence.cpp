@@ -50,7 +50,7 @@ qint64 StartupSequence::weeksSinceEpoch(const QDateTime &moment)
 
 StartupSequence::Outcome StartupSequence::run()
 {
-    m_data.WorkstationUser = workstationUser();
+    m_data.WorkstationUser = DataModule::localWorkstationUser();
     m_data.AdminOpen = false;
     fixFormats();
     if (!setFolders())

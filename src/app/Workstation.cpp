@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QStandardPaths>
-#include <QSysInfo>
 
 #ifdef Q_OS_UNIX
 #include <pwd.h>
@@ -18,13 +17,6 @@ QString loginName()
         return QString::fromLocal8Bit(entry->pw_name);
 #endif
     return {};
-}
-
-QString workstationUser()
-{
-    const QString user = loginName();
-    return QSysInfo::machineHostName() + QStringLiteral(" - ") +
-           (user.isEmpty() ? QStringLiteral("Unknown") : user);
 }
 
 QString windowsFolder()

@@ -8,10 +8,6 @@ namespace app {
 // The login name of the user running the program; empty when the system does not give it.
 QString loginName();
 
-// The host name + " - " + the login name, or "Unknown" in place of a missing login name:
-// the user of every action log entry.
-QString workstationUser();
-
 // The per-user folder under the system's temporary folder that holds the temporary work
 // folders (TEMP/DIRn for a backup file, Temp/GMTn for scratch copies, report files).
 QString windowsFolder();
