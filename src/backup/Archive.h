@@ -63,8 +63,8 @@ void DetachTables(const QStringList &files);
 // Writes the archive of the listed files (full paths, as IncarcaFisiere gives them) to
 // target. The archive is written under a temporary name beside target and renamed into
 // place at the end, so a failure never leaves a partial file and keeps an earlier archive.
-// Files are compressed on several threads; the bytes do not depend on their number.
-// threads <= 0 uses every core. Throws ArchiveError.
+// Files, and 1 MiB pieces of large files, are compressed on several threads (threads <= 0:
+// every core); the bytes do not depend on the number of threads. Throws ArchiveError.
 void CompressFiles(const QStringList &files, const QString &target, const Progress &progress = {},
                    int threads = 0);
 
@@ -104,7 +104,8 @@ bool IsDatabaseFolderTarget(const QString &target, const QString &dataFolder,
 // database folder moves to programFolder/DataBAK (replacing an earlier one), is made again
 // and receives the unpacked files. The scratch folder is removed in every case. True when
 // the database was replaced; false when the archive was unreadable, damaged or empty and
-// the database folder is untouched.
+// the database folder is untouched. Throws ArchiveError when an unpacked file cannot be
+// copied into the database folder (the previous one is then in DataBAK, if it could move).
 bool RestoreDatabase(const QString &archive, const QString &scratch, const QString &dataFolder,
                      const QString &programFolder, const Progress &progress = {});
 
