@@ -67,7 +67,8 @@ TAddCIM::TAddCIM(DataModule &dm, QWidget *parent)
     connect(OreZi, &QLineEdit::textChanged, this, &TAddCIM::OreZiChange);
     connect(NrLuni, &QLineEdit::textChanged, this, &TAddCIM::NrLuniChange);
     connect(CIMH1, &QRadioButton::clicked, this, &TAddCIM::CIMH1Click);
-    connect(FunctiaX, &QComboBox::activated, this, &TAddCIM::occupationChosen);
+    // Any way the shown name changes (a pick, typing, the wheel) keeps the code beside it.
+    connect(FunctiaX, &QComboBox::currentIndexChanged, this, &TAddCIM::occupationChosen);
 }
 
 TAddCIM::~TAddCIM() = default;
@@ -227,8 +228,10 @@ bool TAddCIM::chooseOccupation(const QString &name)
     int index = name.isEmpty() ? -1 : FunctiaX->findText(name, Qt::MatchExactly);
     if (index < 0 && !name.isEmpty())
         index = FunctiaX->findText(name, Qt::MatchStartsWith);
-    FunctiaX->setCurrentIndex(index);
-    occupationChosen(index);
+    if (FunctiaX->currentIndex() == index)
+        occupationChosen(index);
+    else
+        FunctiaX->setCurrentIndex(index);
     return index >= 0;
 }
 

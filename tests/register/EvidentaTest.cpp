@@ -798,6 +798,27 @@ void EvidentaTest::actsRunOnTheCurrentContract()
                             "6/01.03.2024, CERERE: 2000/03.06.2024"));
 }
 
+void EvidentaTest::keys()
+{
+    TestDatabase db;
+    standardRegister(db);
+    TEvidenta w(db.dm);
+    bool stillShown = true;
+    QTimer::singleShot(0, &w, [&] {
+        w.activateWindow();
+        w.NumeU->setFocus();
+        QTest::keyClick(w.NumeU, Qt::Key_Return);
+        QVERIFY(!w.NumeU->hasFocus());
+        QCOMPARE(w.NumeU->currentText(), QStringLiteral("ALFA SRL"));
+        QTest::keyClick(&w, Qt::Key_Escape);
+        stillShown = w.isVisible();
+        if (stillShown)
+            w.reject();
+    });
+    w.Execute();
+    QVERIFY(!stillShown);
+}
+
 void EvidentaTest::documentsComeLater()
 {
     TestDatabase db;

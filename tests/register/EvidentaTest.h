@@ -31,5 +31,6 @@ private Q_SLOTS:
     void deleteContract();
     void cancelWritesNothing();
     void actsRunOnTheCurrentContract();
+    void keys();
     void documentsComeLater();
 };
