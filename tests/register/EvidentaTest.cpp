@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -796,6 +797,46 @@ void EvidentaTest::actsRunOnTheCurrentContract()
     QCOMPARE(db.lastLog(),
              QStringLiteral("Stergere Unitatea: ALFA SRL, Salariat: POPESCU ION, CIM: "
                             "6/01.03.2024, CERERE: 2000/03.06.2024"));
+}
+
+void EvidentaTest::failedStatementLeavesWindowUsable()
+{
+    TestDatabase db;
+    standardRegister(db);
+    TEvidenta w(db.dm);
+    const auto damage = [&](const char *file) {
+        QFile f(db.dm.DataFolder + QLatin1Char('/') + QLatin1String(file));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("not a table");
+    };
+    runShown(w, [&] {
+        // The employees go in the second of the unit's four deletes.
+        damage("Salariati.DBF");
+        bool failed = false;
+        try {
+            w.DelUnitBClick();
+        } catch (const std::exception &) {
+            failed = true;
+        }
+        QVERIFY(failed);
+        QCOMPARE(db.lastLog(), QStringLiteral("Stergere Unitate: ALFA SRL"));
+        // The reloading flag went with the failure: choosing a unit works again.
+        chooseUnit(w, QStringLiteral("GOL SRL"));
+        QCOMPARE(w.Bx->filter(), QStringLiteral("IDUNIT=3"));
+
+        chooseUnit(w, QStringLiteral("BETA SA"));
+        damage("CIM.dbf");
+        answerDialog<TAddCIM>(w.addCIMDialog(),
+                              [](TAddCIM *d) { d->Salar->setText(QStringLiteral("2000")); });
+        failed = false;
+        try {
+            w.AddCIMBClick();
+        } catch (const std::exception &) {
+            failed = true;
+        }
+        QVERIFY(failed);
+        QVERIFY(!w.Cx->controlsDisabled());
+    });
 }
 
 void EvidentaTest::keys()

@@ -31,6 +31,7 @@ private Q_SLOTS:
     void deleteContract();
     void cancelWritesNothing();
     void actsRunOnTheCurrentContract();
+    void failedStatementLeavesWindowUsable();
     void keys();
     void documentsComeLater();
 };
