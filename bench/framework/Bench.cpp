@@ -53,7 +53,10 @@ QString Context::cacheFolder() const
 
 double Context::median(const std::function<void()> &step, const std::function<void()> &setup)
 {
+    constexpr double BudgetMs = 2000;
+    constexpr double LongWarmUpMs = 500;
     std::vector<double> times;
+    double spent = 0;
     for (int i = 0; i <= m_repeats; ++i) {
         if (setup)
             setup();
@@ -61,8 +64,11 @@ double Context::median(const std::function<void()> &step, const std::function<vo
         t.start();
         step();
         const double elapsed = double(t.nsecsElapsed()) / 1e6;
-        if (i > 0) // the first run warms caches
+        spent += elapsed;
+        if (i > 0 || elapsed > LongWarmUpMs)
             times.push_back(elapsed);
+        if (!times.empty() && spent > BudgetMs)
+            break;
     }
     std::sort(times.begin(), times.end());
     const size_t n = times.size();

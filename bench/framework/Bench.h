@@ -27,8 +27,10 @@ public:
     // A folder that survives between runs, for generated data (under the system temp folder).
     QString cacheFolder() const;
 
-    // The median time of repeats() runs of step, in milliseconds. setup runs before each run,
-    // outside the timing.
+    // The median time of up to repeats() runs of step, in milliseconds, after a warm-up run;
+    // setup runs before each run, outside the timing. Long steps are run fewer times, so the
+    // whole program stays within about a minute: repeating stops once the runs have taken
+    // two seconds, and a warm-up longer than half a second counts as the first run.
     double median(const std::function<void()> &step, const std::function<void()> &setup = {});
 
     // "NAME ours_ms other_ms ratio"
