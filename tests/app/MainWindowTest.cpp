@@ -424,3 +424,18 @@ void MainWindowTest::menuEntries()
     QCOMPARE(messages.titles(), QStringList());
     window.CloseWithoutQuestion();
 }
+
+void MainWindowTest::leavingTheServerEndsTheRunWithoutQuestion()
+{
+    auto program = startIn(Mode::Network);
+    TForm3 &window = program->form3();
+    window.UnlockButtons(true);
+    window.show();
+    Messages messages;
+    messages.answer({TErori::ResultDa, TErori::ResultOK});
+    program->form4().DelCaleBClick();
+    QCOMPARE(messages.titles(), (QStringList{"Stergere cale server", "Deconectat de la server"}));
+    QVERIFY(!window.isVisible());
+    QVERIFY(!window.saveOnExit());
+    QCOMPARE(program->data().ReadMachineSetting("SERVER"), QString());
+}

@@ -18,4 +18,5 @@ private Q_SLOTS:
     void copyInsideBackupFile();
     void unwritableCopyTargetIsReported();
     void menuEntries();
+    void leavingTheServerEndsTheRunWithoutQuestion();
 };

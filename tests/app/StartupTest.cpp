@@ -327,6 +327,46 @@ void StartupTest::damagedBackupFileIsNotWorkedIn()
     QCOMPARE(again.readAll(), damaged);
 }
 
+void StartupTest::olderDatabaseKeepsItsWorkbook()
+{
+    // A database last opened by an older program: its workbook would be replaced by the
+    // carried one, but while the program carries none, deleting it would only lose it.
+    QDir().mkpath(dataFolder());
+    QFile workbook(dataFolder() + "/Corespondenta.xls");
+    QVERIFY(workbook.open(QIODevice::WriteOnly));
+    workbook.write("edited by the user");
+    workbook.close();
+    QFile settings(settingsFile(dataFolder()));
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write("[77]\r\nVER=1.0002\r\n");
+    settings.close();
+
+    Messages messages;
+    auto program = testenv::start();
+    QVERIFY(workbook.open(QIODevice::ReadOnly));
+    QCOMPARE(workbook.readAll(), QByteArray("edited by the user"));
+    QCOMPARE(iniValue(settingsFile(dataFolder()), "77/VER"), QStringLiteral("1.0005"));
+}
+
+void StartupTest::errorLeavesAClosableWindow()
+{
+    // A plain file where the database folder belongs: the sequence stops with the error.
+    QDir().mkpath(app::programFolder());
+    QFile blocker(dataFolder());
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    Messages messages;
+    app::Program program({{}, {}, app::systemClock()});
+    program.form1().show();
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, program.form1().Timer1Timer());
+    QVERIFY(!program.outcome().has_value());
+    QVERIFY(program.form1().isVisible());
+    QCOMPARE(program.form1().cursor().shape(), Qt::ArrowCursor);
+    QTest::keyClick(&program.form1(), Qt::Key_Escape);
+    QVERIFY(!program.form1().isVisible());
+}
+
 void StartupTest::weeksSinceEpoch_data()
 {
     QTest::addColumn<QDateTime>("moment");

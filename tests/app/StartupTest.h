@@ -17,6 +17,8 @@ private Q_SLOTS:
     void backupFile();
     void backupFileWithoutFreeWorkFolder();
     void damagedBackupFileIsNotWorkedIn();
+    void olderDatabaseKeepsItsWorkbook();
+    void errorLeavesAClosableWindow();
     void weeksSinceEpoch_data();
     void weeksSinceEpoch();
 };
