@@ -34,7 +34,7 @@ QString SingleInstance::defaultName()
 bool SingleInstance::claim(const QStringList &arguments)
 {
     QLockFile lock(QDir::tempPath() + u'/' + m_name + QStringLiteral(".lock"));
-    lock.lock();
+    lock.tryLock(5000); // without the lock the name is still claimed, only less safely
     if (forward(arguments))
         return false;
     m_server = std::make_unique<QLocalServer>();
