@@ -107,6 +107,7 @@ void ActDialog::finishLayout(QLayout *body, std::initializer_list<QWidget *> inp
 
     auto *inner = new QVBoxLayout;
     inner->setContentsMargins(12, 10, 12, 10);
+    inner->setSpacing(6); // the rows inside would take the strip's 0 otherwise
     inner->addLayout(body);
     inner->addSpacing(10);
     inner->addLayout(buttons);

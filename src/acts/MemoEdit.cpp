@@ -1,6 +1,7 @@
 #include "acts/MemoEdit.h"
 
 #include <QTextCursor>
+#include <QTextDocument>
 
 MemoEdit::MemoEdit(int maxLength, QWidget *parent) : QPlainTextEdit(parent), m_maxLength(maxLength)
 {
@@ -26,4 +27,10 @@ void MemoEdit::keepWithinLimit()
     cursor.removeSelectedText();
     cursor.setPosition(position);
     setTextCursor(cursor);
+}
+
+QSize MemoEdit::sizeHint() const
+{
+    const int frame = 2 * frameWidth() + int(2 * document()->documentMargin());
+    return {qMax(minimumWidth(), 300), fontMetrics().lineSpacing() * m_lines + frame};
 }

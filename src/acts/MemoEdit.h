@@ -14,8 +14,13 @@ public:
     QString text() const { return toPlainText(); }
     void setText(const QString &text);
 
+    // Room for lines of text; 250 characters fit in four or five.
+    void setVisibleLines(int lines) { m_lines = lines; }
+    QSize sizeHint() const override;
+
 private:
     void keepWithinLimit();
 
     int m_maxLength;
+    int m_lines = 5;
 };

@@ -22,7 +22,8 @@ void TAddActA::setupUi()
     const auto memo = [this](MemoEdit *&member, const char *name) {
         member = new MemoEdit(250, this);
         member->setObjectName(QLatin1String(name));
-        member->setMinimumSize(300, 90);
+        member->setMinimumWidth(300);
+        member->setVisibleLines(4);
     };
     memo(Obs1, "Obs1");
     memo(Obs2, "Obs2");

@@ -19,7 +19,7 @@ void TAddCerere::setupUi()
 {
     Obs1 = new MemoEdit(250, this);
     Obs1->setObjectName(QStringLiteral("Obs1"));
-    Obs1->setMinimumSize(460, 110);
+    Obs1->setMinimumWidth(460);
 
     auto *body = new QVBoxLayout;
     body->addLayout(numberRow("Cerere"));

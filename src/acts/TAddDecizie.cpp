@@ -33,7 +33,8 @@ void TAddDecizie::setupUi()
     TipDec->addItems({QStringLiteral("incetare"), QStringLiteral("suspendare")});
     Obs1 = new MemoEdit(250, this);
     Obs1->setObjectName(QStringLiteral("Obs1"));
-    Obs1->setMinimumSize(460, 90);
+    Obs1->setMinimumWidth(460);
+    Obs1->setVisibleLines(4);
     Obs2 = new QComboBox(this);
     Obs2->setObjectName(QStringLiteral("Obs2"));
     Obs2->setEditable(true);
