@@ -304,6 +304,10 @@ ContractRecord TAddCIM::record() const
 
 void TAddCIM::MemoButClick()
 {
+    const auto refuse = [](const QString &message, QWidget *input) {
+        ShowProblem(message, input);
+        input->setFocus();
+    };
     const auto rewrite = [](TNumericF *edit) {
         const QString shortest = ShortestNumber(edit->value());
         if (edit->text() != shortest)
@@ -313,18 +317,18 @@ void TAddCIM::MemoButClick()
     rewrite(OreZi);
     rewrite(OreSapt);
     if (CIMC2->isChecked() && NrLuni->value() < 1) {
-        ShowProblem(QStringLiteral("Nu ati scris Numar luni!"), NrLuni);
+        refuse(QStringLiteral("Nu ati scris Numar luni!"), NrLuni);
         return;
     }
     if (CIMC1->isChecked() && NrLuni->text() != QLatin1String("0"))
         NrLuni->setText(QStringLiteral("0"));
     if (CIMC2->isChecked() && DataStart->date() >= DataStop->date()) {
-        ShowProblem(QStringLiteral("Data incorecta!"), DataStop);
+        refuse(QStringLiteral("Data incorecta!"), DataStop);
         return;
     }
     rewrite(ZileCon);
     if (Salar->value() < 1) {
-        ShowProblem(QStringLiteral("Lipseste salariul!"), Salar);
+        refuse(QStringLiteral("Lipseste salariul!"), Salar);
         return;
     }
     m_saved = true;

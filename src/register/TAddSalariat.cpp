@@ -217,7 +217,9 @@ void TAddSalariat::MemoButClick()
     PMSeria->setText(e.permitSeries);
     PMNr->setText(e.permitNumber);
     if (problem) {
-        ShowProblem(problem.message, findChild<QWidget *>(problem.field));
+        QWidget *input = findChild<QWidget *>(problem.field);
+        ShowProblem(problem.message, input);
+        input->setFocus();
         return;
     }
     m_saved = true;

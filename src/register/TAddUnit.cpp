@@ -170,7 +170,9 @@ void TAddUnit::MemoButClick()
     RJ->setText(u.tradeRegister);
     Reprez->setText(u.representative);
     if (problem) {
-        ShowProblem(problem.message, findChild<QWidget *>(problem.field));
+        QWidget *input = findChild<QWidget *>(problem.field);
+        ShowProblem(problem.message, input);
+        input->setFocus();
         return;
     }
     m_saved = true;
