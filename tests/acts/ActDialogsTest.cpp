@@ -127,6 +127,69 @@ void ActDialogsTest::readingOrder()
     QCOMPARE(chain, order);
 }
 
+void ActDialogsTest::enterMovesOn_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("request number") << "TAddCerere"
+                                    << "NrA"
+                                    << "DataA";
+    QTest::newRow("request date") << "TAddCerere"
+                                  << "DataA"
+                                  << "Obs1";
+    QTest::newRow("additional act date") << "TAddActA"
+                                         << "DataA"
+                                         << "Obs1";
+    QTest::newRow("decision kind") << "TAddDecizie"
+                                   << "TipDec"
+                                   << "Obs1";
+    QTest::newRow("decision article") << "TAddDecizie"
+                                      << "Obs2"
+                                      << "Obs3";
+    QTest::newRow("decision verb") << "TAddDecizie"
+                                   << "Obs3"
+                                   << "DataStop";
+    QTest::newRow("decision stop date") << "TAddDecizie"
+                                        << "DataStop"
+                                        << "Obs4";
+    QTest::newRow("decision notice, last") << "TAddDecizie"
+                                           << "Obs4"
+                                           << "MemoBut";
+    QTest::newRow("certificate absences") << "TAddAdev"
+                                          << "Obs1"
+                                          << "Obs2";
+    QTest::newRow("certificate leave, last") << "TAddAdev"
+                                             << "Obs2"
+                                             << "MemoBut";
+}
+
+// Enter passes the focus on and never saves, not even from the last input.
+void ActDialogsTest::enterMovesOn()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    ActsWorld w;
+    ActDialog *d = dialogOf(w, dialog);
+    QString focused;
+    bool stillOpen = false;
+    CancelNextDialog(d, [&] {
+        QWidget *start = d->findChild<QWidget *>(from);
+        start->setFocus();
+        QTest::keyClick(start, Qt::Key_Return);
+        QWidget *now = d->focusWidget();
+        // A date picker or an editable list hands the focus to its inner line edit.
+        while (now && now->objectName().startsWith("qt_"))
+            now = now->parentWidget();
+        focused = now ? now->objectName() : QString();
+        stillOpen = d->isVisible();
+    });
+    QVERIFY(!executeNew(d));
+    QCOMPARE(focused, to);
+    QVERIFY(stillOpen);
+}
+
 void ActDialogsTest::defaults()
 {
     ActsWorld w;

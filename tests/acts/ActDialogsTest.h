@@ -12,6 +12,8 @@ private Q_SLOTS:
     void headings();
     void readingOrder_data();
     void readingOrder();
+    void enterMovesOn_data();
+    void enterMovesOn();
     void defaults();
     void refusals_data();
     void refusals();

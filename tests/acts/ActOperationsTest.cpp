@@ -131,6 +131,7 @@ void ActOperationsTest::add()
     QCOMPARE(w.sx.sql(), withFolder(statement, w.folder()));
     QCOMPARE(w.logTexts(), QStringList{log});
     QCOMPARE(w.actRows(), before + QStringList{row});
+    QCOMPARE(w.actRowsReadElsewhere(), w.actRows());
     QCOMPARE(w.contractRow(), contract);
     QVERIFY(w.acts.isActive());
     QCOMPARE(w.acts.asString("IDACT"), QStringLiteral("3"));
@@ -248,6 +249,7 @@ void ActOperationsTest::edit()
     QCOMPARE(w.sx.sql(), withFolder(statement, w.folder()));
     QCOMPARE(w.logTexts(), QStringList{log});
     QCOMPARE(w.actRows(), expected);
+    QCOMPARE(w.actRowsReadElsewhere(), expected);
     QCOMPARE(w.contractRow(), contract);
     QCOMPARE(w.acts.asString("IDACT"), QString::number(id));
     QCOMPARE(w.dm.ReadSetting("ALFA SRL", "NRA"), QStringLiteral("7"));
@@ -288,6 +290,7 @@ void ActOperationsTest::remove()
     QCOMPARE(w.logTexts(), QStringList{"Stergere Unitatea: ALFA SRL, Salariat: POPESCU ION, CIM: "
                                        "5/01.02.2024, DECIZIE: 3/15.03.2024"});
     QCOMPARE(w.actRows(), QStringList(before.mid(0, 2)));
+    QCOMPARE(w.actRowsReadElsewhere(), QStringList(before.mid(0, 2)));
     // The list stands on its last row, the later act.
     QCOMPARE(w.acts.asString("IDACT"), QStringLiteral("2"));
 

@@ -8,6 +8,10 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -91,6 +95,30 @@ QStringList ActsWorld::actRows()
     return rows(QStringLiteral("SELECT IDACT, IDUNIT, IDSAL, IDCIM, NRA, DATAA, TIPACT, OBS1, "
                                "OBS2, OBS3, OBS4, TIPDEC, DATASTOP FROM \"%1/Acte.dbf\" "
                                "ORDER BY IDACT"));
+}
+
+QStringList ActsWorld::actRowsReadElsewhere()
+{
+    QDir folder(m_dir.path());
+    const QStringList files = folder.entryList({QStringLiteral("*.dbf")}, QDir::Files);
+    QString acte;
+    for (const QString &f : files)
+        if (f.compare(QStringLiteral("Acte.dbf"), Qt::CaseInsensitive) == 0)
+            acte = folder.filePath(f);
+    QProcess reader;
+    reader.start(QStringLiteral(VEMORA_PYTHON),
+                 {QStringLiteral(VEMORA_ACTS_TESTS_DIR "/read_acts.py"), acte});
+    if (!reader.waitForFinished(30000) || reader.exitCode() != 0)
+        return {QStringLiteral("read_acts.py failed: ") +
+                QString::fromUtf8(reader.readAllStandardError())};
+    QStringList out;
+    for (const QJsonValue &row : QJsonDocument::fromJson(reader.readAllStandardOutput()).array()) {
+        QStringList cells;
+        for (const QJsonValue &cell : row.toArray())
+            cells << cell.toString();
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
 }
 
 QString ActsWorld::contractRow()

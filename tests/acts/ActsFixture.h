@@ -48,6 +48,8 @@ public:
     // The rows of a SELECT, each row as its columns' texts joined by "|".
     QStringList rows(const QString &statement);
     QStringList actRows(); // IDACT|IDUNIT|IDSAL|IDCIM|NRA|DATAA|TIPACT|OBS1..4|TIPDEC|DATASTOP
+    // The same rows as another program reads them from the table file.
+    QStringList actRowsReadElsewhere();
     QString contractRow();
     QStringList logTexts();
     QString folder() const { return m_dir.path(); }
