@@ -52,7 +52,7 @@ bool comparesAsNumber(FieldType type)
 
 namespace {
 
-// The family a column's values belong to; numbers and dates never compare with each other.
+// The kindRank of a column's values; numbers and dates never compare with each other.
 int family(FieldType type)
 {
     switch (type) {
@@ -67,17 +67,6 @@ int family(FieldType type)
         break;
     }
     return 4;
-}
-
-int family(const Value &v)
-{
-    if (v.isNumber())
-        return 1;
-    if (v.isDate())
-        return 2;
-    if (v.isText())
-        return 3;
-    return v.isNull() ? 0 : 4;
 }
 
 double asDouble(const Value &v)
@@ -174,7 +163,7 @@ int Condition::build(const Expr &expr, const Scope &scope)
     // Columns read through the table's derived data when both sides are of one family.
     int families[2];
     for (int i = 0; i < 2; ++i)
-        families[i] = defs[i] ? family(defs[i]->type) : family(ops[i]->constant);
+        families[i] = defs[i] ? family(defs[i]->type) : kindRank(ops[i]->constant);
     const bool sameFamily = families[0] == families[1] || families[0] == 0 || families[1] == 0;
     const int kind = std::max(families[0], families[1]);
     const bool withData = [&] {

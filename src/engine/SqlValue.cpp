@@ -41,19 +41,6 @@ template <typename T> int threeWay(const T &a, const T &b)
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-int kindRank(const Value &v)
-{
-    if (v.isNull())
-        return 0;
-    if (v.isNumber())
-        return 1;
-    if (v.isDate())
-        return 2;
-    if (v.isText())
-        return 3;
-    return 4;
-}
-
 QString quoted(const QByteArray &text)
 {
     return QLatin1Char('"') + cp1250::decode(text) + QLatin1Char('"');
@@ -86,6 +73,19 @@ QDate parseDate(const QByteArray &text)
     if (part != 2 || digits[0] > 2 || digits[1] > 2 || digits[2] != 4)
         return {};
     return QDate(parts[2], parts[1], parts[0]); // invalid when the day or month is impossible
+}
+
+int kindRank(const Value &v)
+{
+    if (v.isNull())
+        return 0;
+    if (v.isNumber())
+        return 1;
+    if (v.isDate())
+        return 2;
+    if (v.isText())
+        return 3;
+    return 4;
 }
 
 std::optional<int> compareValues(const Value &a, const Value &b)

@@ -17,6 +17,10 @@ std::optional<int> compareValues(const Value &a, const Value &b);
 // Texts byte by byte, trailing blanks ignored.
 int compareTexts(const QByteArray &a, const QByteArray &b);
 
+// The kind of a value: 0 Null, 1 number, 2 date, 3 text, 4 boolean. Values of different
+// kinds never compare equal; sorting puts them in this order.
+int kindRank(const Value &v);
+
 // A total order for sorting: Null before everything, then numbers, dates, texts, booleans.
 int orderValues(const Value &a, const Value &b);
 
