@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -361,6 +362,68 @@ void ActDialogsTest::additionalActAsks()
     QCOMPARE(call.kind, int(TErori::Warning));
     QCOMPARE(call.buttons, TErori::Da | TErori::Nu);
     QCOMPARE(w.dm.ReadSetting("ALFA SRL", "NRA"), saved ? QStringLiteral("6") : QString());
+}
+
+void ActDialogsTest::inputLimits_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    const QString many = QString(260, QLatin1Char('x'));
+    QTest::newRow("number: digits only") << "TAddCerere"
+                                         << "NrA"
+                                         << "1a2-3.4 5"
+                                         << "12345";
+    QTest::newRow("number: ten digits") << "TAddActA"
+                                        << "NrA"
+                                        << "123456789012"
+                                        << "1234567890";
+    QTest::newRow("notice period: three digits") << "TAddDecizie"
+                                                 << "Obs4"
+                                                 << "12345"
+                                                 << "123";
+    QTest::newRow("absences: three digits") << "TAddAdev"
+                                            << "Obs1"
+                                            << "9x876"
+                                            << "987";
+    QTest::newRow("leave: three digits") << "TAddAdev"
+                                         << "Obs2"
+                                         << "0042"
+                                         << "004";
+    QTest::newRow("request: 250 characters") << "TAddCerere"
+                                             << "Obs1" << many << QString(250, QLatin1Char('x'));
+    QTest::newRow("clause: 250 characters") << "TAddActA"
+                                            << "Obs4" << many << QString(250, QLatin1Char('x'));
+    QTest::newRow("article: 250 characters") << "TAddDecizie"
+                                             << "Obs2" << many << QString(250, QLatin1Char('x'));
+}
+
+void ActDialogsTest::inputLimits()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, input);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    ActsWorld w;
+    ActDialog *d = dialogOf(w, dialog);
+    QWidget *target = d->findChild<QWidget *>(input);
+    if (auto *combo = qobject_cast<QComboBox *>(target))
+        target = combo->lineEdit();
+    QString text;
+    CancelNextDialog(d, [&] {
+        if (auto *memo = qobject_cast<MemoEdit *>(target))
+            memo->clear();
+        else
+            static_cast<QLineEdit *>(target)->clear();
+        QTest::keyClicks(target, typed);
+        if (auto *memo = qobject_cast<MemoEdit *>(target))
+            text = memo->text();
+        else
+            text = static_cast<QLineEdit *>(target)->text();
+    });
+    executeNew(d);
+    QCOMPARE(text, kept);
 }
 
 void ActDialogsTest::cleanUp()

@@ -19,6 +19,8 @@ private Q_SLOTS:
     void refusals();
     void additionalActAsks_data();
     void additionalActAsks();
+    void inputLimits_data();
+    void inputLimits();
     void cleanUp();
     void decisionArticles();
     void decisionRemembers();
