@@ -2,6 +2,7 @@
 
 #include "Cp1250.h"
 #include "EngineError.h"
+#include "QueryIndex.h"
 #include "SqlError.h"
 #include "SqlValue.h"
 
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <unordered_map>
 
 namespace engine {
 
@@ -62,7 +64,10 @@ struct Query::Impl
     QString filterText;
     bool filtered = false;
     std::vector<int> visible; // result rows, ascending
-    int pos = -1;             // index into visible
+    // Filter indexes by column, for the result they were built on.
+    mutable std::unordered_map<int, QueryIndex> indexes;
+    std::weak_ptr<const ResultSet> indexedResult;
+    int pos = -1; // index into visible
     bool pastEnd = true;
 
     int calcRow = -1; // result row the calculated-field handler stands on
@@ -99,7 +104,7 @@ struct Query::Impl
             return result->rows.value(row, col);
         const QString &text =
             calcValues[size_t(row) * calculated.size() + size_t(col - resultColumns)];
-        return text.isEmpty() ? Value() : Value::text(cp1250::encode(text));
+        return Value::text(cp1250::encode(text)); // calculated fields are texts, never Null
     }
 
     QString text(int row, int col) const
@@ -138,13 +143,21 @@ struct Query::Impl
             def = result->columns[col];
         def.name = cp1250::encode(names[col]);
         const Value target = sql::literalFor(literal, def);
-        for (int r = 0; r < n; ++r) {
-            const Value v = cell(r, col);
-            const std::optional<int> c = sql::compareValues(v, target);
-            if ((c && *c == 0) || (v.isNull() && target.isNull()))
-                out.push_back(r);
+        auto index = indexes.find(col);
+        if (index == indexes.end())
+            index = indexes.emplace(col, QueryIndex(n, [&](int r) { return cell(r, col); })).first;
+        return index->second.rowsEqual(target);
+    }
+
+    // Indexes built for another result, or over calculated values worked out again, go.
+    void keepIndexesFor(const std::shared_ptr<const ResultSet> &shown)
+    {
+        if (indexedResult.lock() != shown) {
+            indexes.clear();
+            indexedResult = shown;
+            return;
         }
-        return out;
+        std::erase_if(indexes, [this](const auto &entry) { return entry.first >= resultColumns; });
     }
 
     void standOnFirst()
@@ -236,6 +249,7 @@ void Query::open()
     for (int i = int(d->names.size()) - 1; i >= 0; --i)
         d->byUpperName[d->names[i].toUpper()] = i;
     d->calcValues.assign(size_t(result->rows.size()) * d->calculated.size(), QString());
+    d->keepIndexesFor(result);
     d->visible.clear();
     d->pos = -1;
     d->pastEnd = true;

@@ -2,6 +2,7 @@
 add_library(vemora_engine STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Query.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Query.h
+  ${CMAKE_CURRENT_LIST_DIR}/QueryIndex.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Session.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SqlColumns.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SqlCondition.cpp

@@ -272,6 +272,33 @@ TEST_F(QueryEvents, FilterAndCalculatedFieldsSurviveCloseAndOpen)
     EXPECT_EQ(q->displayText(0, int(q->fieldNames().size()) - 1), "-");
 }
 
+TEST_F(QueryEvents, FiltersFollowChangesAcrossReopens)
+{
+    QString mark = "-";
+    q->addCalculatedField("MARK", 4);
+    q->setCalcFieldsHandler([&](engine::Query &self) {
+        self.setCalculated("MARK", self.asString("IDSAL") == "12" ? mark : QString());
+    });
+    q->setFilter("IDSAL=12");
+    q->setFiltered(true);
+    q->open();
+    EXPECT_EQ(idacts(), QStringList({"102", "104"}));
+    exec("UPDATE {Acte} SET IDSAL=12 WHERE IDACT=101");
+    q->close();
+    q->open();
+    EXPECT_EQ(idacts(), QStringList({"101", "102", "104"})) << "a changed table is filtered anew";
+    q->setFilter("MARK=-");
+    EXPECT_EQ(idacts(), QStringList({"101", "102", "104"}));
+    mark = "+";
+    q->close();
+    q->open();
+    EXPECT_EQ(idacts(), QStringList()) << "calculated values are worked out again on open";
+    q->setFilter("MARK=");
+    EXPECT_EQ(idacts(), QStringList({"100", "103"}));
+    q->setFilter("MARK=+");
+    EXPECT_EQ(idacts(), QStringList({"101", "102", "104"}));
+}
+
 TEST_F(QueryEvents, BookmarkSurvivesRefilteringWhileVisible)
 {
     q->open();
