@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace {
@@ -98,6 +99,12 @@ void TAddCIM::setupUi()
     FunctiaX = new QComboBox(this);
     FunctiaX->setObjectName(QStringLiteral("FunctiaX"));
     FunctiaX->setMaxVisibleItems(8);
+    // A drop-down under the input: the style's own popup over the current item would ignore
+    // the eight rows and cover the screen with the whole list.
+    FunctiaX->setStyleSheet(
+        QStringLiteral("QComboBox { combobox-popup: 0; }"
+                       "QComboBox QAbstractItemView::item { min-height: 22px; }"));
+    FunctiaX->setItemDelegate(new QStyledItemDelegate(FunctiaX));
     FunctiaX->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     FunctiaX->setMinimumContentsLength(48);
     FunctiaX->view()->setMinimumWidth(640);
