@@ -23,6 +23,10 @@ void save(const QStringList &args, QTextStream &)
 {
     const DatabaseFolder folder(args[0], Mode::MustExist);
     const QString target = QFileInfo(args[1]).absoluteFilePath();
+    // The scratch copy refuses an empty folder too; say what is really wrong.
+    QStringList files;
+    if (!backup::IncarcaFisiere(folder.path(), &files))
+        throw CommandError(QStringLiteral("%1 holds no file to save").arg(folder.path()));
     QTemporaryDir scratch;
     if (!scratch.isValid())
         throw CommandError(QStringLiteral("cannot make a scratch folder under ") +

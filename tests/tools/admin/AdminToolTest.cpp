@@ -177,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{{"set", "@/office/Data", "INDEX", "ID=X", "1"}, "cannot be stored"},
                     ErrorCase{{"history", "@/office/Data/a\"b"}, "double quote"},
                     ErrorCase{{"unpack", "@/none.slr", "@/x"}, "no such archive: "},
-                    ErrorCase{{"backup", "@/none", "@/x.slr"}, "no such folder: "}),
+                    ErrorCase{{"backup", "@/none", "@/x.slr"}, "no such folder: "},
+                    ErrorCase{{"backup", "@", "@/x.slr"}, "holds no file to save"}),
     [](const auto &info) { return std::to_string(info.index); });
 
 TEST_F(AdminTool, EngineErrorsReachTheUser)
