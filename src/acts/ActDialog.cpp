@@ -6,6 +6,7 @@
 #include "core/DataModule.h"
 #include "ui/FormHelpers.h"
 #include "ui/GradientPanel.h"
+#include "ui/VemoraApplication.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -155,8 +156,15 @@ bool ActDialog::Execute(qint64 actId, qint64 unitId, const QString &employeeName
 
 void ActDialog::MemoButClick()
 {
-    if (!accepts())
+    // The checks read the table and the settings file. Their errors are reported here, with
+    // the dialog left open, rather than thrown back through the button's signal.
+    try {
+        if (!accepts())
+            return;
+    } catch (const std::exception &error) {
+        ReportError(error);
         return;
+    }
     m_saved = true;
     accept();
 }

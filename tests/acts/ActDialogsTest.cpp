@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -528,6 +529,31 @@ void ActDialogsTest::decisionRemembers()
     });
     executeNew(w.decizie);
     QCOMPARE(shown, QStringLiteral("20|suspendare|desface"));
+}
+
+void ActDialogsTest::checkErrorKeepsDialogOpen()
+{
+    ActsWorld w;
+    w.acts.close();
+    QDir folder(w.folder());
+    for (const QString &f : folder.entryList({"*.dbf"}, QDir::Files))
+        if (f.compare("Acte.dbf", Qt::CaseInsensitive) == 0)
+            QVERIFY(folder.remove(f));
+    ScriptedMessages answers(TErori::ResultOK);
+    DialogOutcome outcome;
+    SaveNextDialog(
+        w.cerere,
+        [&] {
+            FillInputs(w.cerere, {{"Obs1", "concediu"}, {"NrA", "3"}});
+        },
+        &outcome);
+    QVERIFY(!executeNew(w.cerere));
+    QVERIFY(outcome.stayedOpen);
+    QCOMPARE(answers.calls.size(), 1);
+    QCOMPARE(answers.calls[0].kind, int(TErori::Error));
+    QVERIFY2(answers.calls[0].text.contains("Acte", Qt::CaseInsensitive),
+             qPrintable(answers.calls[0].text));
+    QCOMPARE(w.dm.ReadSetting("ALFA SRL", "NRA"), QString());
 }
 
 void ActDialogsTest::givingUp_data()

@@ -24,6 +24,7 @@ private Q_SLOTS:
     void cleanUp();
     void decisionArticles();
     void decisionRemembers();
+    void checkErrorKeepsDialogOpen();
     void givingUp_data();
     void givingUp();
 };
