@@ -40,11 +40,7 @@ ActDialog::ActDialog(DataModule &dm, ActKind kind, const char *objectName, const
     NrA->setObjectName(QStringLiteral("NrA"));
     NrA->setText(QStringLiteral("0"));
     NrA->setFixedWidth(90);
-    DataA = new QDateEdit(this);
-    DataA->setObjectName(QStringLiteral("DataA"));
-    DataA->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    DataA->setCalendarPopup(true);
-    DataA->setMinimumDate(QDate(1900, 1, 1));
+    DataA = dateInput("DataA");
     MemoBut = new QPushButton(QStringLiteral("&Memoreaza"), this);
     MemoBut->setObjectName(QStringLiteral("MemoBut"));
     CloseBut = new QPushButton(QStringLiteral("&Renunt"), this);
@@ -55,6 +51,16 @@ ActDialog::ActDialog(DataModule &dm, ActKind kind, const char *objectName, const
 
     connect(MemoBut, &QPushButton::clicked, this, &ActDialog::MemoButClick);
     connect(CloseBut, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QDateEdit *ActDialog::dateInput(const char *name)
+{
+    auto *edit = new QDateEdit(this);
+    edit->setObjectName(QLatin1String(name));
+    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    edit->setCalendarPopup(true);
+    edit->setMinimumDate(QDate(1900, 1, 1));
+    return edit;
 }
 
 QLabel *ActDialog::text(const char *words)

@@ -57,6 +57,7 @@ protected:
     QHBoxLayout *numberRow(const char *actWord); // word, "Numarul" NrA, "din data" DataA
     QHBoxLayout *employeeRow();                  // "Salariatul" Nume
     QLabel *text(const char *words);
+    QDateEdit *dateInput(const char *name); // dd.MM.yyyy with a calendar
     // The title strip with Label2 above body, the buttons below; the focus then goes through
     // inputs in the order given, then to the buttons.
     void finishLayout(QLayout *body, std::initializer_list<QWidget *> inputs);

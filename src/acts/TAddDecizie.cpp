@@ -45,11 +45,7 @@ void TAddDecizie::setupUi()
     Obs3->setObjectName(QStringLiteral("Obs3"));
     Obs3->addItems(
         {QStringLiteral("suspenda"), QStringLiteral("desface"), QStringLiteral("inceteaza")});
-    DataStop = new QDateEdit(this);
-    DataStop->setObjectName(QStringLiteral("DataStop"));
-    DataStop->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    DataStop->setCalendarPopup(true);
-    DataStop->setMinimumDate(QDate(1900, 1, 1));
+    DataStop = dateInput("DataStop");
     Obs4 = new DigitsEdit(3, this);
     Obs4->setObjectName(QStringLiteral("Obs4"));
     Obs4->setFixedWidth(50);
