@@ -6,6 +6,12 @@ namespace engine::sql {
 
 EngineError syntaxError(int line, int column, const QByteArray &near)
 {
+    // An empty word is the end of the text: "near ''" would tell the reader nothing.
+    if (near.isEmpty())
+        return EngineError(
+            QStringLiteral("Syntax error at line %1, column %2: the statement ends too early")
+                .arg(line)
+                .arg(column));
     return EngineError(QStringLiteral("Syntax error at line %1, column %2 near '%3'")
                            .arg(line)
                            .arg(column)
