@@ -132,7 +132,7 @@ struct Query::Impl
     // The result rows the filter lets through; throws for a filter the result cannot take.
     std::vector<int> visibleRows() const
     {
-        const int n = result->rows.size();
+        const int n = int(result->rows.size());
         std::vector<int> out;
         const qsizetype eq = filterText.indexOf(QLatin1Char('='));
         if (!filtered || filterText.trimmed().isEmpty()) {
@@ -268,7 +268,7 @@ void Query::open()
     d->pastEnd = true;
     try {
         if (d->calcHandler && !d->calculated.empty()) {
-            for (int r = 0; r < result->rows.size(); ++r) {
+            for (int r = 0; r < int(result->rows.size()); ++r) {
                 d->calcRow = r;
                 d->calcHandler(*this);
             }

@@ -61,10 +61,11 @@ public:
     ResultRows(std::vector<TablePtr> sources, std::vector<ColumnSource> columns,
                std::vector<int> records, std::vector<Value> stored = {});
 
-    int size() const { return m_rowCount; }
+    // Sized like the std::vector of rows it stands for.
+    size_t size() const { return size_t(m_rowCount); }
     bool empty() const { return m_rowCount == 0; }
     int columnCount() const { return int(m_columns.size()); }
-    Row operator[](int row) const { return Row(this, row); }
+    Row operator[](size_t row) const { return Row(this, int(row)); }
     Row front() const { return Row(this, 0); }
     Row back() const { return Row(this, m_rowCount - 1); }
     const_iterator begin() const { return const_iterator(this, 0); }
