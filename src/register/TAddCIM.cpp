@@ -4,6 +4,7 @@
 #include "engine/Query.h"
 #include "register/CalendarMonths.h"
 #include "register/DateInput.h"
+#include "register/DropDownList.h"
 #include "register/NumericRules.h"
 #include "register/TNumericF.h"
 #include "ui/FormHelpers.h"
@@ -18,7 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace {
@@ -98,13 +98,7 @@ void TAddCIM::setupUi()
     DataStop->setDate(QDate::currentDate());
     FunctiaX = new QComboBox(this);
     FunctiaX->setObjectName(QStringLiteral("FunctiaX"));
-    FunctiaX->setMaxVisibleItems(8);
-    // A drop-down under the input: the style's own popup over the current item would ignore
-    // the eight rows and cover the screen with the whole list.
-    FunctiaX->setStyleSheet(
-        QStringLiteral("QComboBox { combobox-popup: 0; }"
-                       "QComboBox QAbstractItemView::item { min-height: 22px; }"));
-    FunctiaX->setItemDelegate(new QStyledItemDelegate(FunctiaX));
+    MakeDropDownList(FunctiaX, 8);
     FunctiaX->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     FunctiaX->setMinimumContentsLength(48);
     FunctiaX->view()->setMinimumWidth(640);

@@ -3,6 +3,7 @@
 #include "register/CalendarMonths.h"
 #include "register/CapitalsInput.h"
 #include "register/DateInput.h"
+#include "register/DropDownList.h"
 #include "register/Judete.h"
 #include "register/RegisterChecks.h"
 #include "register/TCNPEdit.h"
@@ -56,7 +57,7 @@ void TAddSalariat::setupUi()
     Jud = new QComboBox(this);
     Jud->setObjectName(QStringLiteral("Jud"));
     Jud->addItems(Judete());
-    Jud->setMaxVisibleItems(16);
+    MakeDropDownList(Jud, 16);
     edit(Adresa, "Adresa", 80, false);
     edit(Tel, "Tel", 32, true);
     TipCI = new QComboBox(this);

@@ -2,6 +2,7 @@
 
 #include "core/DataModule.h"
 #include "register/CapitalsInput.h"
+#include "register/DropDownList.h"
 #include "register/Judete.h"
 #include "register/RegisterChecks.h"
 #include "register/TCNPEdit.h"
@@ -39,7 +40,7 @@ void TAddUnit::setupUi()
     JudU = new QComboBox(this);
     JudU->setObjectName(QStringLiteral("JudU"));
     JudU->addItems(Judete());
-    JudU->setMaxVisibleItems(16);
+    MakeDropDownList(JudU, 16);
     edit(TelU, "TelU", 32);
     edit(RJ, "RJ", 24);
     CF = new TCNPEdit(this);

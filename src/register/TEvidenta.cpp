@@ -5,6 +5,7 @@
 #include "core/DataModule.h"
 #include "engine/Query.h"
 #include "engine/Value.h"
+#include "register/DropDownList.h"
 #include "register/ListReload.h"
 #include "register/TAddCIM.h"
 #include "register/TAddSalariat.h"
@@ -218,7 +219,7 @@ void TEvidenta::setupUi()
     NumeU = new QComboBox(this);
     NumeU->setObjectName(QStringLiteral("NumeU"));
     NumeU->setEditable(false);
-    NumeU->setMaxVisibleItems(20);
+    MakeDropDownList(NumeU, 20);
     NumeU->setMinimumWidth(360);
     QFont capitals = NumeU->font();
     capitals.setCapitalization(QFont::AllUppercase);
