@@ -383,6 +383,7 @@ void TEvidenta::Execute()
     allowEdit(AddUnitB, true);
     {
         FlagScope deferred(m_chainDeferred);
+        unfilterDetails();
         OpenLists();
     }
     NumeUChange();
@@ -435,6 +436,12 @@ void TEvidenta::setListFilter(engine::Query *list, const QString &expression)
     list->setFilter(expression);
     if (!list->filtered())
         list->setFiltered(true);
+}
+
+void TEvidenta::unfilterDetails()
+{
+    for (engine::Query *list : {Bx, Cx, Dx})
+        list->setFiltered(false);
 }
 
 void TEvidenta::allowEdit(QPushButton *button, bool when)

@@ -144,6 +144,9 @@ private:
     void allowEdit(QPushButton *button, bool when);
     bool canEdit() const { return m_canEdit; }
     static void setListFilter(engine::Query *list, const QString &expression);
+    // For lists about to be opened while the chain is deferred: the unit step that follows
+    // filters them again, so they open without spending a pass on the old filter.
+    void unfilterDetails();
 
     DataModule &m_dm;
     TAddUnit *m_addUnit = nullptr;

@@ -94,8 +94,9 @@ void TEvidenta::DelSalBClick()
         runSx(DeleteWhereSql(table("Salariati.dbf"), QStringLiteral("IDSAL"), id));
         runSxAgainOn("CIM.dbf");
         runSxAgainOn("Acte.dbf");
-        FlagScope deferred(m_chainDeferred);
         ClosedLists closed{Dx, Cx, Bx};
+        FlagScope deferred(m_chainDeferred);
+        unfilterDetails();
         closed.reopen({Dx, Cx, Bx});
     }
     NumeUChange();

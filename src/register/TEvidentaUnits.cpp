@@ -84,8 +84,9 @@ void TEvidenta::DelUnitBClick()
         runSxAgainOn("Salariati.dbf");
         runSxAgainOn("CIM.dbf");
         runSxAgainOn("Acte.dbf");
-        FlagScope deferred(m_chainDeferred);
         ClosedLists closed{Dx, Cx, Bx, Ax};
+        FlagScope deferred(m_chainDeferred);
+        unfilterDetails();
         closed.reopen({Dx, Cx, Bx, Ax});
         NumeU->removeItem(NumeU->currentIndex());
         NumeU->setCurrentIndex(NumeU->count() > 0 ? 0 : -1);
