@@ -3,6 +3,7 @@
 #include "SqlValue.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace engine::sql {
@@ -147,22 +148,50 @@ const std::vector<int> &PictureData::ranks(const Order &order)
         keys.push_back(k);
     }
     std::vector<int> sortedRecords = live();
-    std::stable_sort(sortedRecords.begin(), sortedRecords.end(), [&keys](int a, int b) {
-        for (const Key &k : keys) {
-            int c;
-            if (k.numbers) {
-                // Null (NaN) sorts first.
-                const double x = std::isnan(k.numbers[a]) ? -HUGE_VAL : k.numbers[a];
-                const double y = std::isnan(k.numbers[b]) ? -HUGE_VAL : k.numbers[b];
-                c = x < y ? -1 : (y < x ? 1 : 0);
-            } else {
-                c = compareTexts(k.texts[a], k.texts[b]);
+    const bool numeric = keys.size() <= 4 && std::all_of(keys.begin(), keys.end(),
+                                                         [](const Key &k) { return k.numbers; });
+    if (numeric) {
+        // Keys side by side with the record as the last one: a plain sort is then stable.
+        struct Row
+        {
+            std::array<double, 4> keys;
+            int record;
+            bool operator<(const Row &o) const
+            {
+                return keys != o.keys ? keys < o.keys : record < o.record;
             }
-            if (c != 0)
-                return k.descending ? c > 0 : c < 0;
+        };
+        std::vector<Row> rows;
+        rows.reserve(sortedRecords.size());
+        for (int r : sortedRecords) {
+            Row row{{0, 0, 0, 0}, r};
+            for (size_t i = 0; i < keys.size(); ++i) {
+                const double v = std::isnan(keys[i].numbers[r]) ? -HUGE_VAL : keys[i].numbers[r];
+                row.keys[i] = keys[i].descending ? -v : v; // Null first ascending, last descending
+            }
+            rows.push_back(row);
         }
-        return false;
-    });
+        std::sort(rows.begin(), rows.end());
+        for (size_t i = 0; i < rows.size(); ++i)
+            sortedRecords[i] = rows[i].record;
+    } else {
+        std::stable_sort(sortedRecords.begin(), sortedRecords.end(), [&keys](int a, int b) {
+            for (const Key &k : keys) {
+                int c;
+                if (k.numbers) {
+                    // Null (NaN) sorts first.
+                    const double x = std::isnan(k.numbers[a]) ? -HUGE_VAL : k.numbers[a];
+                    const double y = std::isnan(k.numbers[b]) ? -HUGE_VAL : k.numbers[b];
+                    c = x < y ? -1 : (y < x ? 1 : 0);
+                } else {
+                    c = compareTexts(k.texts[a], k.texts[b]);
+                }
+                if (c != 0)
+                    return k.descending ? c > 0 : c < 0;
+            }
+            return false;
+        });
+    }
     std::vector<int> ranks(size_t(m_table->recordCount()), -1);
     for (size_t i = 0; i < sortedRecords.size(); ++i)
         ranks[size_t(sortedRecords[i])] = int(i);

@@ -102,6 +102,19 @@ TEST_F(Plans, MostOfTheTableSortedWithTiesInRecordOrder)
     EXPECT_EQ(rows("SELECT ID FROM {P} WHERE G<>3 ORDER BY D"), ids(expected));
 }
 
+TEST_F(Plans, NumbersDescendingPutBlanksLast)
+{
+    std::vector<P> expected = ps;
+    std::stable_sort(expected.begin(), expected.end(), [](const P &a, const P &b) {
+        const int x = a.g.value_or(INT_MIN);
+        const int y = b.g.value_or(INT_MIN);
+        if (x != y)
+            return x > y;
+        return compareDates(a.d, b.d) < 0;
+    });
+    EXPECT_EQ(rows("SELECT ID FROM {P} ORDER BY G DESC, D"), ids(expected));
+}
+
 TEST_F(Plans, RangesKeepRecordOrder)
 {
     const QDate from(2020, 3, 1);
