@@ -125,6 +125,12 @@ double PictureData::extreme(int field, bool largest)
     return largest ? it->second.second : it->second.first;
 }
 
+bool PictureData::hasRanks(const Order &order) const
+{
+    return std::any_of(m_ranks.begin(), m_ranks.end(),
+                       [&order](const auto &known) { return known.first == order; });
+}
+
 const std::vector<int> &PictureData::ranks(const Order &order)
 {
     for (const auto &[known, ranks] : m_ranks) {

@@ -28,6 +28,7 @@ public:
     const std::vector<double> &numbers(int field);
     // A text field, one per record, without padding.
     const std::vector<QByteArray> &texts(int field);
+    bool hasTexts(int field) const { return m_texts.contains(field); }
 
     // The live records whose numeric or date field lies in [low, high] (bounds may be open,
     // or exclusive); ascending by record.
@@ -51,6 +52,7 @@ public:
     // Every record's place when the live records are sorted by order, ties kept in record
     // order (deleted records get a place too, which nothing uses).
     const std::vector<int> &ranks(const Order &order);
+    bool hasRanks(const Order &order) const;
 
     // The largest or smallest value of a numeric or date field over the live records;
     // NaN when every one is Null.

@@ -399,24 +399,29 @@ private:
         throw unknownColumn(o.column.spelled());
     }
 
-    // Sort keys are read once per row from the table's derived columns.
+    // Sort keys are read once per row: numbers and dates from the table's derived columns,
+    // texts from the rows themselves (a long text column is not worth keeping whole).
     struct SortKey
     {
         bool descending = false;
+        bool numeric = true;
         std::vector<double> numbers;
-        std::vector<const QByteArray *> texts;
+        std::vector<QByteArray> texts;
     };
 
     std::vector<int> sortedOrder(const std::vector<int> &tuples, const std::vector<Output> &outs,
                                  const std::vector<int> &rows) const
     {
         const size_t n = size_t(width());
+        PictureData::Order tableOrder;
         if (n == 1) {
-            // One table: its records' places in the sorted table, worked out once per picture.
-            PictureData::Order order;
             for (const OrderItem &o : m_select.orderBy)
-                order.emplace_back(orderField(o, outs).field, o.descending);
-            const std::vector<int> &ranks = data(0).ranks(order);
+                tableOrder.emplace_back(orderField(o, outs).field, o.descending);
+        }
+        // One table shown whole or nearly (the lists): its records' places in the sorted
+        // table, worked out once per picture. A few rows (DISTINCT, narrow WHERE) sort alone.
+        if (n == 1 && (data(0).hasRanks(tableOrder) || rows.size() * 4 >= data(0).live().size())) {
+            const std::vector<int> &ranks = data(0).ranks(tableOrder);
             const size_t places = data(0).live().size();
             std::vector<int> out;
             out.reserve(rows.size());
@@ -450,10 +455,10 @@ private:
                     k.numbers.push_back(std::isnan(v) ? -HUGE_VAL : v); // Null first
                 }
             } else {
-                const std::vector<QByteArray> &column = data(f.slot).texts(f.field);
+                k.numeric = false;
                 k.texts.reserve(rows.size());
                 for (int i : rows)
-                    k.texts.push_back(&column[size_t(tuples[size_t(i) * n + size_t(f.slot)])]);
+                    k.texts.push_back(read(f, tuples.data() + size_t(i) * n).toText());
             }
             keys.push_back(std::move(k));
         }
@@ -462,12 +467,12 @@ private:
         std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
             for (const SortKey &k : keys) {
                 int c;
-                if (k.texts.empty()) {
+                if (k.numeric) {
                     const double x = k.numbers[size_t(a)];
                     const double y = k.numbers[size_t(b)];
                     c = x < y ? -1 : (y < x ? 1 : 0);
                 } else {
-                    c = compareTexts(*k.texts[size_t(a)], *k.texts[size_t(b)]);
+                    c = compareTexts(k.texts[size_t(a)], k.texts[size_t(b)]);
                 }
                 if (c != 0)
                     return k.descending ? c > 0 : c < 0;
@@ -499,7 +504,7 @@ private:
             const FieldType type = m_scope.def(o.field).type;
             if (comparesAsNumber(type))
                 c.numbers = data(o.field.slot).numbers(o.field.field).data();
-            else if (type == FieldType::Character)
+            else if (type == FieldType::Character && data(o.field.slot).hasTexts(o.field.field))
                 c.texts = data(o.field.slot).texts(o.field.field).data();
             columns.push_back(c);
         }

@@ -82,16 +82,22 @@ int compareDates(const QDate &a, const QDate &b)
     return x < y ? -1 : (x > y ? 1 : 0);
 }
 
-TEST_F(Plans, SmallSubsetSortedByTwoKeys)
+TEST_F(Plans, SubsetsSortedByTwoKeysAloneAndThroughTheTableOrder)
 {
-    std::vector<P> expected = where([](const P &p) { return p.g == 3 && p.id < 150; });
-    std::stable_sort(expected.begin(), expected.end(), [](const P &a, const P &b) {
-        if (a.t != b.t)
-            return a.t > b.t;
-        return compareDates(a.d, b.d) < 0;
-    });
-    ASSERT_GT(expected.size(), 3u);
-    EXPECT_EQ(rows("SELECT ID FROM {P} WHERE G=3 AND ID<150 ORDER BY T DESC, D"), ids(expected));
+    auto byTThenD = [](std::vector<P> rows) {
+        std::stable_sort(rows.begin(), rows.end(), [](const P &a, const P &b) {
+            if (a.t != b.t)
+                return a.t > b.t;
+            return compareDates(a.d, b.d) < 0;
+        });
+        return ids(rows);
+    };
+    const QStringList few = byTThenD(where([](const P &p) { return p.g == 3 && p.id < 150; }));
+    ASSERT_GT(few.size(), 3);
+    const QString subset = "SELECT ID FROM {P} WHERE G=3 AND ID<150 ORDER BY T DESC, D";
+    EXPECT_EQ(rows(subset), few) << "sorted on its own";
+    EXPECT_EQ(rows("SELECT ID FROM {P} ORDER BY T DESC, D"), byTThenD(ps));
+    EXPECT_EQ(rows(subset + " "), few) << "placed by the order of the whole table";
 }
 
 TEST_F(Plans, MostOfTheTableSortedWithTiesInRecordOrder)
