@@ -139,6 +139,9 @@ private:
     QString table(const char *fileName) const;
     void setListSql(engine::Query *list, const char *fileName, const char *orderLine);
     void refillUnitChoice();
+    // Writes an action-log entry. Names read back from the tables go into it, and a table
+    // written by another program may hold a double quote: it would end the entry's text early.
+    void log(const QString &text);
     void runSx(const QStringList &lines);
     void runSxAgainOn(const char *fileName);
     void allowEdit(QPushButton *button, bool when);

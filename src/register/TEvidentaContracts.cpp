@@ -39,9 +39,9 @@ void TEvidenta::AddCIMBClick()
     if (!canEdit() || !m_addCIM->Execute(QStringLiteral("-1")))
         return;
     const ContractRecord contract = m_addCIM->record();
-    m_dm.AddLog(QStringLiteral("Adaugare Unitatea: ") + NumeU->currentText() +
-                QStringLiteral(", Salariat: ") + Bx->asString(QStringLiteral("NUME")) +
-                QStringLiteral(", CIM: ") + contract.number + QLatin1Char('/') + contract.date);
+    log(QStringLiteral("Adaugare Unitatea: ") + NumeU->currentText() +
+        QStringLiteral(", Salariat: ") + Bx->asString(QStringLiteral("NUME")) +
+        QStringLiteral(", CIM: ") + contract.number + QLatin1Char('/') + contract.date);
     const QString id = m_dm.NextId(QStringLiteral("IDCIM"));
     const QStringList sql =
         InsertContractSql(table("CIM.dbf"), Ax->asString(QStringLiteral("IDUNIT")),
@@ -65,9 +65,9 @@ void TEvidenta::EditCIMBClick()
     if (!m_addCIM->Execute(id))
         return;
     const ContractRecord contract = m_addCIM->record();
-    m_dm.AddLog(QStringLiteral("Modificare Unitatea: ") + NumeU->currentText() +
-                QStringLiteral(", Salariat: ") + Bx->asString(QStringLiteral("NUME")) +
-                QStringLiteral(", CIM: ") + contract.number + QLatin1Char('/') + contract.date);
+    log(QStringLiteral("Modificare Unitatea: ") + NumeU->currentText() +
+        QStringLiteral(", Salariat: ") + Bx->asString(QStringLiteral("NUME")) +
+        QStringLiteral(", CIM: ") + contract.number + QLatin1Char('/') + contract.date);
     const QStringList sql = UpdateContractSql(table("CIM.dbf"), id, contract);
     {
         FrozenLists frozen{Cx};
@@ -86,10 +86,10 @@ void TEvidenta::DelCIMBClick()
                       QStringLiteral("\rDoriti sa stergeti contractul selectat?"),
                       TErori::Confirmation, TErori::Da | TErori::Nu) != TErori::ResultDa)
         return;
-    m_dm.AddLog(QStringLiteral("Stergere Unitatea: ") + NumeU->currentText() +
-                QStringLiteral(", Salariat: ") + Bx->asString(QStringLiteral("NUME")) +
-                QStringLiteral(", CIM: ") + Cx->asString(QStringLiteral("NRC")) + QLatin1Char('/') +
-                Cx->asString(QStringLiteral("DATAC")));
+    log(QStringLiteral("Stergere Unitatea: ") + NumeU->currentText() +
+        QStringLiteral(", Salariat: ") + Bx->asString(QStringLiteral("NUME")) +
+        QStringLiteral(", CIM: ") + Cx->asString(QStringLiteral("NRC")) + QLatin1Char('/') +
+        Cx->asString(QStringLiteral("DATAC")));
     const QString id = Cx->asString(QStringLiteral("IDCIM"));
     {
         FrozenLists frozen{Cx, Dx};

@@ -41,8 +41,8 @@ void TEvidenta::AddSalBClick()
         return;
     const EmployeeRecord employee = m_addSalariat->record();
     const QString id = m_dm.NextId(QStringLiteral("IDSAL"));
-    m_dm.AddLog(QStringLiteral("Adaugare Unitatea: ") + NumeU->currentText() +
-                QStringLiteral(", Salariat: ") + employee.name);
+    log(QStringLiteral("Adaugare Unitatea: ") + NumeU->currentText() +
+        QStringLiteral(", Salariat: ") + employee.name);
     const QStringList sql = InsertEmployeeSql(table("Salariati.dbf"),
                                               Ax->asString(QStringLiteral("IDUNIT")), id, employee);
     {
@@ -63,8 +63,8 @@ void TEvidenta::EditSalBClick()
     if (!m_addSalariat->Execute(id))
         return;
     const EmployeeRecord employee = m_addSalariat->record();
-    m_dm.AddLog(QStringLiteral("Modificare Unit: ") + NumeU->currentText() +
-                QStringLiteral(", Salariat: ") + employee.name);
+    log(QStringLiteral("Modificare Unit: ") + NumeU->currentText() +
+        QStringLiteral(", Salariat: ") + employee.name);
     const QStringList sql = UpdateEmployeeSql(table("Salariati.dbf"), id, employee);
     FlagScope reloading(m_reloading);
     {
@@ -86,8 +86,8 @@ void TEvidenta::DelSalBClick()
                           QStringLiteral(" ?"),
                       TErori::Warning, TErori::Da | TErori::Nu) != TErori::ResultDa)
         return;
-    m_dm.AddLog(QStringLiteral("Stergere Unitatea: ") + NumeU->currentText() +
-                QStringLiteral(", Salariat: ") + name);
+    log(QStringLiteral("Stergere Unitatea: ") + NumeU->currentText() +
+        QStringLiteral(", Salariat: ") + name);
     const QString id = Bx->asString(QStringLiteral("IDSAL"));
     {
         FlagScope reloading(m_reloading);

@@ -27,7 +27,7 @@ void TEvidenta::AddUnitBClick()
     if (!canEdit() || !m_addUnit->Execute(QStringLiteral("-1")))
         return;
     const UnitRecord unit = m_addUnit->record();
-    m_dm.AddLog(QStringLiteral("Adaugare Unitate: ") + unit.name);
+    log(QStringLiteral("Adaugare Unitate: ") + unit.name);
     const QStringList sql =
         InsertUnitSql(table("Unitati.dbf"), m_dm.NextId(QStringLiteral("IDUNIT")), unit);
     {
@@ -51,7 +51,7 @@ void TEvidenta::EditUnitBClick()
     if (!m_addUnit->Execute(id))
         return;
     const UnitRecord unit = m_addUnit->record();
-    m_dm.AddLog(QStringLiteral("Modificare Unitate: ") + unit.name);
+    log(QStringLiteral("Modificare Unitate: ") + unit.name);
     const QStringList sql = UpdateUnitSql(table("Unitati.dbf"), id, unit);
     {
         FlagScope reloading(m_reloading);
@@ -74,7 +74,7 @@ void TEvidenta::DelUnitBClick()
                           QStringLiteral(" ?"),
                       TErori::Warning, TErori::Da | TErori::Nu) != TErori::ResultDa)
         return;
-    m_dm.AddLog(QStringLiteral("Stergere Unitate: ") + name);
+    log(QStringLiteral("Stergere Unitate: ") + name);
     const QString id = Ax->asString(QStringLiteral("IDUNIT"));
     {
         FlagScope reloading(m_reloading);

@@ -839,6 +839,31 @@ void EvidentaTest::failedStatementLeavesWindowUsable()
     });
 }
 
+void EvidentaTest::quoteInStoredNameStaysOutOfTheLog()
+{
+    TestDatabase db;
+    standardRegister(db);
+    // Another program wrote a double quote into a name, which our statements cannot do.
+    QFile file(db.dm.DataFolder + QStringLiteral("/Salariati.DBF"));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const qsizetype at = bytes.indexOf("POPESCU ION");
+    QVERIFY(at > 0);
+    bytes.replace(at, 11, "POPESCU \"IO");
+    file.seek(0);
+    file.write(bytes);
+    file.close();
+
+    TEvidenta w(db.dm);
+    runShown(w, [&] {
+        chooseEmployee(w, QStringLiteral("POPESCU \"IO"));
+        QTest::mouseClick(w.DelSalB, Qt::LeftButton);
+    });
+    QCOMPARE(db.lastLog(), QStringLiteral("Stergere Unitatea: ALFA SRL, Salariat: POPESCU  IO"));
+    QCOMPARE(db.rows(QStringLiteral("SELECT IDSAL FROM \"%1/Salariati.dbf\" ORDER BY IDSAL")),
+             QStringList({"11", "12"}));
+}
+
 void EvidentaTest::keys()
 {
     TestDatabase db;
