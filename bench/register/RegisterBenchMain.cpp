@@ -125,8 +125,7 @@ int main(int argc, char **argv)
     if (at >= 0 && at + 1 < args.size())
         ctx.setRepeats(std::max(1, args.at(at + 1).toInt()));
 
-    const officedata::Paths office =
-        officedata::prepare(ctx.cacheFolder() + QStringLiteral("/office"));
+    const officedata::Paths office = officedata::prepare(ctx.cacheFolder());
     const QString cor = prepareCor(ctx.cacheFolder());
     QTemporaryDir work;
     copyFolder(office.dbfFolder, work.path());
