@@ -149,6 +149,15 @@ void EvidentaTest::emptyRegister()
         QCOMPARE(w.Cx->filter(), QStringLiteral("IDSAL=-1"));
         QCOMPARE(w.Dx->filter(), QStringLiteral("IDCIM=-1"));
         QVERIFY(w.Bx->isEmpty() && w.Cx->isEmpty() && w.Dx->isEmpty());
+        const QString folder = db.dm.DataFolder;
+        QCOMPARE(w.Ax->sql(),
+                 QStringList({"SELECT * FROM \"" + folder + "/Unitati.dbf\"", "ORDER BY NUMEU"}));
+        QCOMPARE(w.Bx->sql(), QStringList({"SELECT * FROM \"" + folder + "/Salariati.dbf\"",
+                                           "ORDER BY IDUNIT, NUME"}));
+        QCOMPARE(w.Cx->sql(), QStringList({"SELECT * FROM \"" + folder + "/CIM.dbf\"",
+                                           "ORDER BY IDSAL, DATAC"}));
+        QCOMPARE(w.Dx->sql(), QStringList({"SELECT * FROM \"" + folder + "/Acte.dbf\"",
+                                           "ORDER BY IDCIM, DATAA"}));
     });
     // The lists are closed when the window closes.
     QVERIFY(!w.Ax->isActive() && !w.Bx->isActive() && !w.Cx->isActive() && !w.Dx->isActive());
