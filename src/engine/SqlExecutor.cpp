@@ -1,5 +1,6 @@
 #include "SqlExecutor.h"
 
+#include "DbfTable.h"
 #include "EngineError.h"
 #include "SqlCondition.h"
 #include "SqlError.h"
@@ -664,14 +665,24 @@ int update(const Update &s, TableStore &store)
         const int f = fieldOf(*table, a.column);
         changes.emplace_back(f, literalFor(a.value, fields[f]));
     }
+    // The new values are the same for every row: encoded (and checked) once, then put over
+    // their fields in each record, so the bytes of the other fields stay exactly as they were.
+    std::vector<Value> assigned(size_t(fields.size()));
+    for (const auto &[f, v] : changes)
+        assigned[size_t(f)] = v;
+    const QByteArray fresh = encodeRecord(fields, assigned);
+    std::vector<int> freshOffset(size_t(fields.size()), 1);
+    for (int f = 1; f < fields.size(); ++f)
+        freshOffset[size_t(f)] = freshOffset[size_t(f - 1)] + fields[f - 1].width;
+    // Tables come from the store as dBASE pictures, whose record bytes can be read.
+    const auto &dbf = dynamic_cast<const DbfTable &>(*table);
     std::vector<std::pair<int, QByteArray>> encoded;
     for (int r : matching(table, s.where.get())) {
-        std::vector<Value> row(size_t(fields.size()));
-        for (int f = 0; f < fields.size(); ++f)
-            row[size_t(f)] = table->value(r, f);
+        QByteArray bytes = dbf.record(r).toByteArray();
         for (const auto &[f, v] : changes)
-            row[size_t(f)] = v;
-        encoded.emplace_back(r, encodeRecord(fields, row));
+            bytes.replace(dbf.header().offsets[size_t(f)], fields[f].width,
+                          fresh.mid(freshOffset[size_t(f)], fields[f].width));
+        encoded.emplace_back(r, std::move(bytes));
     }
     for (const auto &[r, bytes] : encoded)
         writer.overwrite(r, bytes);

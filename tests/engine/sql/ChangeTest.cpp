@@ -120,6 +120,49 @@ TEST_F(RegisterFixture, PeerReaderSeesTheWrittenRows)
               QStringList({"1 Gamma Iasi", "2 Alfa Bacau", "3 alfa Arad", "4 Alfa Brasov"}));
 }
 
+QString runPython(const QString &script, const QStringList &args)
+{
+    QProcess python;
+    python.start(QStringLiteral(VEMORA_PYTHON), QStringList{"-c", script} + args);
+    if (!python.waitForFinished(30000) || python.exitCode() != 0)
+        return "failed: " + QString::fromUtf8(python.readAllStandardError());
+    return QString::fromUtf8(python.readAllStandardOutput());
+}
+
+// A table another program wrote, with a logical field the engine only reads and an overflow
+// marker in a number: an update leaves the fields it does not set byte for byte as they were.
+TEST_F(SqlFixture, UpdateKeepsTheOtherFieldsOfAPeerTable)
+{
+    const QString file = path("Peer.dbf");
+    ASSERT_EQ(runPython("import dbf,sys\n"
+                        "t = dbf.Table(sys.argv[1], 'NUME C(10); ACTIV L; SUMA N(8,2)', "
+                        "codepage='cp1250', dbf_type='db3')\n"
+                        "t.open(dbf.READ_WRITE)\n"
+                        "t.append(('Ana', True, 12.5))\n"
+                        "t.append(('Dan', False, 3))\n"
+                        "t.close()\n",
+                        {file}),
+              QString());
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const QByteArray head = f.read(12);
+    const int headerLength = uchar(head[8]) | uchar(head[9]) << 8;
+    const int recordLength = uchar(head[10]) | uchar(head[11]) << 8;
+    const qint64 sumaOfDan = headerLength + recordLength + 1 + 10 + 1;
+    ASSERT_TRUE(f.seek(sumaOfDan));
+    ASSERT_EQ(f.write("********"), 8);
+    f.close();
+
+    EXPECT_EQ(exec("UPDATE {Peer} SET NUME=\"Ion\" WHERE NUME=\"Dan\" OR SUMA>10"), 2);
+    EXPECT_EQ(fileBytes("Peer.dbf").mid(sumaOfDan, 8), "********");
+    EXPECT_EQ(
+        runPython("import dbfread,sys\n"
+                  "for r in dbfread.DBF(sys.argv[1], encoding='cp1250', raw=True):\n"
+                  "  print(r['NUME'].decode().strip(), r['ACTIV'].decode(), r['SUMA'].decode())",
+                  {file}),
+        "Ion T    12.50\nIon F ********\n");
+}
+
 TEST_F(SqlFixture, TextsTravelAsCodePage1250)
 {
     exec("CREATE TABLE {T} (N CHAR(20))");
