@@ -9,3 +9,11 @@ vemora_gtest(engine_sql_tests
     ${CMAKE_CURRENT_LIST_DIR}/sql/PlanTest.cpp
   LIBS vemora_engine)
 target_compile_definitions(engine_sql_tests PRIVATE VEMORA_PYTHON="${VEMORA_PYTHON}")
+
+# Built only in the clang fuzz build (tests/fuzz/run-fuzzers.sh), whose flags instrument every
+# library.
+if(VEMORA_FUZZ)
+  add_executable(fuzz_statements ${CMAKE_CURRENT_LIST_DIR}/sql/FuzzStatements.cpp)
+  target_link_libraries(fuzz_statements PRIVATE vemora_engine)
+  target_link_options(fuzz_statements PRIVATE -fsanitize=fuzzer)
+endif()
