@@ -205,10 +205,17 @@ private:
     ExprPtr primary()
     {
         if (acceptSymbol("(")) {
+            // Deep nesting would exhaust the stack of every recursive step after this one.
+            if (++m_depth > MaxDepth)
+                throw EngineError(QStringLiteral("Statement nested too deeply"));
             ExprPtr inner = orExpr();
             symbol(")");
+            --m_depth;
             return inner;
         }
+        // Long AND / OR chains make deep trees too.
+        if (++m_terms > MaxTerms)
+            throw EngineError(QStringLiteral("Statement has too many conditions"));
         auto e = std::make_unique<Expr>();
         e->left = operand();
         e->op = compareOp();
@@ -391,8 +398,12 @@ private:
         return s;
     }
 
+    static constexpr int MaxDepth = 200;
+    static constexpr int MaxTerms = 5000;
     std::vector<Token> m_tokens;
     size_t m_pos = 0;
+    int m_depth = 0;
+    int m_terms = 0;
 };
 
 } // namespace

@@ -100,6 +100,24 @@ const ErrorCase errorCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Statements, Error, ::testing::ValuesIn(errorCases));
 
+TEST_F(RegisterFixture, DeepOrLongConditionsAreRefused)
+{
+    const QString deep =
+        "SELECT * FROM {Acte} WHERE " + QString(201, '(') + "NRA=1" + QString(201, ')');
+    EXPECT_EQ(failure([&] { rows(deep); }), "Statement nested too deeply");
+    const QString fine =
+        "SELECT IDACT FROM {Acte} WHERE " + QString(200, '(') + "NRA=1" + QString(200, ')');
+    EXPECT_EQ(rows(fine), QStringList({"103"}));
+    QStringList terms;
+    for (int i = 0; i < 5001; ++i)
+        terms << QStringLiteral("NRA=%1").arg(i);
+    EXPECT_EQ(failure([&] { rows("SELECT * FROM {Acte} WHERE " + terms.join(" OR ")); }),
+              "Statement has too many conditions");
+    terms.removeLast();
+    EXPECT_EQ(rows("SELECT IDACT FROM {Acte} WHERE " + terms.join(" OR ")),
+              QStringList({"100", "101", "102", "103", "104"}));
+}
+
 TEST_F(RegisterFixture, OnlySelectsOpen)
 {
     EXPECT_EQ(failure([&] { m_session.select(cp1250::encode(expand("DELETE FROM {Acte}"))); }),
