@@ -58,6 +58,18 @@ TEST_F(VemoraSql, SplitsStandardInputOutsideQuotes)
     EXPECT_EQ(r.out, "A\nx;y\n");
 }
 
+// Scripts saved on the other system end their lines with CR LF; empty statements between
+// semicolons and a last statement without one are fine too.
+TEST_F(VemoraSql, TakesScriptsWithCarriageReturnsAndEmptyStatements)
+{
+    const Outcome r = run({}, "CREATE TABLE \"T.dbf\"\r\n(A CHAR(10),\r\nB DATE);;\r\n"
+                              "INSERT INTO \"T.dbf\"\r\n(A, B)\r\nVALUES (\"p\",\r\n"
+                              "\"01.02.2024\");\r\n ; \r\n"
+                              "SELECT B\r\nFROM \"T.dbf\"\r\nWHERE A=\"p\"\r\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "B\n01.02.2024\n");
+}
+
 TEST_F(VemoraSql, StopsAtTheFirstFailureWithStatusOne)
 {
     struct Case
