@@ -8,6 +8,7 @@
 #include "ui/ProblemBalloon.h"
 #include "ui/TErori.h"
 #include "ui/TextChecks.h"
+#include "ui/VemoraApplication.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -179,25 +180,31 @@ void TForm4::setupTemplateMenu()
         const QString fileName = QString::fromLatin1(entry.fileName);
         QAction *edit = sub->addAction(QStringLiteral("Aranjare model"));
         edit->setObjectName(QString::fromLatin1(entry.editName));
-        connect(edit, &QAction::triggered, this, [this, fileName] { ModelEdit(fileName); });
+        connect(edit, &QAction::triggered, this,
+                guarded([this, fileName] { ModelEdit(fileName); }));
         QAction *reset = sub->addAction(QStringLiteral("Initializare model"));
         reset->setObjectName(QString::fromLatin1(entry.resetName));
         reset->setEnabled(false); // until the program supplies ExtractModels
-        connect(reset, &QAction::triggered, this, [this, fileName] { ModelIni(fileName); });
+        connect(reset, &QAction::triggered, this,
+                guarded([this, fileName] { ModelIni(fileName); }));
     }
 }
 
 void TForm4::connectControls()
 {
     enterMovesFocus({Localit, JudetC, Edit1});
-    connect(Edit2, &QLineEdit::returnPressed, this, &TForm4::MemoPass);
-    connect(MemoPassB, &QPushButton::clicked, this, &TForm4::MemoPass);
-    connect(ModiCaleB, &QToolButton::clicked, this, &TForm4::ModiCaleBClick);
-    connect(DelCaleB, &QToolButton::clicked, this, &TForm4::DelCaleBClick);
-    connect(ModiSaveB, &QToolButton::clicked, this, &TForm4::ModiSaveBClick);
-    connect(DelSaveB, &QToolButton::clicked, this, &TForm4::DelSaveBClick);
+    // The handlers write settings and files, whose errors are reported at the handler.
+    const auto handler = [this](void (TForm4::*method)()) {
+        return guarded([this, method] { (this->*method)(); });
+    };
+    connect(Edit2, &QLineEdit::returnPressed, this, handler(&TForm4::MemoPass));
+    connect(MemoPassB, &QPushButton::clicked, this, handler(&TForm4::MemoPass));
+    connect(ModiCaleB, &QToolButton::clicked, this, handler(&TForm4::ModiCaleBClick));
+    connect(DelCaleB, &QToolButton::clicked, this, handler(&TForm4::DelCaleBClick));
+    connect(ModiSaveB, &QToolButton::clicked, this, handler(&TForm4::ModiSaveBClick));
+    connect(DelSaveB, &QToolButton::clicked, this, handler(&TForm4::DelSaveBClick));
     connect(ModList, &QPushButton::clicked, this, &TForm4::ModListClick);
-    connect(SaveBut, &QPushButton::clicked, this, &TForm4::SaveButClick);
+    connect(SaveBut, &QPushButton::clicked, this, handler(&TForm4::SaveButClick));
     connect(CloseBut, &QPushButton::clicked, this, &TForm4::reject);
 }
 
@@ -435,15 +442,39 @@ void TForm4::ModelIni(const QString &fileName)
                       TErori::Warning, TErori::Da | TErori::Nu);
     if (answer != TErori::ResultDa || !m_extractModels)
         return;
-    // The carried copy is written only where none exists, so a template that cannot be
-    // removed would stay as it is: say so rather than report it put back.
+    // ExtractModels writes only the files the program carries, and only where none exists.
+    // The user's template is set aside rather than deleted, and comes back when no initial
+    // one took its place: a template the program does not carry is never lost.
     const QString path = core::folderfiles::resolve(dataFile(m_data, fileName));
-    if (QFile::exists(path) && !QFile::remove(path)) {
-        TErori::Mesaj(title, QStringLiteral("\rNu pot sterge ") + path + QStringLiteral(" !"),
+    QString aside;
+    if (QFile::exists(path)) {
+        for (int n = 0; aside.isEmpty() || QFile::exists(aside); ++n)
+            aside = path + QStringLiteral(".vechi") + QString::number(n);
+        if (!QFile::rename(path, aside)) {
+            TErori::Mesaj(title, QStringLiteral("\rNu pot sterge ") + path + QStringLiteral(" !"),
+                          TErori::Error, TErori::OK);
+            return;
+        }
+    }
+    const auto putBack = [&] {
+        if (!aside.isEmpty())
+            QFile::rename(aside, path);
+    };
+    try {
+        m_extractModels();
+    } catch (...) {
+        putBack();
+        throw;
+    }
+    if (!QFile::exists(core::folderfiles::resolve(dataFile(m_data, fileName)))) {
+        putBack();
+        TErori::Mesaj(title,
+                      QStringLiteral("\rModelul initial nu este inclus in aceasta versiune!"),
                       TErori::Error, TErori::OK);
         return;
     }
-    m_extractModels();
+    if (!aside.isEmpty())
+        QFile::remove(aside);
     TErori::Mesaj(title, QStringLiteral("\rModelul a fost refacut!"), TErori::Information,
                   TErori::OK);
 }

@@ -62,13 +62,9 @@ void Program::finish()
 {
     if (m_outcome != StartupSequence::Outcome::Run)
         return;
-    try {
-        m_form3->Run();
-    } catch (const std::exception &error) {
-        // The run happens after the event loop, so the application's own catch cannot
-        // see it; the report is the same.
-        ReportError(error);
-    }
+    // The run happens after the event loop, so the application's own catch cannot see an
+    // error it raises; the report is the same, then the program ends.
+    runGuarded([this] { m_form3->Run(); });
 }
 
 void Program::activate()

@@ -7,6 +7,7 @@
 #include "app/TForm3.h"
 #include "ui/ContorProgress.h"
 #include "ui/GradientPanel.h"
+#include "ui/VemoraApplication.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -23,7 +24,9 @@ TForm1::TForm1(engine::Session &session, app::StartupOptions options, QWidget *p
     // The formats come first: everything created afterwards formats with them.
     app::fixFormats();
     setupUi();
-    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    // The sequence's errors are reported where the timer calls it, never unwinding through
+    // the timer's signal.
+    connect(Timer1, &QTimer::timeout, this, guarded([this] { Timer1Timer(); }));
 }
 
 TForm1::~TForm1() = default;

@@ -237,13 +237,14 @@ void TForm3::keyPressEvent(QKeyEvent *event)
     case Qt::Key_F12:
         close();
         return;
+    // As clicks, so that the handlers run through their queued connections.
     case Qt::Key_F1:
         if (!MBut1->isHidden())
-            MBut1Click();
+            MBut1->click();
         return;
     case Qt::Key_F2:
         if (!MBut2->isHidden())
-            MBut2Click();
+            MBut2->click();
         return;
     default:
         QDialog::keyPressEvent(event);

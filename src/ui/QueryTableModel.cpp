@@ -112,9 +112,5 @@ void QueryTableModel::moveQueryTo(int row)
         return;
     // Called from a view's selection signal: the query's move handlers run statements, and
     // their errors must not unwind through the view.
-    try {
-        m_query->moveTo(row);
-    } catch (const std::exception &error) {
-        ReportError(error);
-    }
+    runGuarded([this, row] { m_query->moveTo(row); });
 }

@@ -2,14 +2,24 @@
 
 #include "ui/TErori.h"
 
+#include <stdexcept>
+
 VemoraApplication::VemoraApplication(int &argc, char **argv) : QApplication(argc, argv) {}
 
 bool VemoraApplication::notify(QObject *receiver, QEvent *event)
 {
-    // The one place where an error ends the operation that raised it: nothing may unwind
-    // further into the event loop.
+    // An error escaping an event handler ends that event: nothing may unwind further into
+    // the event loop.
+    bool handled = false;
+    runGuarded([&] { handled = QApplication::notify(receiver, event); });
+    return handled;
+}
+
+bool runGuarded(const std::function<void()> &action)
+{
     try {
-        return QApplication::notify(receiver, event);
+        action();
+        return true;
     } catch (const std::exception &error) {
         ReportError(error);
     } catch (...) {

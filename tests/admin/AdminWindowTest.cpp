@@ -62,6 +62,8 @@ private Q_SLOTS:
     void loadSettingsCounty();
     void loadSettingsServerAndLocality();
     void saveSettingsCleansAndCloses();
+    void handlerErrorIsReportedAtTheControl_data();
+    void handlerErrorIsReportedAtTheControl();
     void checkLocality_data();
     void checkLocality();
 
@@ -690,6 +692,37 @@ void AdminWindowTest::saveSettingsCleansAndCloses()
              QStringLiteral("SAT NOU"));
 }
 
+void AdminWindowTest::handlerErrorIsReportedAtTheControl_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("Memoreaza") << "SaveBut";
+    QTest::newRow("Schimba parola") << "MemoPassB";
+}
+
+void AdminWindowTest::handlerErrorIsReportedAtTheControl()
+{
+    QFETCH(QString, control);
+
+    // A folder where the settings file belongs: every write of a setting fails.
+    QVERIFY(QDir().mkpath(path(QStringLiteral("data/Vemora.set"))));
+    m_form->Localit->setText(QStringLiteral("ARAD"));
+    m_form->Edit1->setText(QStringLiteral("noua"));
+    m_form->Edit2->setText(QStringLiteral("noua"));
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+
+    // Pressed without any application-wide catch around it: the error must be reported at
+    // the handler rather than escape through the button's signal.
+    m_form->findChild<QPushButton *>(control)->click();
+
+    QCOMPARE(m_seen.size(), 1);
+    QCOMPARE(m_seen[0].title, QStringLiteral("Eroare"));
+    QVERIFY2(m_seen[0].text.startsWith(QStringLiteral("Unable to write to ")),
+             qPrintable(m_seen[0].text));
+    QCOMPARE(m_seen[0].kind, int(TErori::Error));
+    QVERIFY(m_form->isVisible()); // the operation ended, the window did not close
+}
+
 void AdminWindowTest::checkLocality_data()
 {
     QTest::addColumn<QString>("locality");
@@ -782,13 +815,16 @@ void AdminWindowTest::modelIniPutsTheTemplateBack_data()
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("carried"); // whether ExtractModels has an initial copy of it
 
     QTest::newRow("workbook") << "CorespondentaIni"
-                              << "Corespondenta.xls" << int(TErori::ResultDa);
+                              << "Corespondenta.xls" << int(TErori::ResultDa) << true;
     QTest::newRow("contract") << "CIMIni"
-                              << "CIM.rtf" << int(TErori::ResultDa);
+                              << "CIM.rtf" << int(TErori::ResultDa) << true;
     QTest::newRow("declined") << "DecizieIni"
-                              << "Decizie.rtf" << int(TErori::ResultNu);
+                              << "Decizie.rtf" << int(TErori::ResultNu) << true;
+    QTest::newRow("not carried") << "CerereIni"
+                                 << "Cerere.rtf" << int(TErori::ResultDa) << false;
 }
 
 void AdminWindowTest::modelIniPutsTheTemplateBack()
@@ -796,6 +832,7 @@ void AdminWindowTest::modelIniPutsTheTemplateBack()
     QFETCH(QString, entry);
     QFETCH(QString, file);
     QFETCH(int, answer);
+    QFETCH(bool, carried);
 
     // Every template edited by the user; the carried copies are written only where missing.
     for (const admin::TemplateEntry &t : admin::templates()) {
@@ -807,31 +844,41 @@ void AdminWindowTest::modelIniPutsTheTemplateBack()
     m_form->setExtractModels([&] {
         ++extracted;
         for (const admin::TemplateEntry &t : admin::templates()) {
-            QFile carried(path(QStringLiteral("data/")) + QLatin1String(t.fileName));
-            if (!carried.exists() && carried.open(QIODevice::WriteOnly))
-                carried.write("initial");
+            QFile initial(path(QStringLiteral("data/")) + QLatin1String(t.fileName));
+            if ((carried || file != QLatin1String(t.fileName)) && !initial.exists() &&
+                initial.open(QIODevice::WriteOnly))
+                initial.write("initial");
         }
     });
     answerNext(answer);
 
     m_form->findChild<QAction *>(entry)->trigger();
 
-    const bool reset = answer == TErori::ResultDa;
-    QCOMPARE(m_seen.size(), reset ? 2 : 1);
+    const bool asked = answer == TErori::ResultDa;
+    const bool reset = asked && carried;
+    QCOMPARE(m_seen.size(), asked ? 2 : 1);
     QCOMPARE(m_seen[0].title, QStringLiteral("Initializare model"));
     QCOMPARE(m_seen[0].text, QStringLiteral("\rDoriti sa refaceti Modeul de listare initial?"));
     QCOMPARE(m_seen[0].kind, int(TErori::Warning));
     if (reset) {
         QCOMPARE(m_seen[1].text, QStringLiteral("\rModelul a fost refacut!"));
         QCOMPARE(m_seen[1].kind, int(TErori::Information));
+    } else if (asked) {
+        // Nothing could take the user's template's place: it stays, and no success is told.
+        QCOMPARE(m_seen[1].text,
+                 QStringLiteral("\rModelul initial nu este inclus in aceasta versiune!"));
+        QCOMPARE(m_seen[1].kind, int(TErori::Error));
     }
-    QCOMPARE(extracted, reset ? 1 : 0);
+    QCOMPARE(extracted, asked ? 1 : 0);
     for (const admin::TemplateEntry &t : admin::templates()) {
         QFile current(path(QStringLiteral("data/")) + QLatin1String(t.fileName));
         QVERIFY(current.open(QIODevice::ReadOnly));
         const bool isThis = file == QLatin1String(t.fileName);
         QCOMPARE(current.readAll(), QByteArray(reset && isThis ? "initial" : "edited"));
     }
+    // No copy set aside is left behind.
+    QCOMPARE(QDir(path(QStringLiteral("data"))).entryList(QDir::Files).size(),
+             admin::templates().size());
 }
 
 void AdminWindowTest::modelIniNeedsExtractModels()

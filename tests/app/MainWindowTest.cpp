@@ -197,7 +197,7 @@ void MainWindowTest::keysBeforeUnlocking()
         static_cast<QDialog *>(widget)->reject();
     });
     QTest::keyClick(&window, Qt::Key_F1);
-    QVERIFY(registerShown);
+    QTRY_VERIFY(registerShown);
     QCOMPARE(messages.titles(), QStringList{"Atentionare"});
     window.CloseWithoutQuestion();
 }

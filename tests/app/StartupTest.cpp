@@ -356,10 +356,15 @@ void StartupTest::errorLeavesAClosableWindow()
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
 
+    // Shown as the program shows it: its own timer runs the sequence, and the error is
+    // reported there instead of unwinding through the timer's signal.
     Messages messages;
     app::Program program({{}, {}, app::systemClock()});
     program.form1().show();
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error, program.form1().Timer1Timer());
+    QTRY_COMPARE_WITH_TIMEOUT(messages.titles(), QStringList{"Eroare"}, 5000);
+    QCOMPARE(messages.calls()[0].text,
+             QStringLiteral("Nu pot crea dosarul ") + dataFolder() + QStringLiteral(" !"));
+    QCOMPARE(messages.calls()[0].kind, int(TErori::Error));
     QVERIFY(!program.outcome().has_value());
     QVERIFY(program.form1().isVisible());
     QCOMPARE(program.form1().cursor().shape(), Qt::ArrowCursor);
