@@ -9,7 +9,7 @@
 #include "framework/Bench.h"
 #include "register/TAddCIM.h"
 #include "register/TEvidenta.h"
-#include "register/TNumericF.h"
+#include "ui/TNumericF.h"
 #include "ui/TErori.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
 #include "acts/ActDialog.h"
 
 #include "acts/ActNumbers.h"
-#include "acts/DigitsEdit.h"
 #include "acts/MemoEdit.h"
 #include "core/DataModule.h"
 #include "ui/FormHelpers.h"
 #include "ui/GradientPanel.h"
+#include "ui/TNumericF.h"
 #include "ui/VemoraApplication.h"
 
 #include <QDateEdit>
@@ -36,8 +36,7 @@ ActDialog::ActDialog(DataModule &dm, ActKind kind, const char *objectName, const
     Nume = new QLabel(this);
     Nume->setObjectName(QStringLiteral("Nume"));
     Nume->setFont(boldFont(Nume->font()));
-    NrA = new DigitsEdit(10, this);
-    NrA->setObjectName(QStringLiteral("NrA"));
+    NrA = digitsInput("NrA", 10);
     NrA->setText(QStringLiteral("0"));
     NrA->setFixedWidth(90);
     DataA = dateInput("DataA");
@@ -61,6 +60,21 @@ QDateEdit *ActDialog::dateInput(const char *name)
     edit->setCalendarPopup(true);
     edit->setMinimumDate(QDate(1900, 1, 1));
     return edit;
+}
+
+TNumericF *ActDialog::digitsInput(const char *name, int digits)
+{
+    auto *edit = new TNumericF(this);
+    edit->setObjectName(QLatin1String(name));
+    edit->MaskInt = digits;
+    edit->MaskZec = 0;
+    edit->setMaxLength(digits);
+    return edit;
+}
+
+qint64 ActDialog::actNumber() const
+{
+    return qint64(NrA->value());
 }
 
 QLabel *ActDialog::text(const char *words)
@@ -154,7 +168,7 @@ bool ActDialog::Execute(qint64 actId, qint64 unitId, const QString &employeeName
     firstInput()->setFocus();
     exec();
     if (m_saved && isNew) {
-        RememberActNumber(m_dm, m_unitName, NrA->value());
+        RememberActNumber(m_dm, m_unitName, actNumber());
         rememberNew();
     }
     return m_saved;
@@ -193,7 +207,7 @@ bool ActDialog::hasLetters(MemoEdit *memo)
 
 bool ActDialog::hasNumber()
 {
-    if (NrA->value() >= 1)
+    if (actNumber() >= 1)
         return true;
     ShowProblem(QStringLiteral("Lipseste Numarul!"), NrA);
     return false;
@@ -202,7 +216,7 @@ bool ActDialog::hasNumber()
 QString ActDialog::numberConflict() const
 {
     return m_dm.CheckActNumber(m_unitId, QString::number(m_actId), DataA->date(),
-                               QString::number(NrA->value()));
+                               QString::number(actNumber()));
 }
 
 bool ActDialog::numberFits()

@@ -4,13 +4,13 @@
 #include "ui/VemoraDialog.h"
 
 class DataModule;
-class DigitsEdit;
 class MemoEdit;
 class QDateEdit;
 class QHBoxLayout;
 class QLabel;
 class QLayout;
 class QPushButton;
+class TNumericF;
 
 // What the four act dialogs share: the heading, the employee's name, the act number and
 // date, the two buttons and the way a dialog is shown and saved.
@@ -35,7 +35,7 @@ public:
 
     QLabel *Label2 = nullptr;
     QLabel *Nume = nullptr;
-    DigitsEdit *NrA = nullptr;
+    TNumericF *NrA = nullptr;
     QDateEdit *DataA = nullptr;
     QPushButton *MemoBut = nullptr;
     QPushButton *CloseBut = nullptr;
@@ -57,7 +57,8 @@ protected:
     QHBoxLayout *numberRow(const char *actWord); // word, "Numarul" NrA, "din data" DataA
     QHBoxLayout *employeeRow();                  // "Salariatul" Nume
     QLabel *text(const char *words);
-    QDateEdit *dateInput(const char *name); // dd.MM.yyyy with a calendar
+    QDateEdit *dateInput(const char *name);               // dd.MM.yyyy with a calendar
+    TNumericF *digitsInput(const char *name, int digits); // whole numbers only
     // The title strip with Label2 above body, the buttons below; the focus then goes through
     // inputs in the order given, then to the buttons.
     void finishLayout(QLayout *body, std::initializer_list<QWidget *> inputs);
@@ -65,6 +66,7 @@ protected:
     // Shared checks. Each shows its refusal and returns false when the input fails.
     bool hasLetters(MemoEdit *memo); // cleans the memo first; at least 3 characters
     bool hasNumber();                // NrA at least 1
+    qint64 actNumber() const;        // what NrA holds, 0 for nothing
     // The order check's message for NrA and DataA, empty when the number fits.
     QString numberConflict() const;
     bool numberFits(); // refuses with the order check's message

@@ -1,8 +1,8 @@
 #include "acts/TAddActA.h"
 
 #include "acts/ActClock.h"
-#include "acts/DigitsEdit.h"
 #include "acts/MemoEdit.h"
+#include "ui/TNumericF.h"
 #include "ui/TErori.h"
 
 #include <QDateEdit>
@@ -72,7 +72,7 @@ ActRecord TAddActA::record() const
 {
     ActRecord act;
     act.kind = kind();
-    act.number = NrA->value();
+    act.number = actNumber();
     act.date = DataA->date();
     act.obs1 = Obs1->text();
     act.obs2 = Obs2->text();

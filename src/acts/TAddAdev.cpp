@@ -1,7 +1,7 @@
 #include "acts/TAddAdev.h"
 
 #include "acts/ActClock.h"
-#include "acts/DigitsEdit.h"
+#include "ui/TNumericF.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -16,9 +16,8 @@ TAddAdev::TAddAdev(DataModule &dm, QWidget *parent)
 
 void TAddAdev::setupUi()
 {
-    const auto days = [this](DigitsEdit *&member, const char *name) {
-        member = new DigitsEdit(3, this);
-        member->setObjectName(QLatin1String(name));
+    const auto days = [this](TNumericF *&member, const char *name) {
+        member = digitsInput(name, 3);
         member->setFixedWidth(50);
     };
     days(Obs1, "Obs1");
@@ -56,7 +55,7 @@ ActRecord TAddAdev::record() const
 {
     ActRecord act;
     act.kind = kind();
-    act.number = NrA->value();
+    act.number = actNumber();
     act.date = DataA->date();
     act.obs1 = Obs1->text();
     act.obs2 = Obs2->text();

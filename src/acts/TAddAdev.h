@@ -14,8 +14,8 @@ public:
     ActRecord record() const override;
     void load(const ActRecord &act) override;
 
-    DigitsEdit *Obs1 = nullptr;
-    DigitsEdit *Obs2 = nullptr;
+    TNumericF *Obs1 = nullptr;
+    TNumericF *Obs2 = nullptr;
 
 protected:
     QWidget *firstInput() const override;

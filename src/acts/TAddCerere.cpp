@@ -1,8 +1,8 @@
 #include "acts/TAddCerere.h"
 
 #include "acts/ActClock.h"
-#include "acts/DigitsEdit.h"
 #include "acts/MemoEdit.h"
+#include "ui/TNumericF.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -41,7 +41,7 @@ ActRecord TAddCerere::record() const
 {
     ActRecord act;
     act.kind = kind();
-    act.number = NrA->value();
+    act.number = actNumber();
     act.date = DataA->date();
     act.obs1 = Obs1->text();
     return act;

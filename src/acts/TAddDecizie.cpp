@@ -1,10 +1,10 @@
 #include "acts/TAddDecizie.h"
 
 #include "acts/ActClock.h"
-#include "acts/DigitsEdit.h"
 #include "acts/MemoEdit.h"
 #include "core/DataModule.h"
 #include "ui/FormHelpers.h"
+#include "ui/TNumericF.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -46,8 +46,7 @@ void TAddDecizie::setupUi()
     Obs3->addItems(
         {QStringLiteral("suspenda"), QStringLiteral("desface"), QStringLiteral("inceteaza")});
     DataStop = dateInput("DataStop");
-    Obs4 = new DigitsEdit(3, this);
-    Obs4->setObjectName(QStringLiteral("Obs4"));
+    Obs4 = digitsInput("Obs4", 3);
     Obs4->setFixedWidth(50);
 
     const auto line = [](std::initializer_list<QWidget *> parts) {
@@ -98,7 +97,7 @@ ActRecord TAddDecizie::record() const
 {
     ActRecord act;
     act.kind = kind();
-    act.number = NrA->value();
+    act.number = actNumber();
     act.date = DataA->date();
     act.obs1 = Obs1->text();
     act.obs2 = Obs2->currentText();

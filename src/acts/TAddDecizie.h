@@ -23,7 +23,7 @@ public:
     QComboBox *Obs2 = nullptr;
     QComboBox *Obs3 = nullptr;
     QDateEdit *DataStop = nullptr;
-    DigitsEdit *Obs4 = nullptr;
+    TNumericF *Obs4 = nullptr;
 
 protected:
     QWidget *firstInput() const override;

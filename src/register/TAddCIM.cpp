@@ -5,8 +5,8 @@
 #include "register/CalendarMonths.h"
 #include "register/DateInput.h"
 #include "register/DropDownList.h"
-#include "register/NumericRules.h"
-#include "register/TNumericF.h"
+#include "ui/NumericRules.h"
+#include "ui/TNumericF.h"
 #include "ui/FormHelpers.h"
 
 #include <QAbstractItemView>

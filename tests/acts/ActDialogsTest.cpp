@@ -1,9 +1,9 @@
 #include "ActDialogsTest.h"
 
-#include "acts/DigitsEdit.h"
 #include "acts/MemoEdit.h"
 #include "ActsFixture.h"
 #include "ui/TErori.h"
+#include "ui/TNumericF.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -388,10 +388,10 @@ void ActDialogsTest::inputLimits_data()
                                             << "Obs1"
                                             << "9x876"
                                             << "987";
-    QTest::newRow("leave: three digits") << "TAddAdev"
-                                         << "Obs2"
-                                         << "0042"
-                                         << "004";
+    QTest::newRow("leave: three digits, never 00 first") << "TAddAdev"
+                                                         << "Obs2"
+                                                         << "0042"
+                                                         << "042";
     QTest::newRow("request: 250 characters") << "TAddCerere"
                                              << "Obs1" << many << QString(250, QLatin1Char('x'));
     QTest::newRow("clause: 250 characters") << "TAddActA"

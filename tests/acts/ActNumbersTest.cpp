@@ -1,9 +1,9 @@
 #include "ActNumbersTest.h"
 
-#include "acts/DigitsEdit.h"
 #include "acts/MemoEdit.h"
 #include "ActsFixture.h"
 #include "ui/TErori.h"
+#include "ui/TNumericF.h"
 
 #include <QTest>
 

@@ -3,8 +3,8 @@
 #include "ui/ProblemBalloon.h"
 #include "ui/TErori.h"
 
-#include "acts/DigitsEdit.h"
 #include "acts/MemoEdit.h"
+#include "ui/TNumericF.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -5,9 +5,9 @@
 #include "register/TAddSalariat.h"
 #include "register/TAddUnit.h"
 #include "register/TCNPEdit.h"
-#include "register/TNumericF.h"
 #include "RegisterFixture.h"
 #include "ui/ProblemBalloon.h"
+#include "ui/TNumericF.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,6 @@
 #include "EvidentaTest.h"
 
 #include "acts/ActDialogs.h"
-#include "acts/DigitsEdit.h"
 #include "acts/MemoEdit.h"
 #include "acts/TAddCerere.h"
 #include "acts/TAddDecizie.h"
@@ -10,11 +9,11 @@
 #include "register/TAddUnit.h"
 #include "register/TCNPEdit.h"
 #include "register/TEvidenta.h"
-#include "register/TNumericF.h"
 #include "RegisterFixture.h"
 #include "ui/DataGrid.h"
 #include "ui/ProblemBalloon.h"
 #include "ui/TErori.h"
+#include "ui/TNumericF.h"
 
 #include <QAction>
 #include <QComboBox>

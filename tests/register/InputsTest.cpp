@@ -1,7 +1,7 @@
 #include "InputsTest.h"
 
 #include "register/TCNPEdit.h"
-#include "register/TNumericF.h"
+#include "ui/TNumericF.h"
 
 #include <QApplication>
 #include <QClipboard>

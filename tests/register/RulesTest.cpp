@@ -3,9 +3,9 @@
 #include "register/CalendarMonths.h"
 #include "register/CnpRules.h"
 #include "register/CodFiscal.h"
-#include "register/NumericRules.h"
 #include "register/RegisterChecks.h"
 #include "register/RegisterStatements.h"
+#include "ui/NumericRules.h"
 
 #include <QTest>
 

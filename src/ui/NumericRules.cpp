@@ -1,4 +1,4 @@
-#include "register/NumericRules.h"
+#include "ui/NumericRules.h"
 
 #include "engine/Value.h"
 

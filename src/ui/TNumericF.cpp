@@ -1,6 +1,6 @@
-#include "register/TNumericF.h"
+#include "ui/TNumericF.h"
 
-#include "register/NumericRules.h"
+#include "ui/NumericRules.h"
 
 #include <QApplication>
 #include <QKeyEvent>
