@@ -4,6 +4,7 @@
 #include "ui/FileOpener.h"
 #include "ui/FormHelpers.h"
 #include "ui/TErori.h"
+#include "ui/VemoraApplication.h"
 #include "ui/VemoraDialog.h"
 
 #include <QComboBox>
@@ -181,10 +182,11 @@ void FormHelpersTest::errorInAHandlerIsReportedAndTheProgramGoesOn()
     layout->addWidget(working);
     int afterThrow = 0;
     int worked = 0;
-    connect(failing, &QPushButton::clicked, &window, [&] {
-        throw engine::EngineError(QStringLiteral("Table does not exist: /date/Acte.dbf"));
-        ++afterThrow;
-    });
+    // A button's handler is guarded at its connection: nothing unwinds through the signal.
+    connect(failing, &QPushButton::clicked, &window, guarded([&] {
+                throw engine::EngineError(QStringLiteral("Table does not exist: /date/Acte.dbf"));
+                ++afterThrow;
+            }));
     connect(working, &QPushButton::clicked, &window, [&] { ++worked; });
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -203,7 +205,8 @@ void FormHelpersTest::errorInAHandlerIsReportedAndTheProgramGoesOn()
     QTest::mouseClick(failing, Qt::LeftButton);
     QCOMPARE(calls.size(), 2);
 
-    // A timer's handler and a non-engine error are reported the same way.
+    // An error escaping an event handler is caught by the application object, and a
+    // non-engine error is reported the same way.
     QTimer::singleShot(0, &window, [] { throw std::runtime_error("Nu pot citi fisierul."); });
     QTRY_COMPARE(calls.size(), 3);
     QCOMPARE(calls[2].text, QStringLiteral("Nu pot citi fisierul."));
