@@ -1,9 +1,11 @@
 #include "MainWindowTest.h"
 
+#include "admin/AdminRules.h"
 #include "admin/CodeazaStr.h"
 #include "admin/PasswordStore.h"
 #include "admin/TForm4.h"
 #include "app/AutomaticCopy.h"
+#include "app/CarriedFiles.h"
 #include "app/TForm3.h"
 #include "app/TForm5.h"
 #include "app/Workstation.h"
@@ -438,4 +440,33 @@ void MainWindowTest::leavingTheServerEndsTheRunWithoutQuestion()
     QVERIFY(!window.isVisible());
     QVERIFY(!window.saveOnExit());
     QCOMPARE(program->data().ReadMachineSetting("SERVER"), QString());
+}
+
+void MainWindowTest::templateResetThroughTheProgramsCarriedFiles()
+{
+    // "Initializare model" as the program wires it: a template the program carries comes
+    // back with its carried bytes; one it does not carry keeps the user's edit.
+    auto program = startIn(Mode::Local);
+    const QString data = program->data().DataFolder;
+    Messages messages;
+    for (const admin::TemplateEntry &entry : admin::templates()) {
+        const QString file = data + u'/' + QLatin1String(entry.fileName);
+        QFile edited(file);
+        QVERIFY(edited.open(QIODevice::WriteOnly));
+        edited.write("edited by the user");
+        edited.close();
+        const app::CarriedFile *carried = nullptr;
+        for (const app::CarriedFile &c : app::carriedFiles())
+            if (QLatin1String(c.name) == QLatin1String(entry.fileName))
+                carried = &c;
+
+        messages.clear();
+        messages.answer({TErori::ResultDa, TErori::ResultOK});
+        program->form4().findChild<QAction *>(QLatin1String(entry.resetName))->trigger();
+
+        QCOMPARE(messages.titles(), (QStringList{"Initializare model", "Initializare model"}));
+        QCOMPARE(messages.calls()[1].kind, carried ? int(TErori::Information) : int(TErori::Error));
+        QCOMPARE(fileBytes(file),
+                 carried ? app::carriedBytes(*carried) : QByteArray("edited by the user"));
+    }
 }

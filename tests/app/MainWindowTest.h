@@ -19,4 +19,5 @@ private Q_SLOTS:
     void unwritableCopyTargetIsReported();
     void menuEntries();
     void leavingTheServerEndsTheRunWithoutQuestion();
+    void templateResetThroughTheProgramsCarriedFiles();
 };
