@@ -20,8 +20,8 @@ struct Reference
     const char *scrambledHex;
 };
 
-// Produced by scramble_reference.py (next to this file), an independent model written from
-// the description of the scrambling, run once with /usr/bin/python3; its rows pasted here.
+// Produced by scramble_reference.py (next to this file), a model of the scrambling written
+// apart from the C++ code, run once with /usr/bin/python3; its rows pasted here.
 const Reference kReference[] = {
     {"616263", "4895602c734861413c5c93708d626b63"},
     {"616264", "b325579fb0a9ae5ab3903462a64d617b64"},

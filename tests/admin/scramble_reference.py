@@ -1,8 +1,8 @@
 #!/usr/bin/python3
-"""Independent model of the password scrambler, written from its description alone.
+"""Model of the password scrambler, written apart from the C++ code.
 
 Prints one C++ table row per password: the password bytes and the scrambled bytes in hex.
-Run once with /usr/bin/python3; its output is pasted into tst_PasswordScramble.cpp.
+Run once with /usr/bin/python3; its output is pasted into PasswordTest.cpp.
 """
 
 import sys
