@@ -1,5 +1,7 @@
 #include "ActsFixture.h"
 
+#include "WhenShown.h"
+
 #include "ui/ProblemBalloon.h"
 #include "ui/TErori.h"
 
@@ -20,12 +22,6 @@ ActsWorld::ActsWorld()
       decizie(new TAddDecizie(dm, &owner)), adev(new TAddAdev(dm, &owner)),
       ops(*cerere, *actA, *decizie, *adev)
 {
-    dm.ProgramFolder = m_dir.path();
-    dm.DataFolder = m_dir.path();
-    dm.LocalDataFolder = m_dir.path();
-    dm.WorkstationUser = QStringLiteral("statie - tester");
-    dm.AdminOpen = true;
-    dm.CreateTables();
     exec(QStringLiteral(
         "INSERT INTO \"%1/Unitati.dbf\" (IDUNIT, NUMEU, LOCU, ADRESAU, JUDU, TELU, RJ, CF, REPREZ) "
         "VALUES (1, \"ALFA SRL\", \"BRASOV\", \"Str. Lunga 1\", \"BRASOV\", \"0268111222\", "
@@ -66,30 +62,6 @@ ActContext ActsWorld::context()
             QStringLiteral("01.02.2024")};
 }
 
-void ActsWorld::exec(const QString &statement)
-{
-    engine::Query q(session);
-    q.addSql(QString(statement).replace(QStringLiteral("%1"), m_dir.path()));
-    q.execSql();
-}
-
-QStringList ActsWorld::rows(const QString &statement)
-{
-    engine::Query q(session);
-    q.addSql(QString(statement).replace(QStringLiteral("%1"), m_dir.path()));
-    q.open();
-    QStringList out;
-    const QStringList fields = q.fieldNames();
-    for (q.first(); !q.eof(); q.next()) {
-        QStringList row;
-        for (const QString &f : fields)
-            row << q.asString(f);
-        out << row.join(QLatin1Char('|'));
-    }
-    q.close();
-    return out;
-}
-
 QStringList ActsWorld::actRows()
 {
     return rows(QStringLiteral("SELECT IDACT, IDUNIT, IDSAL, IDCIM, NRA, DATAA, TIPACT, OBS1, "
@@ -99,7 +71,7 @@ QStringList ActsWorld::actRows()
 
 QStringList ActsWorld::actRowsReadElsewhere()
 {
-    QDir folder(m_dir.path());
+    QDir folder(this->folder());
     const QStringList files = folder.entryList({QStringLiteral("*.dbf")}, QDir::Files);
     QString acte;
     for (const QString &f : files)
@@ -126,15 +98,6 @@ QString ActsWorld::contractRow()
     return rows(QStringLiteral("SELECT * FROM \"%1/CIM.dbf\"")).join(QLatin1Char('\n'));
 }
 
-QStringList ActsWorld::logTexts()
-{
-    QStringList texts;
-    for (const QString &row :
-         rows(QStringLiteral("SELECT IDLOG, ACTIUNE FROM \"%1/Log.dbf\" ORDER BY IDLOG")))
-        texts << row.section(QLatin1Char('|'), 1);
-    return texts;
-}
-
 void ActsWorld::addAct(int id, int number, const QString &date, const QString &kind,
                        const QString &obs1, const QString &obs2, const QString &obs3,
                        const QString &obs4, const QString &tipDec, const QString &dataStop,
@@ -159,27 +122,9 @@ void ActsWorld::openActs(const QString &standOn)
         acts.locate(QStringLiteral("IDACT"), standOn);
 }
 
-namespace {
-
-// Retries until the dialog is on screen, then runs act on it.
-void whenShown(ActDialog *dialog, std::function<void()> act)
-{
-    auto attempt = std::make_shared<std::function<void()>>();
-    *attempt = [dialog, act, attempt] {
-        if (!dialog->isVisible()) {
-            QTimer::singleShot(5, *attempt);
-            return;
-        }
-        act();
-    };
-    QTimer::singleShot(0, *attempt);
-}
-
-} // namespace
-
 void SaveNextDialog(ActDialog *dialog, std::function<void()> fill, DialogOutcome *outcome)
 {
-    whenShown(dialog, [dialog, fill, outcome] {
+    WhenShown(dialog, [dialog, fill, outcome] {
         ProblemBalloon::clearLast();
         if (fill)
             fill();
@@ -195,7 +140,7 @@ void SaveNextDialog(ActDialog *dialog, std::function<void()> fill, DialogOutcome
 
 void CancelNextDialog(ActDialog *dialog, std::function<void()> fill)
 {
-    whenShown(dialog, [dialog, fill] {
+    WhenShown(dialog, [dialog, fill] {
         if (fill)
             fill();
         dialog->CloseBut->click();

@@ -5,12 +5,10 @@
 #include "acts/TAddAdev.h"
 #include "acts/TAddCerere.h"
 #include "acts/TAddDecizie.h"
-#include "core/DataModule.h"
+#include "DatabaseFolder.h"
 #include "engine/Query.h"
-#include "engine/Session.h"
 
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QVariantMap>
 #include <QWidget>
@@ -22,16 +20,12 @@
 // ("POPESCU ION", 10) and contract (number 5 of 01.02.2024, id 100), the four act dialogs,
 // the acts list filtered on that contract and a statement runner, as the register window
 // holds them.
-class ActsWorld
+class ActsWorld : public DatabaseFolder
 {
-    QTemporaryDir m_dir; // first: it outlives the tables opened in it
-
 public:
     ActsWorld();
     ~ActsWorld();
 
-    engine::Session session;
-    DataModule dm{session};
     QWidget owner; // parent of the dialogs
     TAddCerere *cerere;
     TAddActA *actA;
@@ -43,16 +37,10 @@ public:
 
     ActContext context();
 
-    // Runs one statement; %1 in it stands for the database folder.
-    void exec(const QString &statement);
-    // The rows of a SELECT, each row as its columns' texts joined by "|".
-    QStringList rows(const QString &statement);
     QStringList actRows(); // IDACT|IDUNIT|IDSAL|IDCIM|NRA|DATAA|TIPACT|OBS1..4|TIPDEC|DATASTOP
     // The same rows as another program reads them from the table file.
     QStringList actRowsReadElsewhere();
     QString contractRow();
-    QStringList logTexts();
-    QString folder() const { return m_dir.path(); }
 
     // An act of the contract written directly into the table; the id counter follows it.
     void addAct(int id, int number, const QString &date, const QString &kind,

@@ -3,10 +3,10 @@
 #include "ActOperationsTest.h"
 #include "acts/ActClock.h"
 #include "ActsFixture.h"
+#include "RunTests.h"
 
 #include <QApplication>
 #include <QLocale>
-#include <QTest>
 
 // One program for the acts: the dialogs, the number register and the operations.
 int main(int argc, char **argv)
@@ -14,18 +14,5 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale::c());
     SetActToday(TestToday);
-    int failed = 0;
-    {
-        ActDialogsTest t;
-        failed += QTest::qExec(&t, argc, argv);
-    }
-    {
-        ActNumbersTest t;
-        failed += QTest::qExec(&t, argc, argv);
-    }
-    {
-        ActOperationsTest t;
-        failed += QTest::qExec(&t, argc, argv);
-    }
-    return failed == 0 ? 0 : 1;
+    return RunTests<ActDialogsTest, ActNumbersTest, ActOperationsTest>(argc, argv);
 }

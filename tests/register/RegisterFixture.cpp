@@ -4,12 +4,6 @@
 
 TestDatabase::TestDatabase()
 {
-    dm.ProgramFolder = m_dir.path();
-    dm.DataFolder = m_dir.path();
-    dm.LocalDataFolder = m_dir.path();
-    dm.WorkstationUser = QStringLiteral("statie - tester");
-    dm.AdminOpen = true;
-    dm.CreateTables();
     exec(QStringLiteral("CREATE TABLE \"%1/Cor.dbf\" (COR DECIMAL(10,0), FUNCTIA CHAR(165))"));
     // Out of name order on purpose; "SUDOR" is carried by two codes; one name is longer than
     // the contract's 50-character column.
@@ -27,40 +21,15 @@ TestDatabase::TestDatabase()
                  .replace("@N", name));
 }
 
-void TestDatabase::exec(const QString &statement)
-{
-    engine::Query q(session);
-    q.addSql(QString(statement).replace(QStringLiteral("%1"), m_dir.path()));
-    q.execSql();
-}
-
-QStringList TestDatabase::rows(const QString &statement)
-{
-    engine::Query q(session);
-    q.addSql(QString(statement).replace(QStringLiteral("%1"), m_dir.path()));
-    q.open();
-    QStringList out;
-    const QStringList fields = q.fieldNames();
-    for (q.first(); !q.eof(); q.next()) {
-        QStringList row;
-        for (const QString &f : fields)
-            row << q.asString(f);
-        out << row.join(QLatin1Char('|'));
-    }
-    q.close();
-    return out;
-}
-
 QString TestDatabase::lastLog()
 {
-    const QStringList all =
-        rows(QStringLiteral("SELECT IDLOG, ACTIUNE FROM \"%1/Log.dbf\" ORDER BY IDLOG"));
-    return all.isEmpty() ? QString() : all.constLast().section(QLatin1Char('|'), 1);
+    const QStringList all = logTexts();
+    return all.isEmpty() ? QString() : all.constLast();
 }
 
 int TestDatabase::logCount()
 {
-    return int(rows(QStringLiteral("SELECT IDLOG FROM \"%1/Log.dbf\"")).size());
+    return int(logTexts().size());
 }
 
 void TestDatabase::addUnit(int id, const QString &name)

@@ -1,32 +1,23 @@
 #pragma once
 
-#include "core/DataModule.h"
+#include "DatabaseFolder.h"
 #include "engine/Query.h"
-#include "engine/Session.h"
+#include "WhenShown.h"
 
 #include <QDialog>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <functional>
 #include <memory>
 
-// A database folder in a temporary directory with the program's tables and a small
-// occupation table, reached through the real engine.
-class TestDatabase
+// A database folder with the program's tables and a small occupation table.
+class TestDatabase : public DatabaseFolder
 {
 public:
     TestDatabase();
 
-    engine::Session session;
-    DataModule dm{session};
-
-    // Runs one statement; %1 in it stands for the database folder.
-    void exec(const QString &statement);
-    // The rows of a SELECT, each row as its columns' texts joined by "|".
-    QStringList rows(const QString &statement);
     // The text of the newest action-log entry.
     QString lastLog();
     int logCount();
@@ -39,9 +30,6 @@ public:
     void addAct(int unitId, int employeeId, int contractId, int id, const QString &kind);
     // Sets the id counters past the rows added by hand.
     void syncIds();
-
-private:
-    QTemporaryDir m_dir;
 };
 
 // Answers the next modal dialog of type D: waits until it is shown, lets fill() set its
@@ -50,12 +38,7 @@ private:
 template <class D>
 void answerDialog(D *dialog, std::function<void(D *)> fill, bool *stayedOpen = nullptr)
 {
-    auto attempt = std::make_shared<std::function<void()>>();
-    *attempt = [dialog, fill, stayedOpen, attempt] {
-        if (!dialog->isVisible()) {
-            QTimer::singleShot(5, *attempt);
-            return;
-        }
+    WhenShown(dialog, [dialog, fill, stayedOpen] {
         if (fill)
             fill(dialog);
         if (dialog->isVisible())
@@ -64,22 +47,15 @@ void answerDialog(D *dialog, std::function<void(D *)> fill, bool *stayedOpen = n
             *stayedOpen = dialog->isVisible();
         if (dialog->isVisible())
             dialog->reject();
-    };
-    QTimer::singleShot(0, *attempt);
+    });
 }
 
 // Gives up the next modal dialog of type D with its cancel button.
 template <class D> void cancelDialog(D *dialog, std::function<void(D *)> fill = {})
 {
-    auto attempt = std::make_shared<std::function<void()>>();
-    *attempt = [dialog, fill, attempt] {
-        if (!dialog->isVisible()) {
-            QTimer::singleShot(5, *attempt);
-            return;
-        }
+    WhenShown(dialog, [dialog, fill] {
         if (fill)
             fill(dialog);
         dialog->RenuntBut->click();
-    };
-    QTimer::singleShot(0, *attempt);
+    });
 }
