@@ -6,12 +6,9 @@
 
 #include <optional>
 
-TCNPEdit::TCNPEdit(QWidget *parent) : QLineEdit(parent)
+TCNPEdit::TCNPEdit(QWidget *parent) : KeyOnlyEdit(parent)
 {
     setMaxLength(CnpMaxLength);
-    setContextMenuPolicy(Qt::NoContextMenu);
-    setAcceptDrops(false);
-    setAttribute(Qt::WA_InputMethodEnabled, false);
 }
 
 bool TCNPEdit::Corect() const
@@ -81,30 +78,5 @@ void TCNPEdit::keyPressEvent(QKeyEvent *event)
         QLineEdit::keyPressEvent(event);
         return;
     }
-    event->ignore();
-}
-
-void TCNPEdit::inputMethodEvent(QInputMethodEvent *event)
-{
-    event->ignore();
-}
-
-void TCNPEdit::mouseReleaseEvent(QMouseEvent *event)
-{
-    // A middle click would paste the selection clipboard.
-    if (event->button() == Qt::MiddleButton) {
-        event->accept();
-        return;
-    }
-    QLineEdit::mouseReleaseEvent(event);
-}
-
-void TCNPEdit::dragEnterEvent(QDragEnterEvent *event)
-{
-    event->ignore();
-}
-
-void TCNPEdit::dropEvent(QDropEvent *event)
-{
     event->ignore();
 }

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "ui/KeyOnlyEdit.h"
+
 #include <QDate>
-#include <QLineEdit>
 
 // The personal numeric code input. Typing goes through its own key handling (digits only,
 // at most 13, see CnpApplyKey); pasting, dropping and input methods change nothing. Text
 // set by the program is taken unchanged.
-class TCNPEdit final : public QLineEdit
+class TCNPEdit final : public KeyOnlyEdit
 {
     Q_OBJECT
     Q_DISABLE_COPY(TCNPEdit)
@@ -22,8 +23,4 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    void inputMethodEvent(QInputMethodEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
 };

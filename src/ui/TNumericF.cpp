@@ -6,12 +6,9 @@
 #include <QKeyEvent>
 #include <QTimer>
 
-TNumericF::TNumericF(QWidget *parent) : QLineEdit(parent)
+TNumericF::TNumericF(QWidget *parent) : KeyOnlyEdit(parent)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setContextMenuPolicy(Qt::NoContextMenu);
-    setAcceptDrops(false);
-    setAttribute(Qt::WA_InputMethodEnabled, false);
 }
 
 double TNumericF::value() const
@@ -80,28 +77,4 @@ void TNumericF::focusInEvent(QFocusEvent *event)
     QLineEdit::focusInEvent(event);
     // Deferred: a mouse press that brought the focus would otherwise place the caret after.
     QTimer::singleShot(0, this, &QLineEdit::selectAll);
-}
-
-void TNumericF::inputMethodEvent(QInputMethodEvent *event)
-{
-    event->ignore();
-}
-
-void TNumericF::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::MiddleButton) {
-        event->accept();
-        return;
-    }
-    QLineEdit::mouseReleaseEvent(event);
-}
-
-void TNumericF::dragEnterEvent(QDragEnterEvent *event)
-{
-    event->ignore();
-}
-
-void TNumericF::dropEvent(QDropEvent *event)
-{
-    event->ignore();
 }

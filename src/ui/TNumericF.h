@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QLineEdit>
+#include "ui/KeyOnlyEdit.h"
 
 // A right-aligned numeric input. MaskInt and MaskZec give the digits allowed before and
 // after the point; only digits, Backspace and (with fraction digits) one point get in, a
 // text never begins with "00", any other key beeps and Delete does nothing. The whole text
 // is selected when the input gets the focus.
-class TNumericF final : public QLineEdit
+class TNumericF final : public KeyOnlyEdit
 {
     Q_OBJECT
     Q_DISABLE_COPY(TNumericF)
@@ -22,10 +22,6 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
-    void inputMethodEvent(QInputMethodEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
 
 private:
     // The text after replacing the selection (or the character before the caret, for
