@@ -4,10 +4,11 @@
 #include "engine/Query.h"
 #include "register/CalendarMonths.h"
 #include "register/DateInput.h"
+#include "register/DialogParts.h"
 #include "register/DropDownList.h"
+#include "ui/FormHelpers.h"
 #include "ui/NumericRules.h"
 #include "ui/TNumericF.h"
-#include "ui/FormHelpers.h"
 
 #include <QAbstractItemView>
 #include <QButtonGroup>
@@ -24,15 +25,6 @@
 namespace {
 
 const QString DateFormat = QStringLiteral("dd.MM.yyyy");
-
-QLabel *heading(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    QFont f = label->font();
-    f.setBold(true);
-    label->setFont(f);
-    return label;
-}
 
 TNumericF *numeric(QWidget *parent, const char *name, int maskInt, int maskZec, int maxLength,
                    int width)
@@ -79,11 +71,7 @@ void TAddCIM::setupUi()
     setObjectName(QStringLiteral("TAddCIM"));
     setWindowTitle(QStringLiteral("Contract individual de munca"));
 
-    Titlu = heading(QString(), this);
-    Titlu->setObjectName(QStringLiteral("Titlu"));
-    QFont big = Titlu->font();
-    big.setPointSizeF(big.pointSizeF() * 1.3);
-    Titlu->setFont(big);
+    Titlu = NewHeading(this);
 
     NrC = numeric(this, "NrC", 10, 0, 10, 110);
     DataC = NewDateInput(this, "DataC");
@@ -127,32 +115,23 @@ void TAddCIM::setupUi()
     const auto text = [this](const char *t) { return new QLabel(QLatin1String(t), this); };
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Titlu);
-    layout->addWidget(heading(QStringLiteral("Contract"), this));
+    layout->addWidget(BoldLabel(QStringLiteral("Contract"), this));
     layout->addLayout(row({text("Numarul"), NrC, text("din data"), DataC}));
-    layout->addWidget(heading(QStringLiteral("C. Durata contractului"), this));
+    layout->addWidget(BoldLabel(QStringLiteral("C. Durata contractului"), this));
     layout->addLayout(row({text("Activitatea incepe cu data de"), DataStart}));
     layout->addLayout(row({CIMC1}));
     layout->addLayout(row({CIMC2, NrLuni, text("luni, pana la data de"), DataStop}));
-    layout->addWidget(heading(QStringLiteral("E. Felul muncii"), this));
+    layout->addWidget(BoldLabel(QStringLiteral("E. Felul muncii"), this));
     layout->addLayout(row({text("Functia / meseria"), FunctiaX}));
     layout->addLayout(row({text("conform C.O.R."), CorX}));
-    layout->addWidget(heading(QStringLiteral("H.Durata muncii"), this));
+    layout->addWidget(BoldLabel(QStringLiteral("H.Durata muncii"), this));
     layout->addLayout(row({CIMH1, CIMH2}));
     layout->addLayout(row({text("durata timpului de lucru este de"), OreZi, text("ore pe zi,"),
                            OreSapt, text("ore pe saptamana.")}));
     layout->addLayout(row({text("Numar de zile de concediu"), ZileCon, text("pe an.")}));
     layout->addLayout(row({text("Salariul de baza este de"), Salar, text("lei lunar.")}));
 
-    MemoBut = new QPushButton(QStringLiteral("&Memoreaza"), this);
-    MemoBut->setObjectName(QStringLiteral("MemoBut"));
-    RenuntBut = new QPushButton(QStringLiteral("&Renunt"), this);
-    RenuntBut->setObjectName(QStringLiteral("RenuntBut"));
-    for (QPushButton *b : {MemoBut, RenuntBut})
-        b->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(MemoBut);
-    buttons->addWidget(RenuntBut);
+    QHBoxLayout *buttons = SaveCancelRow(this, MemoBut, RenuntBut);
     layout->addSpacing(8);
     layout->addLayout(buttons);
 

@@ -3,6 +3,7 @@
 #include "register/CalendarMonths.h"
 #include "register/CapitalsInput.h"
 #include "register/DateInput.h"
+#include "register/DialogParts.h"
 #include "register/DropDownList.h"
 #include "register/Judete.h"
 #include "register/RegisterChecks.h"
@@ -21,15 +22,6 @@
 namespace {
 
 const QString DateFormat = QStringLiteral("dd.MM.yyyy");
-
-QLabel *boldLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    QFont f = label->font();
-    f.setBold(true);
-    label->setFont(f);
-    return label;
-}
 
 } // namespace
 
@@ -73,11 +65,7 @@ void TAddSalariat::setupUi()
     edit(PMNr, "PMNr", 12, true);
     PMData = NewDateInput(this, "PMData");
 
-    Titlu = boldLabel(QString(), this);
-    Titlu->setObjectName(QStringLiteral("Titlu"));
-    QFont big = Titlu->font();
-    big.setPointSizeF(big.pointSizeF() * 1.3);
-    Titlu->setFont(big);
+    Titlu = NewHeading(this);
 
     auto *form = new QGridLayout;
     int row = 0;
@@ -87,7 +75,7 @@ void TAddSalariat::setupUi()
     };
     add("Nume si prenume", Nume, 0, 3);
     ++row;
-    form->addWidget(boldLabel(QStringLiteral("domiciliul"), this), row++, 0, 1, 4);
+    form->addWidget(BoldLabel(QStringLiteral("domiciliul"), this), row++, 0, 1, 4);
     add("Localitatea", Loc);
     add("Judetul", Jud, 2);
     ++row;
@@ -95,7 +83,7 @@ void TAddSalariat::setupUi()
     ++row;
     add("Telefon", Tel);
     ++row;
-    form->addWidget(boldLabel(QStringLiteral("Act de identitate"), this), row, 0);
+    form->addWidget(BoldLabel(QStringLiteral("Act de identitate"), this), row, 0);
     form->addWidget(TipCI, row++, 1);
     add("Seria", CISeria);
     add("Numarul", CINr, 2);
@@ -105,7 +93,7 @@ void TAddSalariat::setupUi()
     ++row;
     add("C.N.P.", CNP);
     ++row;
-    form->addWidget(boldLabel(QStringLiteral("Permis de munca"), this), row++, 0, 1, 4);
+    form->addWidget(BoldLabel(QStringLiteral("Permis de munca"), this), row++, 0, 1, 4);
     add("Seria", PMSeria);
     add("Numarul", PMNr, 2);
     ++row;
@@ -116,16 +104,7 @@ void TAddSalariat::setupUi()
     form->setColumnMinimumWidth(1, 180);
     form->setColumnMinimumWidth(3, 180);
 
-    MemoBut = new QPushButton(QStringLiteral("&Memoreaza"), this);
-    MemoBut->setObjectName(QStringLiteral("MemoBut"));
-    RenuntBut = new QPushButton(QStringLiteral("&Renunt"), this);
-    RenuntBut->setObjectName(QStringLiteral("RenuntBut"));
-    for (QPushButton *b : {MemoBut, RenuntBut})
-        b->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(MemoBut);
-    buttons->addWidget(RenuntBut);
+    QHBoxLayout *buttons = SaveCancelRow(this, MemoBut, RenuntBut);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Titlu);

@@ -2,6 +2,7 @@
 
 #include "core/DataModule.h"
 #include "register/CapitalsInput.h"
+#include "register/DialogParts.h"
 #include "register/DropDownList.h"
 #include "register/Judete.h"
 #include "register/RegisterChecks.h"
@@ -49,16 +50,8 @@ void TAddUnit::setupUi()
     for (QLineEdit *e : {NumeU, LocU, RJ, Reprez})
         TypeInCapitals(e);
 
-    Titlu = new QLabel(this);
-    Titlu->setObjectName(QStringLiteral("Titlu"));
-    QFont big = Titlu->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.3);
-    Titlu->setFont(big);
-    auto *heading = new QLabel(QStringLiteral("cu sediul in"), this);
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
+    Titlu = NewHeading(this);
+    QLabel *heading = BoldLabel(QStringLiteral("cu sediul in"), this);
 
     auto *form = new QGridLayout;
     int row = 0;
@@ -78,16 +71,7 @@ void TAddUnit::setupUi()
     form->setColumnStretch(1, 1);
     form->setColumnMinimumWidth(1, 340);
 
-    MemoBut = new QPushButton(QStringLiteral("&Memoreaza"), this);
-    MemoBut->setObjectName(QStringLiteral("MemoBut"));
-    RenuntBut = new QPushButton(QStringLiteral("&Renunt"), this);
-    RenuntBut->setObjectName(QStringLiteral("RenuntBut"));
-    for (QPushButton *b : {MemoBut, RenuntBut})
-        b->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(MemoBut);
-    buttons->addWidget(RenuntBut);
+    QHBoxLayout *buttons = SaveCancelRow(this, MemoBut, RenuntBut);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Titlu);
