@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QStyle>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -21,6 +22,8 @@ constexpr int BottomBand = 42;
 constexpr int ButtonWidth = 72;
 constexpr int ButtonHeight = 25;
 constexpr int ButtonTop = 138;
+constexpr int AreaWidth = 313;
+constexpr int AreaHeight = 65;
 
 struct KindLook
 {
@@ -125,8 +128,8 @@ void TErori::setupUi()
 
     EroText = new QLabel(this);
     EroText->setObjectName(QStringLiteral("EroText"));
-    const int areaTop = TopBand + (ClientHeight - TopBand - BottomBand - 65) / 2;
-    EroText->setGeometry((ClientWidth - 313) / 2, areaTop, 313, 65);
+    const int areaTop = TopBand + (ClientHeight - TopBand - BottomBand - AreaHeight) / 2;
+    EroText->setGeometry((ClientWidth - AreaWidth) / 2, areaTop, AreaWidth, AreaHeight);
     EroText->setTextFormat(Qt::PlainText);
     EroText->setWordWrap(true);
     EroText->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -179,6 +182,13 @@ int TErori::prepare(const QString &title, const QString &text, int kind, int but
     setResult(ResultRenunt);
     Label1->setText(title);
     EroText->setText(shownText(text));
+    // An error report carries its engine text, which may need more lines than the area
+    // holds: the dialog grows downwards rather than cut it.
+    ensurePolished();
+    const int grow = std::max(0, EroText->heightForWidth(AreaWidth) - AreaHeight);
+    EroText->resize(AreaWidth, AreaHeight + grow);
+    setFixedSize(ClientWidth, ClientHeight + grow);
+    GradientPanel2->move(0, ClientHeight - BottomBand + grow);
     const KindLook &look = lookOf(kind);
     setWindowTitle(QString::fromLatin1(look.caption));
     Image1->setPixmap(style()->standardIcon(look.icon).pixmap(32, 32));
@@ -196,7 +206,7 @@ int TErori::prepare(const QString &title, const QString &text, int kind, int but
         b->setDefault(false);
         if (!shown)
             continue;
-        b->move(call.lefts[k++], ButtonTop);
+        b->move(call.lefts[k++], ButtonTop + grow);
         b->raise();
         if (!first)
             first = b;

@@ -79,6 +79,7 @@ private Q_SLOTS:
     void noButtonsShowsNothing();
     void bandsRunFromRightToLeft();
     void leadingLineBreakGivesEmptyFirstLine();
+    void longTextIsShownWhole();
     void eachCallStartsAfresh();
     void responderAnswersInsteadOfTheDialog();
     void messageDuringMessageKeepsTheFirst();
@@ -227,6 +228,33 @@ void MessageDialogTest::leadingLineBreakGivesEmptyFirstLine()
     answer("Eroare", "Unknown column <b>X</b>", 1, 4, "Escape", &seen);
     QCOMPARE(seen.text, QStringLiteral("Unknown column <b>X</b>"));
     QCOMPARE(TErori::instance()->EroText->textFormat(), Qt::PlainText);
+}
+
+void MessageDialogTest::longTextIsShownWhole()
+{
+    // An engine error with a path and a statement needs more lines than the fixed area.
+    const QString longText =
+        QStringLiteral("Syntax error at \"FROM\": SELECT IDUNIT, NUMEU, CODFISCAL, LOCALIT, "
+                       "JUDET, ADRESA FROM \"/home/contabilitate/Documente/Baze de date "
+                       "partajate/Vemora/Data/Unitati.dbf\" WHERE IDUNIT = 12 ORDER BY NUMEU\r\n"
+                       "Verificati baza de date si reporniti programul!");
+    TErori dialog;
+    dialog.prepare("Eroare", longText, TErori::Error, TErori::OK);
+    const int needed = dialog.EroText->heightForWidth(dialog.EroText->width());
+    QVERIFY2(needed > 65, "the text must need more than the fixed area to show the fault");
+    QVERIFY(dialog.EroText->height() >= needed);
+    // The bottom band and the button sit below the grown area, inside the dialog.
+    QVERIFY(dialog.GradientPanel2->y() >= dialog.EroText->geometry().bottom());
+    QCOMPARE(dialog.GradientPanel2->geometry().bottom(), dialog.height() - 1);
+    QCOMPARE(dialog.BE4->y() - dialog.GradientPanel2->y(), 138 - (171 - 42));
+    QCOMPARE(dialog.width(), 339);
+
+    // The next, short message is back to the fixed layout.
+    dialog.prepare("Confirmare", "Doriti?", TErori::Confirmation, TErori::Da | TErori::Nu);
+    QCOMPARE(dialog.size(), QSize(339, 171));
+    QCOMPARE(dialog.EroText->height(), 65);
+    QCOMPARE(dialog.BE1->y(), 138);
+    QCOMPARE(dialog.GradientPanel2->y(), 171 - 42);
 }
 
 void MessageDialogTest::eachCallStartsAfresh()
