@@ -15,7 +15,7 @@ constexpr int kMaxNameLength = 10;
 constexpr int kMaxNumericWidth = 20;
 constexpr int kMaxTextWidth = 254;
 
-quint32 readLe(const QByteArray &b, int at, int size)
+quint32 readLe(QByteArrayView b, int at, int size)
 {
     quint32 v = 0;
     for (int i = size - 1; i >= 0; --i)
@@ -228,6 +228,18 @@ QByteArray DbfHeader::stamp(QDate date, qint64 count)
     b[1] = char(date.month());
     b[2] = char(date.day());
     writeLe(b, 3, quint32(count), 4);
+    return b;
+}
+
+quint32 DbfHeader::generation(QByteArrayView header)
+{
+    return readLe(header, kGenerationOffset, 4);
+}
+
+QByteArray DbfHeader::generationBytes(quint32 g)
+{
+    QByteArray b(4, '\0');
+    writeLe(b, 0, g, 4);
     return b;
 }
 

@@ -42,6 +42,17 @@ struct DbfHeader
     // Bytes 1 to 7: the date of the last change and the record count.
     static QByteArray stamp(QDate date, qint64 count);
     static constexpr int kStampOffset = 1;
+
+    // The fixed part every version starts with; enough to tell whether a file was changed.
+    static constexpr int kFixedLength = 32;
+
+    // Bytes 16 to 19, reserved for multi-user use and ignored by other readers: a count our
+    // writers raise under the exclusive lock before their first change. It tells a picture
+    // from a change made in the same clock tick, which leaves time and size alike.
+    static constexpr int kGenerationOffset = 16;
+    static quint32 generation(QByteArrayView header); // of a header at least kFixedLength long
+    static quint32 nextGeneration(quint32 g) { return g == 0xFFFFFFFF ? 1 : g + 1; } // never 0
+    static QByteArray generationBytes(quint32 g);
 };
 
 } // namespace engine

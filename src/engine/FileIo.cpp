@@ -131,6 +131,26 @@ QByteArray File::readAll() const
     return bytes;
 }
 
+QByteArray File::readAt(qint64 offset, qsizetype size) const
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < size) {
+        const ssize_t n =
+            hooks().pread(m_fd, bytes.data() + done, size_t(size - done), off_t(offset + done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(QStringLiteral("Cannot read table"), m_path);
+        }
+        if (n == 0)
+            break;
+        done += n;
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
 void File::writeAt(qint64 offset, const QByteArray &bytes) const
 {
     qint64 done = 0;

@@ -50,6 +50,8 @@ public:
     struct stat status() const;
     // The whole content from offset 0 to the end, however long it is now.
     QByteArray readAll() const;
+    // Up to size bytes from offset; fewer where the file ends sooner.
+    QByteArray readAt(qint64 offset, qsizetype size) const;
     void writeAt(qint64 offset, const QByteArray &bytes) const; // all bytes or EngineError
     void sync() const;
     void close(); // reports a failing close, which on network folders can mean lost data

@@ -20,14 +20,19 @@ using fileio::File;
 
 namespace {
 
-// A cached picture is only trusted when the file's modification time lies this far before
-// the moment it was read: file systems stamp times in ticks (a few milliseconds locally,
-// up to two seconds on some shares), and a change made in the same tick as the read would
-// leave identity, size and time alike.
+// A cached picture is trusted on the file's state alone (identity, size, modification time)
+// only when that time lies this far before a moment the picture was known to be the file's
+// content: file systems stamp times in ticks (a few milliseconds locally, up to two seconds
+// on some shares), and a change made in the same tick would leave the state alike. A younger
+// picture is also checked against the file's first bytes, whose write generation every
+// writer of ours raises.
 constexpr qint64 kSettledNs = 2'000'000'000;
 constexpr int kMaxCached = 32;
 constexpr int kReopenAttempts = 100;
 constexpr char kEndOfFile = 0x1A;
+// A writer keeps what it wrote for the picture it leaves behind up to this many bytes; past
+// them (bulk loads) the next read takes the file.
+constexpr qsizetype kMaxKeptWrites = 16 * 1024 * 1024;
 
 struct FileKey
 {
@@ -42,6 +47,13 @@ FileKey keyOf(const struct stat &st)
 {
     return FileKey{st.st_dev, st.st_ino, st.st_size,
                    qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
+
+// Shares that keep whole (or even) seconds leave a wide window for a change by a program
+// that does not raise the generation; their young pictures are not kept.
+bool keepsFractions(const FileKey &key)
+{
+    return key.mtimeNs % 1'000'000'000 != 0;
 }
 
 qint64 nowNs()
@@ -127,30 +139,59 @@ struct TableStore::Impl
     struct Cached
     {
         FileKey key;
+        QByteArray head; // the file's first bytes as the picture has them
         TablePtr table;
+        bool settled = false; // the file's state alone proves the picture current
     };
     QHash<QString, Cached> cache;
     QHash<QString, TableWriter::Impl *> writers; // by resolved path
 
-    // The cached picture of a file in the state st describes, when it can be trusted.
-    TablePtr cached(const QString &path, const struct stat &st) const
+    // The cached picture of a file in the state st, when that state alone proves it current.
+    TablePtr settled(const QString &path, const struct stat &st) const
     {
         const auto it = cache.constFind(path);
-        return it != cache.constEnd() && it->key == keyOf(st) ? it->table : nullptr;
+        return it != cache.constEnd() && it->settled && it->key == keyOf(st) ? it->table : nullptr;
     }
 
-    // Reads the whole file held under a lock and keeps the picture when it is settled.
+    // The cached picture of a file held under a lock in state st, when it is still the
+    // file's content. A young picture costs a read of the file's first bytes.
+    TablePtr confirmed(const File &file, const struct stat &st)
+    {
+        const auto it = cache.find(file.path());
+        if (it == cache.end() || it->key != keyOf(st))
+            return nullptr;
+        if (!it->settled) {
+            const qint64 checkedAt = nowNs(); // before the read, like a load's
+            if (file.readAt(0, DbfHeader::kFixedLength) != it->head)
+                return nullptr;
+            it->settled = it->key.mtimeNs < checkedAt - kSettledNs;
+        }
+        return it->table;
+    }
+
+    // Keeps table as the content of path in the state key, known to be so at checkedAt. A
+    // young picture is kept only when a writer of ours has stamped the file (for files
+    // only other programs write, the state alone must do) and the times have fractions.
+    void keep(const QString &path, const FileKey &key, TablePtr table, qint64 checkedAt)
+    {
+        const QByteArray head =
+            asDbf(table)->headerBytes().first(DbfHeader::kFixedLength).toByteArray();
+        const bool settled = key.mtimeNs < checkedAt - kSettledNs;
+        if (!settled && (DbfHeader::generation(head) == 0 || !keepsFractions(key))) {
+            cache.remove(path);
+            return;
+        }
+        if (cache.size() >= kMaxCached && !cache.contains(path))
+            cache.erase(cache.begin());
+        cache.insert(path, Cached{key, head, std::move(table), settled});
+    }
+
+    // Reads the whole file held under a lock and keeps the picture when it can be trusted.
     TablePtr load(const File &file, const struct stat &st)
     {
         const qint64 readAt = nowNs(); // before the read: a change after it is later still
         TablePtr table = DbfTable::parse(file.path(), file.readAll());
-        if (keyOf(st).mtimeNs < readAt - kSettledNs) {
-            if (cache.size() >= kMaxCached && !cache.contains(file.path()))
-                cache.erase(cache.begin());
-            cache.insert(file.path(), Cached{keyOf(st), table});
-        } else {
-            cache.remove(file.path());
-        }
+        keep(file.path(), keyOf(st), table, readAt);
         return table;
     }
 };
@@ -182,19 +223,110 @@ File openLocked(const TableStore &store, const QString &requested, bool exclusiv
 
 } // namespace
 
+// The writer keeps what it writes next to the picture it started from, so that the picture
+// it leaves behind (and its current()) need no read of the file.
 struct TableWriter::Impl
 {
     TableStore &store;
     File file;
-    DbfHeader header;
-    TablePtr snapshot; // dropped by every change, read again when asked for
+    std::shared_ptr<const DbfTable> base; // the table when the lock was taken
+    DbfHeader header;                     // its count follows the appends
+    QByteArray headerBytes;               // the header as it is on disk now
+    QByteArray fresh;                     // every record written since, one after another
+    QHash<int, qsizetype> placed;         // the offset in fresh of each record written
+    TablePtr snapshot;                    // dropped by every change
     bool changed = false;
+    bool tracked = true;   // the file holds exactly base with the changes kept here
+    bool replaced = false; // a pack put a new file in the table's place
+
+    void write(qint64 offset, const QByteArray &bytes)
+    {
+        changed = true;
+        snapshot.reset();
+        try {
+            file.writeAt(offset, bytes);
+        } catch (...) {
+            untrack(); // part of it may be on disk
+            throw;
+        }
+    }
+
+    // Before the first change: a reader holding a picture of the file as it was sees the
+    // generation move even if the change is cut short.
+    void raiseGeneration()
+    {
+        if (changed)
+            return;
+        const QByteArray g = DbfHeader::generationBytes(
+            DbfHeader::nextGeneration(DbfHeader::generation(headerBytes)));
+        write(DbfHeader::kGenerationOffset, g);
+        headerBytes.replace(DbfHeader::kGenerationOffset, g.size(), g);
+    }
+
+    void setStamp(const QByteArray &stamp)
+    {
+        write(DbfHeader::kStampOffset, stamp);
+        headerBytes.replace(DbfHeader::kStampOffset, stamp.size(), stamp);
+    }
+
+    void untrack()
+    {
+        tracked = false;
+        fresh = QByteArray();
+        placed.clear();
+    }
+
+    void place(int record, const QByteArray &bytes)
+    {
+        if (!tracked)
+            return;
+        if (fresh.size() + bytes.size() > kMaxKeptWrites) {
+            untrack();
+            return;
+        }
+        placed.insert(record, fresh.size());
+        fresh.append(bytes);
+    }
+
+    QByteArray recordNow(int record) const
+    {
+        const auto it = placed.constFind(record);
+        if (it != placed.constEnd())
+            return fresh.mid(*it, header.recordLength);
+        return base->record(record).toByteArray();
+    }
 
     TablePtr current()
     {
-        if (!snapshot)
-            snapshot = DbfTable::parse(file.path(), file.readAll());
+        if (!snapshot) {
+            if (!changed)
+                snapshot = base;
+            else if (tracked)
+                snapshot =
+                    DbfTable::changed(*base, headerBytes, int(header.recordCount), fresh, placed);
+            else
+                snapshot = DbfTable::parse(file.path(), file.readAll());
+        }
         return snapshot;
+    }
+
+    // Leaves the store the picture of what this writer wrote, with the file's state after it
+    // (taken under the lock), or nothing when that picture is not known for certain.
+    void handOver() noexcept
+    {
+        auto &cache = store.d->cache;
+        if (!changed)
+            return;
+        struct stat st;
+        if (!tracked || replaced || ::fstat(file.fd(), &st) != 0) {
+            cache.remove(file.path());
+            return;
+        }
+        try {
+            store.d->keep(file.path(), keyOf(st), current(), nowNs());
+        } catch (...) {
+            cache.remove(file.path()); // out of memory: the next read takes the file
+        }
     }
 };
 
@@ -205,18 +337,25 @@ TableWriter::TableWriter(TableStore &store, const QString &path)
         throw EngineError(QStringLiteral("Table is already being changed: %1").arg(path));
     struct stat st;
     File file = openLocked(store, path, true, st);
-    TablePtr table = store.d->cached(file.path(), st);
+    TablePtr table = store.d->confirmed(file, st);
     if (!table)
         table = store.d->load(file, st);
-    d.reset(new Impl{store, std::move(file), asDbf(table)->header(), table});
+    const auto dbf = asDbf(table);
+    d.reset(new Impl{store,
+                     std::move(file),
+                     dbf,
+                     dbf->header(),
+                     dbf->headerBytes().toByteArray(),
+                     {},
+                     {},
+                     table});
     store.d->writers.insert(d->file.path(), d.get());
 }
 
 TableWriter::~TableWriter()
 {
     d->store.d->writers.remove(d->file.path());
-    if (d->changed)
-        d->store.d->cache.remove(d->file.path());
+    d->handOver();
     d->file.unlock();
 }
 
@@ -248,14 +387,14 @@ void TableWriter::append(const QByteArray &record)
     checkLength(d->header, record, d->file.path());
     if (d->header.recordCount >= 0x7FFFFFFF)
         throw EngineError(QStringLiteral("Table is full: %1").arg(d->file.path()));
-    d->changed = true;
-    d->snapshot.reset();
+    d->raiseGeneration();
     // The record first, the count after it: a writer killed in between leaves a record
     // that is not counted yet, which readers skip.
-    d->file.writeAt(recordOffset(d->header, d->header.recordCount), record + kEndOfFile);
-    d->file.writeAt(DbfHeader::kStampOffset,
-                    DbfHeader::stamp(QDate::currentDate(), d->header.recordCount + 1));
+    const int at = int(d->header.recordCount);
+    d->write(recordOffset(d->header, at), record + kEndOfFile);
+    d->setStamp(DbfHeader::stamp(QDate::currentDate(), at + 1));
     ++d->header.recordCount;
+    d->place(at, record);
 }
 
 void TableWriter::overwrite(int record, const QByteArray &bytes)
@@ -264,11 +403,10 @@ void TableWriter::overwrite(int record, const QByteArray &bytes)
     if (record < 0 || record >= d->header.recordCount)
         throw EngineError(
             QStringLiteral("Record %1 is outside table %2").arg(record).arg(d->file.path()));
-    d->changed = true;
-    d->snapshot.reset();
-    d->file.writeAt(recordOffset(d->header, record), bytes);
-    d->file.writeAt(DbfHeader::kStampOffset,
-                    DbfHeader::stamp(QDate::currentDate(), d->header.recordCount));
+    d->raiseGeneration();
+    d->write(recordOffset(d->header, record), bytes);
+    d->setStamp(DbfHeader::stamp(QDate::currentDate(), d->header.recordCount));
+    d->place(record, bytes);
 }
 
 void TableWriter::markDeleted(int record)
@@ -276,9 +414,13 @@ void TableWriter::markDeleted(int record)
     if (record < 0 || record >= d->header.recordCount)
         throw EngineError(
             QStringLiteral("Record %1 is outside table %2").arg(record).arg(d->file.path()));
-    d->changed = true;
-    d->snapshot.reset();
-    d->file.writeAt(recordOffset(d->header, record), QByteArray(1, '*'));
+    d->raiseGeneration();
+    d->write(recordOffset(d->header, record), QByteArray(1, '*'));
+    if (d->tracked) {
+        QByteArray bytes = d->recordNow(record);
+        bytes[0] = '*';
+        d->place(record, bytes);
+    }
 }
 
 TableStore::TableStore() : d(new Impl) {}
@@ -316,11 +458,13 @@ TablePtr TableStore::read(const QString &path)
     // taken has moved its time, its size or its identity.
     struct stat st;
     if (statPath(resolved, st)) {
-        if (TablePtr t = d->cached(resolved, st))
+        if (TablePtr t = d->settled(resolved, st))
             return t;
     }
     File file = openLocked(*this, path, false, st);
-    TablePtr table = d->load(file, st);
+    TablePtr table = d->confirmed(file, st);
+    if (!table)
+        table = d->load(file, st);
     file.unlock();
     return table;
 }
@@ -368,6 +512,11 @@ void TableStore::pack(const QString &path)
     }
     image.append(kEndOfFile);
     image.replace(DbfHeader::kStampOffset, 7, DbfHeader::stamp(QDate::currentDate(), live));
+    // The new file goes on from the old one's generation: a picture of an earlier file that
+    // had the same identity must never match it.
+    image.replace(DbfHeader::kGenerationOffset, 4,
+                  DbfHeader::generationBytes(
+                      DbfHeader::nextGeneration(DbfHeader::generation(table->headerBytes()))));
 
     const QString target = writer.d->file.path();
     removeLeftovers(target);
@@ -381,6 +530,7 @@ void TableStore::pack(const QString &path)
         fileio::fail(QStringLiteral("Cannot replace table"), target);
     }
     writer.d->changed = true;
+    writer.d->replaced = true;
     syncFolder(target);
 }
 

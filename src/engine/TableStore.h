@@ -61,7 +61,10 @@ QByteArray encodeRecord(const QList<FieldDef> &fields, const std::vector<Value> 
 // Finds, opens, caches and creates table files. File names match without regard to case.
 // A table read again is served from memory while the file's identity, size and modification
 // time are unchanged and that time lay well before the earlier read (a change in the same
-// clock tick would leave them alike); otherwise it is read again under a shared lock.
+// clock tick would leave them alike). A picture younger than that is served only after a
+// look, under a shared lock, at the file's first bytes, where every writer of ours raises a
+// write generation; otherwise the file is read again. A writer starts from the store's
+// picture and leaves it the picture of what it wrote, so neither needs the whole file.
 // Errors are EngineError: "Table does not exist: PATH", "Damaged table file PATH: ...".
 class TableStore
 {

@@ -1,4 +1,5 @@
 // Several processes on one table, and processes killed in the middle of their work.
+#include "DbfTestSupport.h"
 #include "WorkerProtocol.h"
 
 #include "engine/EngineError.h"
@@ -84,6 +85,69 @@ TEST(Concurrency, WritersInSeveralProcessesLoseNothing)
     // Every read-modify-write of the counter ran alone.
     EXPECT_EQ(store.read(counter)->value(0, 0), Value::number(kWorkers * kEach));
     EXPECT_GT(reads, 0);
+}
+
+// Another workstation changes a record in place within the clock tick of this process's
+// picture, which leaves identity, size and time alike (the time is put back to stand for it).
+TEST(Concurrency, SameTickChangeByAnotherProcessIsSeen)
+{
+    const struct
+    {
+        const char *what;
+        bool ownWrite; // the picture is the one this store's writer left, or one it read
+        const char *change;
+    } cases[] = {
+        {"own write, overwrite", true, "777"},
+        {"own write, delete", true, "delete"},
+        {"read, overwrite", false, "777"},
+        {"read, delete", false, "delete"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString table = dir.path() + QStringLiteral("/Acte.dbf");
+        TableStore store;
+        store.create(table, kWorkFields);
+        {
+            TableStore other;
+            TableWriter w(c.ownWrite ? store : other, table);
+            for (int seq = 0; seq < 3; ++seq)
+                w.append(workRecord(0, seq));
+        }
+        const TablePtr before = store.read(table);
+        ASSERT_EQ(before->recordCount(), 3);
+        ASSERT_EQ(store.read(table), before); // kept: the check below is the cache's
+        const timespec tick = modificationTime(table);
+        const qsizetype size = readFile(table).size();
+
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QStringLiteral(DBF_WORKER),
+                {QStringLiteral("change"), table, QStringLiteral("1"), QLatin1String(c.change)});
+        ASSERT_TRUE(p.waitForFinished(10000));
+        ASSERT_EQ(p.exitCode(), 0);
+        setModificationTime(table, tick);
+        ASSERT_EQ(readFile(table).size(), size);
+
+        const auto expectChanged = [&](const TablePtr &t) {
+            if (QByteArray(c.change) == "delete")
+                EXPECT_TRUE(t->isDeleted(1));
+            else
+                EXPECT_EQ(t->value(1, 1), Value::number(777));
+        };
+        expectChanged(store.read(table));
+        EXPECT_FALSE(before->isDeleted(1)); // a picture never changes
+        EXPECT_EQ(before->value(1, 1), Value::number(1));
+        // A writer of this store starts from the changed file too.
+        {
+            TableWriter w(store, table);
+            expectChanged(w.current());
+            w.append(workRecord(0, 3));
+        }
+        const TablePtr last = TableStore().read(table);
+        ASSERT_EQ(last->recordCount(), 4);
+        expectChanged(last);
+    }
 }
 
 // Reads what the worker reported until it is gone; only whole lines count.

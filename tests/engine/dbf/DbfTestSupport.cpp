@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace engine {
 
 void PrintTo(const Value &v, std::ostream *os)
@@ -95,6 +98,26 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+timespec modificationTime(const QString &path)
+{
+    struct stat st;
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+    return st.st_mtim;
+}
+
+void setModificationTime(const QString &path, timespec mtime)
+{
+    const timespec times[2] = {mtime, mtime};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+void age(const QString &path, int seconds)
+{
+    timespec t = modificationTime(path);
+    t.tv_sec -= seconds;
+    setModificationTime(path, t);
 }
 
 QByteArray runPython(const QByteArray &script, const QStringList &args)

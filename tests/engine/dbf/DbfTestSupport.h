@@ -7,6 +7,7 @@
 
 #include "engine/Value.h"
 
+#include <ctime>
 #include <ostream>
 
 namespace engine {
@@ -41,6 +42,11 @@ struct RawTable
 };
 
 QByteArray readFile(const QString &path);
+// Modification times: as they are, put back to an earlier value (a change in the same clock
+// tick), or moved into the past (a table nobody touched lately).
+timespec modificationTime(const QString &path);
+void setModificationTime(const QString &path, timespec mtime);
+void age(const QString &path, int seconds);
 void writeFile(const QString &path, const QByteArray &bytes);
 
 // Runs a script with the interpreter that has the peer dBASE modules and returns what it

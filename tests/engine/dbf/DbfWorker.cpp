@@ -2,6 +2,7 @@
 //   append TABLE COUNTER WORKER COUNT  appends COUNT records and adds one to COUNTER each
 //                                      time, checking now and then that every record is whole
 //   pack TABLE TIMES                   packs the table again and again
+//   change TABLE RECORD SEQ|delete     puts workRecord(1, SEQ) over RECORD, or marks it deleted
 //   churn TABLE FIRST [DIE_AT]         appends, deletes and packs for ever, reporting on
 //                                      stdout each step once it has returned; with DIE_AT
 //                                      it kills itself at that write, flush or rename call,
@@ -93,6 +94,17 @@ int pack(const QString &table, int times)
     return 0;
 }
 
+int change(const QString &table, int record, const QString &how)
+{
+    TableStore store;
+    TableWriter w(store, table);
+    if (how == QLatin1String("delete"))
+        w.markDeleted(record);
+    else
+        w.overwrite(record, workRecord(1, how.toInt()));
+    return 0;
+}
+
 void deleteSeq(TableStore &store, const QString &table, int seq)
 {
     TableWriter w(store, table);
@@ -137,6 +149,8 @@ int main(int argc, char **argv)
             return append(args[2], args[3], args[4].toInt(), args[5].toInt());
         if (args.size() == 4 && args[1] == QLatin1String("pack"))
             return pack(args[2], args[3].toInt());
+        if (args.size() == 5 && args[1] == QLatin1String("change"))
+            return change(args[2], args[3].toInt(), args[4]);
         if ((args.size() == 4 || args.size() == 5) && args[1] == QLatin1String("churn")) {
             if (args.size() == 5) {
                 g_dieAt = args[4].toInt();
@@ -150,7 +164,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(e.text()));
         return 2;
     }
-    std::fprintf(stderr, "usage: append TABLE COUNTER WORKER COUNT | pack TABLE TIMES | churn "
-                         "TABLE FIRST [DIE_AT]\n");
+    std::fprintf(stderr, "usage: append TABLE COUNTER WORKER COUNT | pack TABLE TIMES | change "
+                         "TABLE RECORD SEQ|delete | churn TABLE FIRST [DIE_AT]\n");
     return 1;
 }

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
+
 using namespace engine;
 
 namespace {
@@ -108,6 +111,72 @@ t.close()
         EXPECT_EQ(t->isDeleted(r), r == 2);
         for (int f = 0; f < 5; ++f)
             EXPECT_EQ(t->value(r, f), rows[size_t(r)][size_t(f)]) << r << "," << f;
+    }
+}
+
+// The peer writer changes records in place and keeps its own copy of the header, so our
+// write generation does not move; the cache must not hide such a change however close it
+// comes to the picture: a file never stamped by us, or one on a share that keeps whole
+// seconds, is trusted on its state only once that state is old.
+TEST(PeerTools, ChangesByThePeerWriterAreSeen)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/peer.dbf");
+    dbftest::runPython(R"(
+import dbf, sys
+t = dbf.Table(sys.argv[1], 'ID N(6,0); NUME C(10)', dbf_type='db3', codepage='cp1250')
+t.open(mode=dbf.READ_WRITE)
+for i in range(3):
+    t.append((i + 1, 'peer'))
+t.close()
+)",
+                       {path});
+    ASSERT_EQ(dbftest::readFile(path).mid(16, 4), QByteArray(4, '\0')); // never stamped
+    const QByteArray change = R"(
+import dbf, sys
+t = dbf.Table(sys.argv[1])
+t.open(mode=dbf.READ_WRITE)
+dbf.write(t[int(sys.argv[2])], id=int(sys.argv[3]))
+t.close()
+)";
+    TableStore store;
+    {
+        SCOPED_TRACE("settled, never stamped");
+        dbftest::age(path, 60);
+        const TablePtr t = store.read(path);
+        EXPECT_EQ(store.read(path), t); // served from memory
+        ASSERT_EQ(t->recordCount(), 3);
+        EXPECT_EQ(t->value(2, 0), Value::number(3));
+        EXPECT_EQ(t->value(2, 1), Value::text("peer"));
+    }
+    const struct
+    {
+        const char *what;
+        bool stamp;       // a writer of ours changed the file first
+        bool wholeSecond; // times without fractions
+    } cases[] = {{"young, never stamped", false, false}, {"young, whole seconds", true, true}};
+    int next = 100;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.stamp) {
+            {
+                TableWriter w(store, path);
+                w.overwrite(1, encodeRecord(w.current()->fields(),
+                                            {Value::number(20), Value::text("ours")}));
+            }
+            ASSERT_NE(dbftest::readFile(path).mid(16, 4), QByteArray(4, '\0'));
+        }
+        timespec tick;
+        clock_gettime(CLOCK_REALTIME, &tick);
+        tick.tv_nsec = c.wholeSecond ? 0 : std::max(tick.tv_nsec, 1L);
+        dbftest::setModificationTime(path, tick); // just now
+        const TablePtr before = store.read(path);
+        ASSERT_EQ(before->recordCount(), 3);
+        const int id = ++next;
+        dbftest::runPython(change, {path, QStringLiteral("0"), QString::number(id)});
+        dbftest::setModificationTime(path, tick);
+        EXPECT_EQ(store.read(path)->value(0, 0), Value::number(id));
+        EXPECT_EQ(TableStore().read(path)->value(0, 0), Value::number(id));
     }
 }
 

@@ -1,6 +1,7 @@
 // Finding, caching, changing and packing table files.
 #include "DbfTestSupport.h"
 
+#include "engine/DbfTable.h"
 #include "engine/EngineError.h"
 #include "engine/FileIo.h"
 #include "engine/TableStore.h"
@@ -8,9 +9,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <functional>
@@ -37,27 +40,28 @@ std::vector<int> liveIds(const TablePtr &t)
     return ids;
 }
 
-// Moves a file's modification time into the past, as it is for a table nobody touched lately.
-void age(const QString &path, int seconds)
+// Bytes 16..19 of the header, little-endian.
+quint32 generationOf(const QByteArray &file)
 {
-    struct stat st;
-    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
-    timespec times[2] = {st.st_atim, st.st_mtim};
-    times[1].tv_sec -= seconds;
-    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    return qFromLittleEndian<quint32>(file.constData() + 16);
 }
 
-void setMtime(const QString &path, timespec mtime)
+qsizetype g_largestRead = 0;
+
+ssize_t recordingRead(int fd, void *buf, size_t n, off_t offset)
 {
-    timespec times[2] = {mtime, mtime};
-    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    g_largestRead = std::max(g_largestRead, qsizetype(n));
+    return ::pread(fd, buf, n, offset);
 }
 
-timespec mtimeOf(const QString &path)
+void expectSamePicture(const TablePtr &got, const TablePtr &fromFile)
 {
-    struct stat st;
-    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
-    return st.st_mtim;
+    const auto &a = dynamic_cast<const DbfTable &>(*got);
+    const auto &b = dynamic_cast<const DbfTable &>(*fromFile);
+    EXPECT_EQ(a.headerBytes(), b.headerBytes());
+    ASSERT_EQ(a.recordCount(), b.recordCount());
+    for (int r = 0; r < a.recordCount(); ++r)
+        EXPECT_EQ(a.record(r), b.record(r)) << "record " << r;
 }
 
 class TableStoreTest : public ::testing::Test
@@ -131,7 +135,7 @@ TEST_F(TableStoreTest, MissingTableIsReported)
 
 TEST_F(TableStoreTest, WritersChangesAreSeenAtOnce)
 {
-    age(m_path, 60);
+    dbftest::age(m_path, 60);
     const TablePtr before = m_store.read(m_path);
     {
         TableWriter w(m_store, m_path);
@@ -151,7 +155,7 @@ TEST_F(TableStoreTest, WritersChangesAreSeenAtOnce)
 
 TEST_F(TableStoreTest, UnchangedFileIsServedFromMemory)
 {
-    age(m_path, 60);
+    dbftest::age(m_path, 60);
     const TablePtr first = m_store.read(m_path);
     EXPECT_EQ(m_store.read(m_path), first);
     EXPECT_EQ(m_store.read(m_dir.path() + QStringLiteral("/ACTE.DBF")), first);
@@ -160,7 +164,7 @@ TEST_F(TableStoreTest, UnchangedFileIsServedFromMemory)
 // Another program changes a record in place: same file, same size.
 TEST_F(TableStoreTest, ChangeByAnotherStoreIsNeverHidden)
 {
-    age(m_path, 60);
+    dbftest::age(m_path, 60);
     EXPECT_EQ(liveIds(m_store.read(m_path)).front(), 1);
     {
         TableStore other;
@@ -174,15 +178,66 @@ TEST_F(TableStoreTest, ChangeByAnotherStoreIsNeverHidden)
 // picture read so close to the file's last change must not be trusted.
 TEST_F(TableStoreTest, ChangeInTheSameTickIsNeverHidden)
 {
-    const timespec stamp = mtimeOf(m_path);
+    const timespec stamp = dbftest::modificationTime(m_path);
     EXPECT_EQ(liveIds(m_store.read(m_path)).front(), 1);
     {
         TableStore other;
         TableWriter w(other, m_path);
         w.overwrite(0, row(88, "acelasi"));
     }
-    setMtime(m_path, stamp);
+    dbftest::setModificationTime(m_path, stamp);
     EXPECT_EQ(liveIds(m_store.read(m_path)).front(), 88);
+}
+
+// A writer starts from the store's picture and leaves it the picture of what it wrote: neither
+// reads the file beyond its first bytes, and both are exactly what a fresh read gives.
+TEST_F(TableStoreTest, PictureAfterOwnWriteIsTheFile)
+{
+    const struct
+    {
+        const char *what;
+        std::function<void(TableWriter &)> change;
+    } steps[] = {
+        {"append", [](TableWriter &w) { w.append(row(6, "nou")); }},
+        {"overwrite", [](TableWriter &w) { w.overwrite(2, row(30, "trei")); }},
+        {"delete", [](TableWriter &w) { w.markDeleted(1); }},
+        {"append, change and delete it",
+         [](TableWriter &w) {
+             w.append(row(7, "x"));
+             const int last = w.current()->recordCount() - 1;
+             w.overwrite(last, row(8, "y"));
+             EXPECT_EQ(w.current()->value(last, 0), Value::number(8));
+             w.markDeleted(last);
+         }},
+        {"overwrite twice, then delete",
+         [](TableWriter &w) {
+             w.overwrite(3, row(40, "a"));
+             w.overwrite(3, row(41, "b"));
+             w.markDeleted(3);
+             w.overwrite(4, row(50, "c"));
+         }},
+        {"many appends",
+         [](TableWriter &w) {
+             for (int i = 0; i < 40; ++i)
+                 w.append(row(100 + i, "m"));
+         }},
+    };
+    // Three rounds: more writers than a picture keeps separate pieces for.
+    for (int round = 0; round < 3; ++round) {
+        for (const auto &s : steps) {
+            SCOPED_TRACE(s.what);
+            g_largestRead = 0;
+            fileio::hooks().pread = recordingRead;
+            {
+                TableWriter w(m_store, m_path);
+                s.change(w);
+            }
+            const TablePtr reopened = m_store.read(m_path);
+            fileio::hooks() = fileio::defaultHooks();
+            EXPECT_LE(g_largestRead, 32) << "the table was read again";
+            expectSamePicture(reopened, TableStore().read(m_path));
+        }
+    }
 }
 
 TEST_F(TableStoreTest, OneWriterPerTableAndStore)
@@ -213,6 +268,7 @@ TEST_F(TableStoreTest, PackKeepsLiveRecordsInOrder)
         w.markDeleted(0);
         w.markDeleted(3);
     }
+    const QByteArray marked = dbftest::readFile(m_path);
     m_store.pack(m_path);
     EXPECT_EQ(liveIds(m_store.read(m_path)), (std::vector<int>{2, 3, 5}));
     EXPECT_EQ(TableStore().read(m_path)->recordCount(), 3);
@@ -220,7 +276,11 @@ TEST_F(TableStoreTest, PackKeepsLiveRecordsInOrder)
     const QByteArray after = dbftest::readFile(m_path);
     const int headerLength = 32 + 2 * 32 + 1;
     EXPECT_EQ(after.size(), headerLength + 3 * 17 + 1);
-    EXPECT_EQ(after.mid(8, 24), before.mid(8, 24)); // lengths, language byte, reserved bytes
+    EXPECT_EQ(after.mid(8, 8), before.mid(8, 8));     // lengths, reserved, transaction, encryption
+    EXPECT_EQ(after.mid(20, 12), before.mid(20, 12)); // reserved bytes, language byte
+    // The write generation goes on through the pack: each writer raised it by one.
+    EXPECT_EQ(generationOf(marked), generationOf(before) + 1);
+    EXPECT_EQ(generationOf(after), generationOf(marked) + 1);
     EXPECT_EQ(after.mid(32, headerLength - 32), before.mid(32, headerLength - 32));
     EXPECT_EQ(quint8(after[4]), 3);
     EXPECT_EQ(after.back(), char(0x1A));
@@ -293,6 +353,7 @@ TEST_F(TableStoreTest, FailedAppendLeavesTheTableReadable)
     }
     fileio::hooks() = fileio::defaultHooks();
     EXPECT_EQ(liveIds(TableStore().read(m_path)), (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(liveIds(m_store.read(m_path)), (std::vector<int>{1, 2, 3, 4, 5}));
     // The next append takes the place of the uncounted record.
     {
         TableWriter w(m_store, m_path);
