@@ -701,6 +701,10 @@ void EvidentaTest::deleteContract()
 {
     TestDatabase db;
     standardRegister(db);
+    // Two contracts stay behind, the later one with an act of its own.
+    db.addContract(1, 10, 103, 7, false, QStringLiteral("01.04.2024"),
+                   QStringLiteral("01.04.2024"));
+    db.addAct(1, 10, 103, 1002, QStringLiteral("CERERE"));
     TEvidenta w(db.dm);
     QList<QStringList> ran;
     w.setStatementObserver([&](const QStringList &sql) { ran << sql; });
@@ -715,9 +719,12 @@ void EvidentaTest::deleteContract()
         QCOMPARE(g_messages.first().kind, int(TErori::Confirmation));
         QCOMPARE(g_messages.last().text, QStringLiteral("\rContractul a fost sters!"));
         QCOMPARE(g_messages.last().kind, int(TErori::Information));
-        // The employee's last (here: only) contract is current.
-        QCOMPARE(w.Cx->asString(QStringLiteral("IDCIM")), QStringLiteral("101"));
-        QCOMPARE(w.Dx->filter(), QStringLiteral("IDCIM=101"));
+        // The employee's last contract is current, with its acts below.
+        QCOMPARE(w.Cx->recordCount(), 2);
+        QCOMPARE(w.Cx->asString(QStringLiteral("IDCIM")), QStringLiteral("103"));
+        QCOMPARE(w.Dx->filter(), QStringLiteral("IDCIM=103"));
+        QCOMPARE(w.Dx->asString(QStringLiteral("IDACT")), QStringLiteral("1002"));
+        QVERIFY(w.EditActB->isEnabled());
     });
     QCOMPARE(
         db.lastLog(),
@@ -727,8 +734,8 @@ void EvidentaTest::deleteContract()
              QList<QStringList>({QStringList{"DELETE FROM \"" + folder + "/Acte.dbf\""} + where,
                                  QStringList{"DELETE FROM \"" + folder + "/CIM.dbf\""} + where}));
     QCOMPARE(db.rows(QStringLiteral("SELECT IDCIM FROM \"%1/CIM.dbf\" ORDER BY IDCIM")),
-             QStringList({"101", "102"}));
-    QVERIFY(db.rows(QStringLiteral("SELECT IDACT FROM \"%1/Acte.dbf\"")).isEmpty());
+             QStringList({"101", "102", "103"}));
+    QCOMPARE(db.rows(QStringLiteral("SELECT IDACT FROM \"%1/Acte.dbf\"")), QStringList("1002"));
 }
 
 void EvidentaTest::cancelWritesNothing()
