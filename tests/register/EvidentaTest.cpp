@@ -564,6 +564,7 @@ void EvidentaTest::deleteEmployee()
 {
     TestDatabase db;
     standardRegister(db);
+    db.addEmployee(1, 14, QStringLiteral("ZAHARIA DAN"));
     TEvidenta w(db.dm);
     QList<QStringList> ran;
     w.setStatementObserver([&](const QStringList &sql) { ran << sql; });
@@ -580,7 +581,7 @@ void EvidentaTest::deleteEmployee()
         QCOMPARE(g_messages.last().kind, int(TErori::Information));
         // Back on the unit's first employee.
         QCOMPARE(w.Bx->asString(QStringLiteral("NUME")), QStringLiteral("ANDREI MARIA"));
-        QCOMPARE(w.Bx->recordCount(), 1);
+        QCOMPARE(w.Bx->recordCount(), 2);
         QCOMPARE(w.Cx->filter(), QStringLiteral("IDSAL=11"));
     });
     QCOMPARE(db.lastLog(), QStringLiteral("Stergere Unitatea: ALFA SRL, Salariat: POPESCU ION"));
@@ -590,7 +591,7 @@ void EvidentaTest::deleteEmployee()
                        QStringList{"DELETE FROM \"" + folder + "/CIM.dbf\""} + where,
                        QStringList{"DELETE FROM \"" + folder + "/Acte.dbf\""} + where}));
     QCOMPARE(db.rows(QStringLiteral("SELECT IDSAL FROM \"%1/Salariati.dbf\" ORDER BY IDSAL")),
-             QStringList({"11", "12"}));
+             QStringList({"11", "12", "14"}));
     QCOMPARE(db.rows(QStringLiteral("SELECT IDCIM FROM \"%1/CIM.dbf\"")), QStringList("102"));
     QVERIFY(db.rows(QStringLiteral("SELECT IDACT FROM \"%1/Acte.dbf\"")).isEmpty());
 }
