@@ -63,8 +63,9 @@ void DetachTables(const QStringList &files);
 // Writes the archive of the listed files (full paths, as IncarcaFisiere gives them) to
 // target. The archive is written under a temporary name beside target and renamed into
 // place at the end, so a failure never leaves a partial file and keeps an earlier archive.
-// Files, and 1 MiB pieces of large files, are compressed on several threads (threads <= 0:
-// every core); the bytes do not depend on the number of threads. Throws ArchiveError.
+// Each stream is the one a single level-9 compression of the whole file gives. Several
+// files are compressed at once (threads <= 0: every core); the bytes do not depend on the
+// number of threads. Throws ArchiveError.
 void CompressFiles(const QStringList &files, const QString &target, const Progress &progress = {},
                    int threads = 0);
 

@@ -1,4 +1,4 @@
-#include "backup/ArchiveWriter.h"
+#include "backup/Archive.h"
 
 #include "backup/LittleEndian.h"
 #include "engine/Cp1250.h"
@@ -10,46 +10,34 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <limits>
+#include <memory>
 #include <mutex>
+#include <numeric>
 #include <thread>
 #include <vector>
 
-// Each file is one zlib stream, but a large file is compressed in pieces on several threads:
-// every piece is a raw deflate run at level 9 primed with the 32 KiB before it, ended by a
-// sync flush (the last one by the final block), so the pieces laid end to end form one valid
-// stream and the window still reaches back across their borders. The header and the Adler-32
-// of the whole file are added by the appending thread. A file of one piece gives exactly the
-// bytes of a one-shot compress2. The bytes depend on the piece size only, never on the number
-// of threads.
+// Each file is one deflate run at level 9 over the whole file, so its stream has exactly the
+// bytes of a one-shot level-9 compression, whatever the number of threads. Only whole files
+// are spread over threads, the largest first so that the longest run starts at once. A file is
+// read in chunks; its stream is kept in memory while a budget shared by all files allows, in
+// an unnamed scratch file beyond it. The calling thread appends the entries in name order.
 namespace backup {
 namespace {
 
-constexpr qint64 kPieceSize = 1024 * 1024;
-constexpr qint64 kWindow = 32 * 1024;
-// Pieces that may be finished ahead of the one being appended, per thread; this bounds memory.
-constexpr std::size_t kAheadPerThread = 2;
+constexpr qint64 kChunk = 128 * 1024;
+// Compressed bytes that may wait in memory for their turn, over all files.
+constexpr qint64 kMemoryBudget = 8 * 1024 * 1024;
 
 struct Entry
 {
     QString path;
     QByteArray name;
     qint32 size = 0;
-};
-
-struct Piece
-{
-    std::size_t entry = 0;
-    qint64 offset = 0;
-    qint64 length = 0;
-    bool last = false;
-    // Filled by a worker.
-    bool done = false;
-    QByteArray deflated;
-    uLong adler = 0;
-    QString error;
 };
 
 [[noreturn]] void fail(const QString &text)
@@ -67,53 +55,157 @@ QByteArray storedName(const QString &path)
     return bytes;
 }
 
-void deflatePiece(const Entry &entry, Piece &piece)
+void writeAll(QSaveFile &out, const char *bytes, qint64 size)
+{
+    if (out.write(bytes, size) != size)
+        fail(QStringLiteral("Cannot write the archive %1: %2")
+                 .arg(out.fileName(), out.errorString()));
+}
+
+void writeAll(QSaveFile &out, const QByteArray &bytes)
+{
+    writeAll(out, bytes.constData(), bytes.size());
+}
+
+// The compressed stream of one file: written by one worker, then read once by the appending
+// thread. The scratch file has no name (std::tmpfile), so nothing of it outlives the process.
+class Spool
+{
+public:
+    explicit Spool(std::atomic<qint64> &held) : m_held(held) {}
+    Spool(const Spool &) = delete;
+    Spool &operator=(const Spool &) = delete;
+    ~Spool()
+    {
+        release();
+        if (m_file)
+            std::fclose(m_file);
+    }
+
+    void append(const char *bytes, qint64 size)
+    {
+        if (!m_file) {
+            if (m_held.fetch_add(size) + size <= kMemoryBudget) {
+                m_memory.append(bytes, size);
+                return;
+            }
+            m_held.fetch_sub(size);
+            m_file = std::tmpfile();
+            if (!m_file)
+                fail(QStringLiteral("Cannot create a scratch file for the archive"));
+            put(m_memory.constData(), m_memory.size());
+            release();
+        }
+        put(bytes, size);
+    }
+
+    void copyTo(QSaveFile &out)
+    {
+        writeAll(out, m_memory);
+        release();
+        if (!m_file)
+            return;
+        if (std::fflush(m_file) != 0 || std::fseek(m_file, 0, SEEK_SET) != 0)
+            fail(QStringLiteral("Cannot read back the scratch file of the archive"));
+        QByteArray buffer(kChunk, Qt::Uninitialized);
+        std::size_t got;
+        while ((got = std::fread(buffer.data(), 1, kChunk, m_file)) > 0)
+            writeAll(out, buffer.constData(), static_cast<qint64>(got));
+        if (std::ferror(m_file))
+            fail(QStringLiteral("Cannot read back the scratch file of the archive"));
+    }
+
+private:
+    void put(const char *bytes, qint64 size)
+    {
+        if (size > 0 && std::fwrite(bytes, 1, static_cast<std::size_t>(size), m_file) !=
+                            static_cast<std::size_t>(size))
+            fail(QStringLiteral("Cannot write a scratch file for the archive"));
+    }
+
+    void release()
+    {
+        m_held.fetch_sub(m_memory.size());
+        m_memory = QByteArray();
+    }
+
+    std::atomic<qint64> &m_held;
+    QByteArray m_memory;
+    std::FILE *m_file = nullptr;
+};
+
+// Compresses the file into spool; returns early, leaving it incomplete, once cancel is set.
+void deflateFile(const Entry &entry, Spool &spool, const std::atomic<bool> &cancel)
 {
     QFile in(entry.path);
     if (!in.open(QIODevice::ReadOnly))
         fail(QStringLiteral("Cannot read the file %1: %2").arg(entry.path, in.errorString()));
-    const qint64 primed = std::min(piece.offset, kWindow);
-    QByteArray input(primed + piece.length, Qt::Uninitialized);
-    if (!in.seek(piece.offset - primed) || in.read(input.data(), input.size()) != input.size())
-        fail(QStringLiteral("The file %1 changed while it was being saved").arg(entry.path));
-    char probe;
-    if (piece.last && in.read(&probe, 1) != 0)
-        fail(QStringLiteral("The file %1 changed while it was being saved").arg(entry.path));
-
     z_stream zs{};
-    if (deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) !=
-        Z_OK)
+    if (deflateInit(&zs, Z_BEST_COMPRESSION) != Z_OK)
         fail(QStringLiteral("Out of memory while compressing %1").arg(entry.path));
     struct End
     {
         z_stream &zs;
         ~End() { deflateEnd(&zs); }
     } end{zs};
-    auto *bytes = reinterpret_cast<Bytef *>(input.data());
-    if (primed > 0)
-        deflateSetDictionary(&zs, bytes, static_cast<uInt>(primed));
-    piece.deflated.resize(
-        static_cast<qsizetype>(deflateBound(&zs, static_cast<uLong>(piece.length)) + 16));
-    zs.next_in = bytes + primed;
-    zs.avail_in = static_cast<uInt>(piece.length);
-    zs.next_out = reinterpret_cast<Bytef *>(piece.deflated.data());
-    zs.avail_out = static_cast<uInt>(piece.deflated.size());
-    const int status = deflate(&zs, piece.last ? Z_FINISH : Z_SYNC_FLUSH);
-    if (status != (piece.last ? Z_STREAM_END : Z_OK) || zs.avail_in != 0)
+
+    QByteArray input(kChunk, Qt::Uninitialized);
+    QByteArray output(kChunk, Qt::Uninitialized);
+    qint64 remaining = entry.size;
+    int flush = Z_NO_FLUSH;
+    int status = Z_OK;
+    while (flush != Z_FINISH) {
+        if (cancel)
+            return;
+        const qint64 length = std::min(remaining, kChunk);
+        if (in.read(input.data(), length) != length)
+            fail(QStringLiteral("The file %1 changed while it was being saved").arg(entry.path));
+        remaining -= length;
+        if (remaining == 0) {
+            char probe;
+            if (in.read(&probe, 1) != 0)
+                fail(
+                    QStringLiteral("The file %1 changed while it was being saved").arg(entry.path));
+            flush = Z_FINISH;
+        }
+        zs.next_in = reinterpret_cast<Bytef *>(input.data());
+        zs.avail_in = static_cast<uInt>(length);
+        do {
+            zs.next_out = reinterpret_cast<Bytef *>(output.data());
+            zs.avail_out = static_cast<uInt>(kChunk);
+            status = deflate(&zs, flush);
+            if (status == Z_STREAM_ERROR)
+                fail(QStringLiteral("Cannot compress the file %1").arg(entry.path));
+            spool.append(output.constData(), kChunk - zs.avail_out);
+        } while (zs.avail_out == 0);
+    }
+    if (status != Z_STREAM_END)
         fail(QStringLiteral("Cannot compress the file %1").arg(entry.path));
-    piece.deflated.resize(static_cast<qsizetype>(zs.total_out));
-    piece.adler = adler32(adler32(0, nullptr, 0), bytes + primed, static_cast<uInt>(piece.length));
 }
 
-// Workers take pieces in order, never more than a fixed number ahead of the piece the
-// calling thread is appending, which therefore is always being worked on or done.
+struct Job
+{
+    explicit Job(std::atomic<qint64> &held) : spool(held) {}
+    Spool spool;
+    // Set by a worker under the pipeline's lock.
+    bool done = false;
+    QString error;
+};
+
+// Workers take whole files, largest first; the calling thread takes them back in name order.
 class Pipeline
 {
 public:
-    Pipeline(const std::vector<Entry> &entries, std::vector<Piece> &pieces, int threads)
-        : m_entries(entries), m_pieces(pieces),
-          m_ahead(kAheadPerThread * static_cast<std::size_t>(threads))
+    Pipeline(const std::vector<Entry> &entries, int threads) : m_entries(entries)
     {
+        m_jobs.reserve(entries.size());
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            m_jobs.push_back(std::make_unique<Job>(m_held));
+        m_order.resize(entries.size());
+        std::iota(m_order.begin(), m_order.end(), std::size_t(0));
+        std::stable_sort(m_order.begin(), m_order.end(), [&](std::size_t a, std::size_t b) {
+            return entries[a].size > entries[b].size;
+        });
         try {
             for (int i = 0; i < threads; ++i)
                 m_workers.emplace_back([this] { work(); });
@@ -123,35 +215,31 @@ public:
         }
     }
 
+    Pipeline(const Pipeline &) = delete;
+    Pipeline &operator=(const Pipeline &) = delete;
     ~Pipeline() { stop(); }
 
-    // Waits for piece index, letting the progress hooks pump meanwhile; throws its error.
-    // The piece's output may be taken; it is not touched by the workers again.
-    Piece &take(std::size_t index, const Progress &progress)
+    // Waits for the file at index, letting the progress hooks pump meanwhile; throws its
+    // error. The workers do not touch the job again.
+    Job &take(std::size_t index, const Progress &progress)
     {
+        Job &job = *m_jobs[index];
         std::unique_lock lock(m_mutex);
-        m_head = index;
-        m_changed.notify_all();
-        Piece &piece = m_pieces[index];
         while (
-            !m_changed.wait_for(lock, std::chrono::milliseconds(100), [&] { return piece.done; })) {
+            !m_changed.wait_for(lock, std::chrono::milliseconds(100), [&] { return job.done; })) {
             lock.unlock();
             progress.doPump();
             lock.lock();
         }
-        if (!piece.error.isEmpty())
-            fail(piece.error);
-        return piece;
+        if (!job.error.isEmpty())
+            fail(job.error);
+        return job;
     }
 
 private:
     void stop()
     {
-        {
-            std::lock_guard lock(m_mutex);
-            m_cancel = true;
-        }
-        m_changed.notify_all();
+        m_cancel = true;
         for (std::thread &worker : m_workers)
             worker.join();
     }
@@ -161,68 +249,44 @@ private:
         for (;;) {
             std::size_t index;
             {
-                std::unique_lock lock(m_mutex);
-                m_changed.wait(lock, [&] {
-                    return m_cancel || m_next >= m_pieces.size() || m_next < m_head + m_ahead;
-                });
-                if (m_cancel || m_next >= m_pieces.size())
+                std::lock_guard lock(m_mutex);
+                if (m_cancel || m_next >= m_order.size())
                     return;
-                index = m_next++;
+                index = m_order[m_next++];
             }
-            Piece &piece = m_pieces[index];
+            Job &job = *m_jobs[index];
             QString error;
             try {
-                deflatePiece(m_entries[piece.entry], piece);
-            } catch (const ArchiveError &e) {
+                deflateFile(m_entries[index], job.spool, m_cancel);
+            } catch (const std::exception &e) {
                 error = QString::fromStdString(e.what());
             }
             {
                 std::lock_guard lock(m_mutex);
-                piece.error = error;
-                piece.done = true;
+                job.error = error;
+                job.done = true;
             }
             m_changed.notify_all();
         }
     }
 
     const std::vector<Entry> &m_entries;
-    std::vector<Piece> &m_pieces;
-    const std::size_t m_ahead;
+    std::atomic<qint64> m_held{0};
+    std::vector<std::unique_ptr<Job>> m_jobs;
+    std::vector<std::size_t> m_order;
     std::vector<std::thread> m_workers;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::size_t m_next = 0;
-    std::size_t m_head = 0;
-    bool m_cancel = false;
+    std::atomic<bool> m_cancel{false};
 };
-
-void writeAll(QSaveFile &out, const QByteArray &bytes)
-{
-    if (out.write(bytes) != bytes.size())
-        fail(QStringLiteral("Cannot write the archive %1: %2")
-                 .arg(out.fileName(), out.errorString()));
-}
-
-QByteArray be32(uLong value)
-{
-    const char bytes[4] = {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
-                           static_cast<char>(value >> 8), static_cast<char>(value)};
-    return QByteArray(bytes, 4);
-}
 
 } // namespace
 
 void CompressFiles(const QStringList &files, const QString &target, const Progress &progress,
                    int threads)
 {
-    detail::compressFiles(files, target, progress, threads, kPieceSize);
-}
-
-void detail::compressFiles(const QStringList &files, const QString &target,
-                           const Progress &progress, int threads, qint64 pieceSize)
-{
     std::vector<Entry> entries;
-    std::vector<Piece> pieces;
     for (const QString &path : files) {
         const QFileInfo info(path);
         if (!info.isFile())
@@ -231,16 +295,7 @@ void detail::compressFiles(const QStringList &files, const QString &target,
             continue;
         if (info.size() > std::numeric_limits<qint32>::max())
             fail(QStringLiteral("The file %1 is too large for the archive").arg(path));
-        const qint64 size = info.size();
-        for (qint64 offset = 0; offset < size; offset += pieceSize) {
-            Piece piece;
-            piece.entry = entries.size();
-            piece.offset = offset;
-            piece.length = std::min(pieceSize, size - offset);
-            piece.last = offset + piece.length == size;
-            pieces.push_back(std::move(piece));
-        }
-        entries.push_back({path, storedName(path), static_cast<qint32>(size)});
+        entries.push_back({path, storedName(path), static_cast<qint32>(info.size())});
     }
     if (entries.empty())
         fail(QStringLiteral("There is nothing to save into %1").arg(target));
@@ -249,33 +304,18 @@ void detail::compressFiles(const QStringList &files, const QString &target,
     if (!out.open(QIODevice::WriteOnly))
         fail(QStringLiteral("Cannot write the archive %1: %2").arg(target, out.errorString()));
 
-    if (threads <= 0)
-        threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    Pipeline pipeline(
-        entries, pieces,
-        static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(threads), pieces.size())));
-
     const int count = static_cast<int>(entries.size());
     progress.doSetMaximum(count);
     writeAll(out, le32(count));
-    uLong adler = 0;
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        const std::size_t e = pieces[i].entry;
-        if (pieces[i].offset == 0) {
-            progress.doSetPosition(static_cast<int>(e));
-            progress.doPump();
-            const Entry &entry = entries[e];
-            // 0x78 0xDA: deflate, 32 KiB window, level 9.
-            writeAll(out, le32(static_cast<qint32>(entry.name.size())) + entry.name +
-                              le32(entry.size) + QByteArrayLiteral("\x78\xDA"));
-            adler = adler32(0, nullptr, 0);
-        }
-        Piece &piece = pipeline.take(i, progress);
-        writeAll(out, piece.deflated);
-        piece.deflated = QByteArray();
-        adler = adler32_combine(adler, piece.adler, static_cast<z_off_t>(piece.length));
-        if (piece.last)
-            writeAll(out, be32(adler));
+    if (threads <= 0)
+        threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    Pipeline pipeline(entries, std::min(threads, count));
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+        progress.doSetPosition(static_cast<int>(e));
+        progress.doPump();
+        const Entry &entry = entries[e];
+        writeAll(out, le32(static_cast<qint32>(entry.name.size())) + entry.name + le32(entry.size));
+        pipeline.take(e, progress).spool.copyTo(out);
     }
     if (!out.commit())
         fail(QStringLiteral("Cannot write the archive %1: %2").arg(target, out.errorString()));

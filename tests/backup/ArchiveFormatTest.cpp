@@ -1,9 +1,11 @@
 #include "BackupFixture.h"
 
 #include "backup/Archive.h"
-#include "backup/ArchiveWriter.h"
 #include "engine/Cp1250.h"
 
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QtEndian>
 
 #include <zlib.h>
@@ -115,58 +117,132 @@ TEST_F(ArchiveFormat, ReaderAcceptsArchivesOfAnotherWriter)
     EXPECT_EQ(readFile(target + "/CIM.dbf"), second);
 }
 
-// The entries of an archive read with plain zlib, independently of the reader under test.
-QList<std::pair<QByteArray, QByteArray>> parse(const QByteArray &archive)
+// The entries of an archive read with plain zlib, independently of the reader under test:
+// name, stated size and the stream as stored.
+struct Stored
 {
-    QList<std::pair<QByteArray, QByteArray>> entries;
+    QByteArray name;
+    qint32 size = 0;
+    QByteArray stream;
+};
+
+QList<Stored> parse(const QByteArray &archive)
+{
+    QList<Stored> entries;
     const qint32 count = qFromLittleEndian<qint32>(archive.constData());
     qsizetype at = 4;
     for (qint32 i = 0; i < count; ++i) {
+        Stored stored;
         const qint32 nameLength = qFromLittleEndian<qint32>(archive.constData() + at);
-        const QByteArray name = archive.mid(at + 4, nameLength);
-        const qint32 size = qFromLittleEndian<qint32>(archive.constData() + at + 4 + nameLength);
+        stored.name = archive.mid(at + 4, nameLength);
+        stored.size = qFromLittleEndian<qint32>(archive.constData() + at + 4 + nameLength);
         at += 8 + nameLength;
         const auto [content, used] = inflateAt(archive.mid(at));
-        EXPECT_GT(used, 0) << name.constData();
-        EXPECT_EQ(content.size(), size) << name.constData();
+        EXPECT_GT(used, 0) << stored.name.constData();
+        EXPECT_EQ(content.size(), stored.size) << stored.name.constData();
+        stored.stream = archive.mid(at, used);
         at += used;
-        entries.append({name, content});
+        entries.append(stored);
     }
     EXPECT_EQ(at, archive.size());
     return entries;
 }
 
-TEST_F(ArchiveFormat, PiecesAndThreadsDoNotChangeTheBytesOrTheContent)
+// Fixed-width records as a table file holds them: names, personal numbers, dates, amounts.
+QByteArray records(int length, int seed)
 {
-    const QString data = folder("Data");
-    QStringList files;
-    QList<std::pair<QByteArray, QByteArray>> expectedEntries;
-    QByteArray wholeFiles = le32(7);
-    for (int i = 0; i < 7; ++i) {
-        const QByteArray bytes = i % 2 ? noise(100000 * i + 1, i) : text(400000 + 1000 * i, i);
-        const QByteArray name = QStringLiteral("f%1.dbf").arg(i).toLatin1();
-        writeFile(data + "/" + name, bytes);
-        files.append(data + "/" + name);
-        expectedEntries.append({name, bytes});
-        wholeFiles += entry(name, bytes);
+    static const char *const names[] = {"POPESCU ION", "IONESCU MARIA", "STAN ELENA",
+                                        "DUMITRU VASILE", "CONSTANTIN ANA"};
+    QRandomGenerator random(static_cast<quint32>(seed));
+    QByteArray out;
+    out.reserve(length);
+    while (out.size() < length) {
+        out.append(QStringLiteral(" %1%2%3%4%5")
+                       .arg(QLatin1String(names[random.bounded(5)]), -30)
+                       .arg(random.bounded(1000000, 9999999))
+                       .arg(QStringLiteral("2024%1%2")
+                                .arg(random.bounded(1, 13), 2, 10, QLatin1Char('0'))
+                                .arg(random.bounded(1, 29), 2, 10, QLatin1Char('0')))
+                       .arg(random.bounded(100000), 12)
+                       .arg(random.bounded(2) ? "T" : "F")
+                       .toLatin1());
     }
-    // Pieces far smaller than the window, around it, and larger than every file.
-    for (const qint64 pieceSize : {qint64(1000), qint64(32768 + 7), qint64(1 << 20)}) {
-        SCOPED_TRACE(pieceSize);
-        QByteArray first;
-        for (const int threads : {1, 3, 8}) {
-            const QString target =
-                root() + QStringLiteral("/t%1-%2.slr").arg(threads).arg(pieceSize);
-            backup::detail::compressFiles(files, target, {}, threads, pieceSize);
-            const QByteArray archive = readFile(target);
-            if (first.isEmpty())
-                first = archive;
-            EXPECT_TRUE(archive == first) << threads << " threads";
-        }
-        EXPECT_EQ(parse(first), expectedEntries);
-        if (pieceSize == 1 << 20) {
-            EXPECT_TRUE(first == wholeFiles) << "a file of one piece is a one-shot compress2";
-        }
+    out.truncate(length);
+    return out;
+}
+
+// 1 MiB blocks of records and of bytes that do not compress, by turns.
+QByteArray mixed(int length, int seed)
+{
+    QByteArray out;
+    for (int block = 0; out.size() < length; ++block)
+        out += block % 2 ? noise(1 << 20, seed + block) : records(1 << 20, seed + block);
+    out.truncate(length);
+    return out;
+}
+
+// What the Python zlib module makes of each file at level 9: a second, independent user of
+// the library sets up the stream its own way.
+QList<QByteArray> pythonStreams(const QStringList &files, const QString &outFolder)
+{
+    QStringList arguments{"-c", "import sys, zlib\n"
+                                "for src, dst in zip(sys.argv[1::2], sys.argv[2::2]):\n"
+                                "    data = open(src, 'rb').read()\n"
+                                "    open(dst, 'wb').write(zlib.compress(data, 9))\n"};
+    QStringList outputs;
+    for (const QString &file : files) {
+        outputs.append(outFolder + "/" + QFileInfo(file).fileName() + ".z");
+        arguments << file << outputs.last();
+    }
+    QProcess python;
+    python.start(VEMORA_PYTHON, arguments);
+    EXPECT_TRUE(python.waitForFinished(120000));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().constData();
+    QList<QByteArray> streams;
+    for (const QString &output : outputs)
+        streams.append(readFile(output));
+    return streams;
+}
+
+TEST_F(ArchiveFormat, EachStreamIsTheOneShotLevelNineCompressionWhateverTheThreads)
+{
+    // Names put the largest file last, so it is appended last but compressed first.
+    const QList<std::pair<QByteArray, QByteArray>> files = {
+        {"a-empty.txt", {}},
+        {"b-one-byte.txt", "x"},
+        {"c-one-mib.dbf", records(1 << 20, 1)},
+        {"d-table.dbf", records(4000000, 2)},
+        {"e-mixed.bin", mixed(20000000, 3)},
+    };
+    const QString data = folder("Data");
+    QStringList paths;
+    for (const auto &[name, bytes] : files) {
+        writeFile(data + "/" + name, bytes);
+        paths.append(data + "/" + name);
+    }
+
+    QByteArray first;
+    for (const int threads : {1, 3, 8}) {
+        const QString target = root() + QStringLiteral("/t%1.slr").arg(threads);
+        backup::CompressFiles(paths, target, {}, threads);
+        const QByteArray archive = readFile(target);
+        if (first.isEmpty())
+            first = archive;
+        EXPECT_TRUE(archive == first) << threads << " threads";
+    }
+
+    const QList<Stored> stored = parse(first);
+    const QList<QByteArray> expected = pythonStreams(paths.mid(1), folder("Python"));
+    ASSERT_EQ(stored.size(), files.size() - 1) << "the empty file is not stored";
+    ASSERT_EQ(expected.size(), stored.size());
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        const auto &[name, bytes] = files[i + 1];
+        SCOPED_TRACE(name.constData());
+        EXPECT_EQ(stored[i].name, name);
+        EXPECT_EQ(stored[i].size, bytes.size());
+        EXPECT_FALSE(expected[i].isEmpty());
+        EXPECT_TRUE(stored[i].stream == expected[i])
+            << stored[i].stream.size() << " bytes, python " << expected[i].size();
     }
 }
 
