@@ -72,6 +72,23 @@ TNumericF *ActDialog::digitsInput(const char *name, int digits)
     return edit;
 }
 
+ActRecord ActDialog::record() const
+{
+    ActRecord act;
+    act.kind = m_kind;
+    act.number = actNumber();
+    act.date = DataA->date();
+    fillRecord(act);
+    return act;
+}
+
+void ActDialog::load(const ActRecord &act)
+{
+    NrA->setText(QString::number(act.number));
+    DataA->setDate(act.date);
+    loadFields(act);
+}
+
 qint64 ActDialog::actNumber() const
 {
     return qint64(NrA->value());

@@ -28,8 +28,8 @@ public:
     virtual void ResetFields() = 0;
 
     // The inputs as an act, and an act put into the inputs (an edit).
-    virtual ActRecord record() const = 0;
-    virtual void load(const ActRecord &act) = 0;
+    ActRecord record() const;
+    void load(const ActRecord &act);
 
     ActKind kind() const { return m_kind; }
 
@@ -50,6 +50,9 @@ protected:
     // The dialog's checks, in its order; true when the act may be saved. A refusal has
     // already been shown.
     virtual bool accepts() = 0;
+    // The kind's own fields, from the inputs into act and back.
+    virtual void fillRecord(ActRecord &act) const = 0;
+    virtual void loadFields(const ActRecord &act) = 0;
     // After a new act was saved and its number remembered.
     virtual void rememberNew() {}
 

@@ -2,8 +2,8 @@
 
 #include "acts/ActClock.h"
 #include "acts/MemoEdit.h"
-#include "ui/TNumericF.h"
 #include "ui/TErori.h"
+#include "ui/TNumericF.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -68,23 +68,16 @@ void TAddActA::ResetFields()
     DataA->setDate(ActToday());
 }
 
-ActRecord TAddActA::record() const
+void TAddActA::fillRecord(ActRecord &act) const
 {
-    ActRecord act;
-    act.kind = kind();
-    act.number = actNumber();
-    act.date = DataA->date();
     act.obs1 = Obs1->text();
     act.obs2 = Obs2->text();
     act.obs3 = Obs3->text();
     act.obs4 = Obs4->text();
-    return act;
 }
 
-void TAddActA::load(const ActRecord &act)
+void TAddActA::loadFields(const ActRecord &act)
 {
-    NrA->setText(QString::number(act.number));
-    DataA->setDate(act.date);
     Obs1->setText(act.obs1);
     Obs2->setText(act.obs2);
     Obs3->setText(act.obs3);

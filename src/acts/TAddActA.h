@@ -12,8 +12,6 @@ public:
     explicit TAddActA(DataModule &dm, QWidget *parent = nullptr);
 
     void ResetFields() override;
-    ActRecord record() const override;
-    void load(const ActRecord &act) override;
 
     MemoEdit *Obs1 = nullptr;
     MemoEdit *Obs2 = nullptr;
@@ -25,5 +23,7 @@ protected:
     bool accepts() override;
 
 private:
+    void fillRecord(ActRecord &act) const override;
+    void loadFields(const ActRecord &act) override;
     void setupUi();
 };

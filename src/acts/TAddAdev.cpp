@@ -51,21 +51,14 @@ void TAddAdev::ResetFields()
     Obs2->setText(QStringLiteral("0"));
 }
 
-ActRecord TAddAdev::record() const
+void TAddAdev::fillRecord(ActRecord &act) const
 {
-    ActRecord act;
-    act.kind = kind();
-    act.number = actNumber();
-    act.date = DataA->date();
     act.obs1 = Obs1->text();
     act.obs2 = Obs2->text();
-    return act;
 }
 
-void TAddAdev::load(const ActRecord &act)
+void TAddAdev::loadFields(const ActRecord &act)
 {
-    NrA->setText(QString::number(act.number));
-    DataA->setDate(act.date);
     Obs1->setText(act.obs1);
     Obs2->setText(act.obs2);
 }

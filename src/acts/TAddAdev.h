@@ -11,8 +11,6 @@ public:
     explicit TAddAdev(DataModule &dm, QWidget *parent = nullptr);
 
     void ResetFields() override;
-    ActRecord record() const override;
-    void load(const ActRecord &act) override;
 
     TNumericF *Obs1 = nullptr;
     TNumericF *Obs2 = nullptr;
@@ -22,5 +20,7 @@ protected:
     bool accepts() override;
 
 private:
+    void fillRecord(ActRecord &act) const override;
+    void loadFields(const ActRecord &act) override;
     void setupUi();
 };

@@ -37,20 +37,13 @@ void TAddCerere::ResetFields()
     DataA->setDate(ActToday());
 }
 
-ActRecord TAddCerere::record() const
+void TAddCerere::fillRecord(ActRecord &act) const
 {
-    ActRecord act;
-    act.kind = kind();
-    act.number = actNumber();
-    act.date = DataA->date();
     act.obs1 = Obs1->text();
-    return act;
 }
 
-void TAddCerere::load(const ActRecord &act)
+void TAddCerere::loadFields(const ActRecord &act)
 {
-    NrA->setText(QString::number(act.number));
-    DataA->setDate(act.date);
     Obs1->setText(act.obs1);
 }
 

@@ -11,8 +11,6 @@ public:
     explicit TAddCerere(DataModule &dm, QWidget *parent = nullptr);
 
     void ResetFields() override;
-    ActRecord record() const override;
-    void load(const ActRecord &act) override;
 
     MemoEdit *Obs1 = nullptr;
 
@@ -21,5 +19,7 @@ protected:
     bool accepts() override;
 
 private:
+    void fillRecord(ActRecord &act) const override;
+    void loadFields(const ActRecord &act) override;
     void setupUi();
 };

@@ -93,25 +93,18 @@ void TAddDecizie::ResetFields()
     Obs4->setText(m_dm.ReadSetting(ConstSection, NoticeKey));
 }
 
-ActRecord TAddDecizie::record() const
+void TAddDecizie::fillRecord(ActRecord &act) const
 {
-    ActRecord act;
-    act.kind = kind();
-    act.number = actNumber();
-    act.date = DataA->date();
     act.obs1 = Obs1->text();
     act.obs2 = Obs2->currentText();
     act.obs3 = Obs3->currentText();
     act.obs4 = Obs4->text();
     act.tipDec = TipDec->currentText();
     act.dataStop = DataStop->date();
-    return act;
 }
 
-void TAddDecizie::load(const ActRecord &act)
+void TAddDecizie::loadFields(const ActRecord &act)
 {
-    NrA->setText(QString::number(act.number));
-    DataA->setDate(act.date);
     Obs1->setText(act.obs1);
     Obs2->setEditText(act.obs2);
     SelectComboText(Obs3, act.obs3);

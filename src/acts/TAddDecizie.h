@@ -15,8 +15,6 @@ public:
 
     // TipDec and Obs3 keep their choice: a new decision starts like the last one shown.
     void ResetFields() override;
-    ActRecord record() const override;
-    void load(const ActRecord &act) override;
 
     QComboBox *TipDec = nullptr;
     MemoEdit *Obs1 = nullptr;
@@ -31,6 +29,8 @@ protected:
     void rememberNew() override;
 
 private:
+    void fillRecord(ActRecord &act) const override;
+    void loadFields(const ActRecord &act) override;
     void setupUi();
     void refillArticles();
 };
