@@ -39,6 +39,7 @@ TEST(PeerTools, PeerReaderSeesWhatWeWrite)
                                        Value::number(-0.01)}));
         w.markDeleted(1);
     }
+    ASSERT_NE(dbftest::readFile(path).mid(16, 4), QByteArray(4, '\0')); // stamped by the writer
     const QByteArray out = dbftest::runPython(R"(
 import json, sys
 from dbfread import DBF
