@@ -194,9 +194,7 @@ void TForm4::connectControls()
 {
     enterMovesFocus({Localit, JudetC, Edit1});
     // The handlers write settings and files, whose errors are reported at the handler.
-    const auto handler = [this](void (TForm4::*method)()) {
-        return guarded([this, method] { (this->*method)(); });
-    };
+    const auto handler = [this](void (TForm4::*method)()) { return guarded(this, method); };
     connect(Edit2, &QLineEdit::returnPressed, this, handler(&TForm4::MemoPass));
     connect(MemoPassB, &QPushButton::clicked, this, handler(&TForm4::MemoPass));
     connect(ModiCaleB, &QToolButton::clicked, this, handler(&TForm4::ModiCaleBClick));

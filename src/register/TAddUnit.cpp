@@ -8,6 +8,7 @@
 #include "register/RegisterChecks.h"
 #include "register/TCNPEdit.h"
 #include "ui/FormHelpers.h"
+#include "ui/VemoraApplication.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -20,7 +21,8 @@
 TAddUnit::TAddUnit(DataModule &dm, QWidget *parent) : VemoraDialog(parent), m_dm(dm)
 {
     setupUi();
-    connect(MemoBut, &QPushButton::clicked, this, &TAddUnit::MemoButClick);
+    // The duplicate-name check reads the units table.
+    connect(MemoBut, &QPushButton::clicked, this, guarded(this, &TAddUnit::MemoButClick));
     connect(RenuntBut, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -14,6 +14,7 @@
 #include "ui/FormHelpers.h"
 #include "ui/GradientPanel.h"
 #include "ui/TErori.h"
+#include "ui/VemoraApplication.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -349,26 +350,29 @@ void TEvidenta::setupGrids()
 
 void TEvidenta::connectButtons()
 {
-    connect(NumeU, &QComboBox::activated, this, [this] { NumeUChange(); });
-    connect(AddUnitB, &QPushButton::clicked, this, &TEvidenta::AddUnitBClick);
-    connect(EditUnitB, &QPushButton::clicked, this, &TEvidenta::EditUnitBClick);
-    connect(DelUnitB, &QPushButton::clicked, this, &TEvidenta::DelUnitBClick);
-    connect(AddSalB, &QPushButton::clicked, this, &TEvidenta::AddSalBClick);
-    connect(EditSalB, &QPushButton::clicked, this, &TEvidenta::EditSalBClick);
-    connect(DelSalB, &QPushButton::clicked, this, &TEvidenta::DelSalBClick);
-    connect(AddCIMB, &QPushButton::clicked, this, &TEvidenta::AddCIMBClick);
-    connect(EditCIMB, &QPushButton::clicked, this, &TEvidenta::EditCIMBClick);
-    connect(DelCIMB, &QPushButton::clicked, this, &TEvidenta::DelCIMBClick);
-    connect(ListCIMB, &QPushButton::clicked, this, &TEvidenta::ListCIMBClick);
-    connect(AddActB, &QPushButton::clicked, this, &TEvidenta::AddActBClick);
-    connect(ListActB, &QPushButton::clicked, this, &TEvidenta::ListActBClick);
+    // Every handler runs statements: an engine error is reported where it runs and never
+    // unwinds through the signal.
+    connect(NumeU, &QComboBox::activated, this, guarded(this, &TEvidenta::NumeUChange));
+    connect(AddUnitB, &QPushButton::clicked, this, guarded(this, &TEvidenta::AddUnitBClick));
+    connect(EditUnitB, &QPushButton::clicked, this, guarded(this, &TEvidenta::EditUnitBClick));
+    connect(DelUnitB, &QPushButton::clicked, this, guarded(this, &TEvidenta::DelUnitBClick));
+    connect(AddSalB, &QPushButton::clicked, this, guarded(this, &TEvidenta::AddSalBClick));
+    connect(EditSalB, &QPushButton::clicked, this, guarded(this, &TEvidenta::EditSalBClick));
+    connect(DelSalB, &QPushButton::clicked, this, guarded(this, &TEvidenta::DelSalBClick));
+    connect(AddCIMB, &QPushButton::clicked, this, guarded(this, &TEvidenta::AddCIMBClick));
+    connect(EditCIMB, &QPushButton::clicked, this, guarded(this, &TEvidenta::EditCIMBClick));
+    connect(DelCIMB, &QPushButton::clicked, this, guarded(this, &TEvidenta::DelCIMBClick));
+    connect(ListCIMB, &QPushButton::clicked, this, guarded(this, &TEvidenta::ListCIMBClick));
+    connect(AddActB, &QPushButton::clicked, this, guarded(this, &TEvidenta::AddActBClick));
+    connect(ListActB, &QPushButton::clicked, this, guarded(this, &TEvidenta::ListActBClick));
     connect(CloseBut, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Cerere1, &QAction::triggered, this, &TEvidenta::Cerere1Click);
-    connect(Actaditional1, &QAction::triggered, this, &TEvidenta::Actaditional1Click);
-    connect(Decizie1, &QAction::triggered, this, &TEvidenta::Decizie1Click);
-    connect(Adeverinta1, &QAction::triggered, this, &TEvidenta::Adeverinta1Click);
-    connect(EditActB, &QPushButton::clicked, this, &TEvidenta::EditActBClick);
-    connect(DelActB, &QPushButton::clicked, this, &TEvidenta::DelActBClick);
+    connect(Cerere1, &QAction::triggered, this, guarded(this, &TEvidenta::Cerere1Click));
+    connect(Actaditional1, &QAction::triggered, this,
+            guarded(this, &TEvidenta::Actaditional1Click));
+    connect(Decizie1, &QAction::triggered, this, guarded(this, &TEvidenta::Decizie1Click));
+    connect(Adeverinta1, &QAction::triggered, this, guarded(this, &TEvidenta::Adeverinta1Click));
+    connect(EditActB, &QPushButton::clicked, this, guarded(this, &TEvidenta::EditActBClick));
+    connect(DelActB, &QPushButton::clicked, this, guarded(this, &TEvidenta::DelActBClick));
 }
 
 void TEvidenta::setStatementObserver(std::function<void(const QStringList &)> observer)

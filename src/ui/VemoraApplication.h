@@ -32,3 +32,10 @@ template <typename Handler> auto guarded(Handler handler)
 {
     return [handler = std::move(handler)] { runGuarded(handler); };
 }
+
+// The same for a window's own handler: connect(button, &QPushButton::clicked, this,
+// guarded(this, &Window::Handler)).
+template <typename Object> auto guarded(Object *object, void (Object::*method)())
+{
+    return guarded([object, method] { (object->*method)(); });
+}

@@ -855,6 +855,28 @@ void EvidentaTest::failedStatementLeavesWindowUsable()
     });
 }
 
+void EvidentaTest::clickedHandlerErrorIsReported()
+{
+    TestDatabase db;
+    standardRegister(db);
+    TEvidenta w(db.dm);
+    runShown(w, [&] {
+        QFile table(db.dm.DataFolder + QStringLiteral("/Salariati.DBF"));
+        QVERIFY(table.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        table.write("not a table");
+        table.close();
+        g_messages.clear();
+        // Through the button's signal: an error that escaped the handler would end the test.
+        QTest::mouseClick(w.DelUnitB, Qt::LeftButton);
+        QVERIFY(!g_messages.isEmpty());
+        QCOMPARE(g_messages.last().title, QStringLiteral("Eroare"));
+        QCOMPARE(g_messages.last().kind, int(TErori::Error));
+        QVERIFY2(g_messages.last().text.contains(QStringLiteral("Salariati")),
+                 qPrintable(g_messages.last().text));
+        QVERIFY(w.isVisible());
+    });
+}
+
 void EvidentaTest::quoteInStoredNameStaysOutOfTheLog()
 {
     TestDatabase db;

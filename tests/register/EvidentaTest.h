@@ -32,6 +32,7 @@ private Q_SLOTS:
     void cancelWritesNothing();
     void actsRunOnTheCurrentContract();
     void failedStatementLeavesWindowUsable();
+    void clickedHandlerErrorIsReported();
     void quoteInStoredNameStaysOutOfTheLog();
     void keys();
     void documentsComeLater();
