@@ -1,8 +1,12 @@
 #include "register/DialogParts.h"
 
+#include "register/RegisterChecks.h"
+#include "ui/ProblemBalloon.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 QLabel *BoldLabel(const QString &text, QWidget *parent)
 {
@@ -36,4 +40,36 @@ QHBoxLayout *SaveCancelRow(QWidget *parent, QPushButton *&memoBut, QPushButton *
         row->addWidget(b);
     }
     return row;
+}
+
+void StackHeadingFormButtons(QWidget *dialog, QLabel *heading, QLayout *form, QLayout *buttons)
+{
+    auto *layout = new QVBoxLayout(dialog);
+    layout->addWidget(heading);
+    layout->addLayout(form);
+    layout->addSpacing(8);
+    layout->addLayout(buttons);
+}
+
+void ChainTabOrder(std::initializer_list<QWidget *> order)
+{
+    for (auto it = order.begin(); it != order.end() && it + 1 != order.end(); ++it)
+        QWidget::setTabOrder(*it, *(it + 1));
+}
+
+bool HeadForRecord(QLabel *heading, const QString &id, const QString &what)
+{
+    const bool adding = id == QLatin1String("-1");
+    heading->setText((adding ? QStringLiteral("Adaugare ") : QStringLiteral("Modificare ")) + what);
+    return adding;
+}
+
+bool ShowFieldProblem(const QWidget *dialog, const FieldProblem &problem)
+{
+    if (!problem)
+        return false;
+    QWidget *input = dialog->findChild<QWidget *>(problem.field);
+    ShowProblem(problem.message, input);
+    input->setFocus();
+    return true;
 }

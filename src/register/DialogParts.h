@@ -2,8 +2,12 @@
 
 #include <QString>
 
+#include <initializer_list>
+
+struct FieldProblem;
 class QHBoxLayout;
 class QLabel;
+class QLayout;
 class QPushButton;
 class QWidget;
 
@@ -16,3 +20,17 @@ QLabel *NewHeading(QWidget *parent);
 
 // "&Memoreaza" (MemoBut) and "&Renunt" (RenuntBut) at the right; Enter presses neither.
 QHBoxLayout *SaveCancelRow(QWidget *parent, QPushButton *&memoBut, QPushButton *&renuntBut);
+
+// The dialog's layout: heading, form, a little space, then the button row.
+void StackHeadingFormButtons(QWidget *dialog, QLabel *heading, QLayout *form, QLayout *buttons);
+
+// Tab order follows the list.
+void ChainTabOrder(std::initializer_list<QWidget *> order);
+
+// Heads the dialog "Adaugare <what>" for id "-1" and "Modificare <what>" otherwise; true when
+// the record is a new one.
+bool HeadForRecord(QLabel *heading, const QString &id, const QString &what);
+
+// Shows the problem at the dialog's input it names and gives that input the focus; false when
+// there is no problem.
+bool ShowFieldProblem(const QWidget *dialog, const FieldProblem &problem);

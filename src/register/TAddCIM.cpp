@@ -135,22 +135,16 @@ void TAddCIM::setupUi()
     layout->addSpacing(8);
     layout->addLayout(buttons);
 
-    QWidget *order[] = {NrC,   DataC, DataStart, FunctiaX, CIMC1,   CIMC2, NrLuni,  DataStop,
-                        CIMH1, CIMH2, OreZi,     OreSapt,  ZileCon, Salar, MemoBut, RenuntBut};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    ChainTabOrder({NrC, DataC, DataStart, FunctiaX, CIMC1, CIMC2, NrLuni, DataStop, CIMH1, CIMH2,
+                   OreZi, OreSapt, ZileCon, Salar, MemoBut, RenuntBut});
     enterMovesFocus({NrC, DataC, DataStart, NrLuni, DataStop, OreZi, OreSapt, ZileCon, Salar});
 }
 
 bool TAddCIM::Execute(const QString &id)
 {
     m_saved = false;
-    if (id == QLatin1String("-1")) {
-        Titlu->setText(QStringLiteral("Adaugare C.I.M."));
+    if (HeadForRecord(Titlu, id, QStringLiteral("C.I.M.")))
         ResetFields();
-    } else {
-        Titlu->setText(QStringLiteral("Modificare C.I.M."));
-    }
     NrC->setFocus();
     exec();
     m_occupation = FunctiaX->currentText();

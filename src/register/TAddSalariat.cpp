@@ -13,11 +13,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -104,18 +102,10 @@ void TAddSalariat::setupUi()
     form->setColumnMinimumWidth(1, 180);
     form->setColumnMinimumWidth(3, 180);
 
-    QHBoxLayout *buttons = SaveCancelRow(this, MemoBut, RenuntBut);
+    StackHeadingFormButtons(this, Titlu, form, SaveCancelRow(this, MemoBut, RenuntBut));
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(Titlu);
-    layout->addLayout(form);
-    layout->addSpacing(8);
-    layout->addLayout(buttons);
-
-    QWidget *order[] = {Nume,   Loc,    Jud, Adresa,  Tel,  TipCI,  CISeria, CINr,
-                        CIElib, CIData, CNP, PMSeria, PMNr, PMData, MemoBut, RenuntBut};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    ChainTabOrder({Nume, Loc, Jud, Adresa, Tel, TipCI, CISeria, CINr, CIElib, CIData, CNP, PMSeria,
+                   PMNr, PMData, MemoBut, RenuntBut});
     enterMovesFocus({Nume, Loc, Jud, Adresa, Tel, TipCI, CISeria, CINr, CIElib, CIData, CNP,
                      PMSeria, PMNr, PMData});
 }
@@ -123,12 +113,8 @@ void TAddSalariat::setupUi()
 bool TAddSalariat::Execute(const QString &id)
 {
     m_saved = false;
-    if (id == QLatin1String("-1")) {
-        Titlu->setText(QStringLiteral("Adaugare Salariat"));
+    if (HeadForRecord(Titlu, id, QStringLiteral("Salariat")))
         ResetFields();
-    } else {
-        Titlu->setText(QStringLiteral("Modificare Salariat"));
-    }
     Nume->setFocus();
     exec();
     return m_saved;
@@ -196,12 +182,8 @@ void TAddSalariat::MemoButClick()
     CIElib->setText(e.idIssuer);
     PMSeria->setText(e.permitSeries);
     PMNr->setText(e.permitNumber);
-    if (problem) {
-        QWidget *input = findChild<QWidget *>(problem.field);
-        ShowProblem(problem.message, input);
-        input->setFocus();
+    if (ShowFieldProblem(this, problem))
         return;
-    }
     m_saved = true;
     accept();
 }

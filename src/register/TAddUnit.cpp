@@ -12,11 +12,9 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 TAddUnit::TAddUnit(DataModule &dm, QWidget *parent) : VemoraDialog(parent), m_dm(dm)
 {
@@ -73,23 +71,9 @@ void TAddUnit::setupUi()
     form->setColumnStretch(1, 1);
     form->setColumnMinimumWidth(1, 340);
 
-    QHBoxLayout *buttons = SaveCancelRow(this, MemoBut, RenuntBut);
+    StackHeadingFormButtons(this, Titlu, form, SaveCancelRow(this, MemoBut, RenuntBut));
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(Titlu);
-    layout->addLayout(form);
-    layout->addSpacing(8);
-    layout->addLayout(buttons);
-
-    setTabOrder(NumeU, LocU);
-    setTabOrder(LocU, AdresaU);
-    setTabOrder(AdresaU, JudU);
-    setTabOrder(JudU, TelU);
-    setTabOrder(TelU, RJ);
-    setTabOrder(RJ, CF);
-    setTabOrder(CF, Reprez);
-    setTabOrder(Reprez, MemoBut);
-    setTabOrder(MemoBut, RenuntBut);
+    ChainTabOrder({NumeU, LocU, AdresaU, JudU, TelU, RJ, CF, Reprez, MemoBut, RenuntBut});
     enterMovesFocus({NumeU, LocU, AdresaU, JudU, TelU, RJ, CF, Reprez});
 }
 
@@ -97,12 +81,8 @@ bool TAddUnit::Execute(const QString &id)
 {
     m_saved = false;
     m_id = id;
-    if (id == QLatin1String("-1")) {
-        Titlu->setText(QStringLiteral("Adaugare Unitate"));
+    if (HeadForRecord(Titlu, id, QStringLiteral("Unitate")))
         ResetFields();
-    } else {
-        Titlu->setText(QStringLiteral("Modificare Unitate"));
-    }
     NumeU->setFocus();
     exec();
     return m_saved;
@@ -156,12 +136,8 @@ void TAddUnit::MemoButClick()
     TelU->setText(u.phone);
     RJ->setText(u.tradeRegister);
     Reprez->setText(u.representative);
-    if (problem) {
-        QWidget *input = findChild<QWidget *>(problem.field);
-        ShowProblem(problem.message, input);
-        input->setFocus();
+    if (ShowFieldProblem(this, problem))
         return;
-    }
     m_saved = true;
     accept();
 }
