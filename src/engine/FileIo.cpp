@@ -109,23 +109,38 @@ struct stat File::status() const
     return st;
 }
 
-QByteArray File::readAll() const
+namespace {
+
+// Reads size bytes from offset, fewer only at the end of the file; interrupted reads retry.
+qsizetype readInto(int fd, const QString &path, char *into, qsizetype size, qint64 offset)
 {
-    QByteArray bytes(qsizetype(status().st_size), Qt::Uninitialized);
-    qint64 done = 0;
-    for (;;) {
-        if (done == bytes.size())
-            bytes.resize(bytes.size() + 4096); // grown since the size was taken
-        const ssize_t n =
-            hooks().pread(m_fd, bytes.data() + done, size_t(bytes.size() - done), off_t(done));
+    qsizetype done = 0;
+    while (done < size) {
+        const ssize_t n = hooks().pread(fd, into + done, size_t(size - done), off_t(offset + done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            fail(QStringLiteral("Cannot read table"), m_path);
+            fail(QStringLiteral("Cannot read table"), path);
         }
         if (n == 0)
             break;
         done += n;
+    }
+    return done;
+}
+
+} // namespace
+
+QByteArray File::readAll() const
+{
+    QByteArray bytes(qsizetype(status().st_size), Qt::Uninitialized);
+    qsizetype done = 0;
+    for (;;) {
+        if (done == bytes.size())
+            bytes.resize(bytes.size() + 4096); // grown since the size was taken
+        done += readInto(m_fd, m_path, bytes.data() + done, bytes.size() - done, done);
+        if (done < bytes.size())
+            break;
     }
     bytes.resize(done);
     return bytes;
@@ -134,20 +149,7 @@ QByteArray File::readAll() const
 QByteArray File::readAt(qint64 offset, qsizetype size) const
 {
     QByteArray bytes(size, Qt::Uninitialized);
-    qsizetype done = 0;
-    while (done < size) {
-        const ssize_t n =
-            hooks().pread(m_fd, bytes.data() + done, size_t(size - done), off_t(offset + done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            fail(QStringLiteral("Cannot read table"), m_path);
-        }
-        if (n == 0)
-            break;
-        done += n;
-    }
-    bytes.resize(done);
+    bytes.resize(readInto(m_fd, m_path, bytes.data(), size, offset));
     return bytes;
 }
 
