@@ -52,7 +52,7 @@ EngineError notOpen()
 
 struct Query::Impl
 {
-    explicit Impl(Session &s) : session(s) {}
+    Impl(Query &q, Session &s) : owner(q), session(s) {}
 
     struct Calculated
     {
@@ -60,6 +60,7 @@ struct Query::Impl
         int size = 0;
     };
 
+    Query &owner;
     Session &session;
     QStringList lines;
     std::vector<Calculated> calculated;
@@ -69,6 +70,13 @@ struct Query::Impl
 
     std::shared_ptr<const ResultSet> result;
     std::vector<QString> calcValues; // calculated.size() per result row
+    enum class Calc : char
+    {
+        Pending,
+        Running,
+        Done
+    };
+    std::vector<Calc> calcState; // per result row
     int resultColumns = 0;
     QStringList names;               // result columns, then calculated fields
     QHash<QString, int> byUpperName; // first column of each name
@@ -83,7 +91,8 @@ struct Query::Impl
     int pos = -1; // index into visible
     bool pastEnd = true;
 
-    int calcRow = -1; // result row the calculated-field handler stands on
+    int calcRow = -1;       // result row the calculated-field handler stands on
+    quint64 generation = 0; // counts opens and closes
     int frozen = 0;
 
     bool active() const { return result != nullptr; }
@@ -109,28 +118,57 @@ struct Query::Impl
         return *upper;
     }
 
-    Value cell(int row, int col) const
+    // The handler runs for a row when one of its calculated fields is first read: a list of
+    // many thousand rows shows only a screenful. Reads of the row it is working on see what it
+    // has set so far; a handler that throws leaves the row to be worked out on the next read.
+    QString calculatedText(int row, int col)
+    {
+        const size_t base = size_t(row) * calculated.size();
+        const size_t at = base + size_t(col - resultColumns);
+        if (calcState[size_t(row)] != Calc::Pending || !calcHandler)
+            return calcValues[at];
+        const int outer = calcRow;
+        const quint64 opened = generation;
+        calcState[size_t(row)] = Calc::Running;
+        calcRow = row;
+        try {
+            calcHandler(owner);
+        } catch (...) {
+            calcRow = outer;
+            if (generation == opened) {
+                calcState[size_t(row)] = Calc::Pending;
+                std::fill_n(calcValues.begin() + qsizetype(base), calculated.size(), QString());
+            }
+            throw;
+        }
+        calcRow = outer;
+        if (generation != opened)
+            return {}; // the handler closed or reopened the query: this row is gone
+        calcState[size_t(row)] = Calc::Done;
+        return calcValues[at];
+    }
+
+    Value cell(int row, int col)
     {
         if (row < 0)
             return {};
         if (col < resultColumns)
             return result->rows.value(row, col);
-        const QString &text =
-            calcValues[size_t(row) * calculated.size() + size_t(col - resultColumns)];
-        return Value::text(cp1250::encode(text)); // calculated fields are texts, never Null
+        // Calculated fields are texts, never Null.
+        return Value::text(cp1250::encode(calculatedText(row, col)));
     }
 
-    QString text(int row, int col) const
+    QString text(int row, int col)
     {
         if (row < 0)
             return {};
         if (col < resultColumns)
             return displayed(result->rows.value(row, col));
-        return calcValues[size_t(row) * calculated.size() + size_t(col - resultColumns)];
+        return calculatedText(row, col);
     }
 
     // The result rows the filter lets through; throws for a filter the result cannot take.
-    std::vector<int> visibleRows() const
+    std::vector<int> visibleRows()
     {
         const int n = int(result->rows.size());
         std::vector<int> out;
@@ -181,7 +219,7 @@ struct Query::Impl
 };
 
 Query::Query(Session &session, QObject *parent)
-    : QObject(parent), d(std::make_unique<Impl>(session))
+    : QObject(parent), d(std::make_unique<Impl>(*this, session))
 {
 }
 
@@ -262,23 +300,19 @@ void Query::open()
     for (int i = int(d->names.size()) - 1; i >= 0; --i)
         d->byUpperName[d->names[i].toUpper()] = i;
     d->calcValues.assign(size_t(result->rows.size()) * d->calculated.size(), QString());
+    ++d->generation;
+    d->calcState.assign(d->calculated.empty() ? 0 : size_t(result->rows.size()),
+                        Impl::Calc::Pending);
     d->keepIndexesFor(result);
     d->visible.clear();
     d->pos = -1;
     d->pastEnd = true;
     try {
-        if (d->calcHandler && !d->calculated.empty()) {
-            for (int r = 0; r < int(result->rows.size()); ++r) {
-                d->calcRow = r;
-                d->calcHandler(*this);
-            }
-        }
-        d->calcRow = -1;
-        d->visible = d->visibleRows();
+        d->visible = d->visibleRows(); // a filter on a calculated field works out every row
     } catch (...) {
-        d->calcRow = -1;
         d->result.reset();
         d->calcValues.clear();
+        d->calcState.clear();
         throw;
     }
     d->standOnFirst();
@@ -298,8 +332,10 @@ void Query::close()
 {
     if (!isActive())
         return;
+    ++d->generation;
     d->result.reset();
     d->calcValues.clear();
+    d->calcState.clear();
     d->visible.clear();
     d->pos = -1;
     d->pastEnd = true;

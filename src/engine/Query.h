@@ -19,8 +19,11 @@ namespace engine {
 //   afterOpen   after every open, empty or not;
 //   afterScroll after every move; after a filter change even when nothing is visible;
 //               after an open only when there are rows;
-//   calcFields  once for each row of a newly opened result, with the query standing on it
-//               (no events fire meanwhile); the handler fills the declared calculated fields.
+//   calcFields  for a row the first time any of its calculated fields is read (asString,
+//               value, displayText, locate; a filter on one reads every row at once), with
+//               the query standing on that row meanwhile and no events firing; the handler
+//               fills the declared calculated fields, kept for the row until close or open.
+//               A handler that throws leaves the row to be worked out on the next read.
 // A filter change is setFilter while filtering is on (even to the same text) or switching
 // filtering on or off; on a closed query both are only kept. Moves that cannot move (next on
 // the last row) still count as moves; a locate or gotoBookmark that fails does not.

@@ -1,5 +1,6 @@
 #include "SqlFixture.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -257,19 +258,103 @@ TEST_F(QueryEvents, FilterAndCalculatedFieldsSurviveCloseAndOpen)
     q->setFilter("IDSAL=10");
     q->setFiltered(true);
     q->open();
-    EXPECT_EQ(take(),
-              QStringList({"calc", "calc", "calc", "calc", "calc", "rows", "open", "scroll@0"}))
-        << "once per row of the result, before any event";
+    EXPECT_EQ(take(), QStringList({"rows", "open", "scroll@0"})) << "nothing is read yet";
     EXPECT_EQ(q->fieldNames().last(), "DATASTOPS");
     EXPECT_EQ(q->asString("datastops"), "-");
     q->next();
     EXPECT_EQ(q->asString("DATASTOPS"), "06.03.2010") << "cut to the declared size";
     q->close();
     q->open();
-    EXPECT_EQ(calculated, 10);
+    EXPECT_EQ(calculated, 2);
     EXPECT_EQ(q->filter(), "IDSAL=10");
     EXPECT_EQ(idacts(), QStringList({"101", "100"}));
     EXPECT_EQ(q->displayText(0, int(q->fieldNames().size()) - 1), "-");
+    EXPECT_EQ(calculated, 3) << "a reopened result is worked out again";
+}
+
+// TAG names the act; TWICE reads TAG back inside the handler, after setting it.
+class CalculatedFields : public QueryEvents
+{
+protected:
+    void SetUp() override
+    {
+        QueryEvents::SetUp();
+        q->addCalculatedField("TAG", 20);
+        q->addCalculatedField("TWICE", 40);
+        q->setCalcFieldsHandler([this](engine::Query &self) {
+            journal << "calc:" + self.asString("IDACT");
+            EXPECT_EQ(self.asString("TAG"), QString()) << "nothing set yet on this row";
+            self.setCalculated("TAG", self.asString("IDACT") + ":" + self.asString("TIPACT"));
+            self.setCalculated("TWICE", self.asString("TAG") + "|" + self.asString("tag"));
+        });
+        q->open();
+        tag = int(q->fieldNames().indexOf("TAG"));
+        take();
+    }
+
+    QStringList column(int col, bool backwards)
+    {
+        QStringList out;
+        for (int i = 0; i < q->recordCount(); ++i)
+            out << q->displayText(backwards ? q->recordCount() - 1 - i : i, col);
+        if (backwards)
+            std::reverse(out.begin(), out.end());
+        return out;
+    }
+
+    int tag = -1;
+};
+
+TEST_F(CalculatedFields, HandlerRunsForARowWhenItsCalculatedFieldIsFirstRead)
+{
+    EXPECT_EQ(q->displayText(3, tag), "104:ADEVERINTA");
+    EXPECT_EQ(q->displayText(3, tag + 1), "104:ADEVERINTA|104:ADEVERINTA");
+    EXPECT_EQ(take(), QStringList({"calc:104"})) << "once for the row, no events meanwhile";
+    EXPECT_EQ(q->recNo(), 0);
+    EXPECT_EQ(q->asString("IDACT"), "101") << "the query stands where it stood";
+
+    EXPECT_FALSE(q->isNull("TWICE"));
+    EXPECT_EQ(take(), QStringList({"calc:101"}));
+    EXPECT_EQ(q->asString("TIPACT"), "CERERE");
+    q->next();
+    EXPECT_EQ(take(), QStringList({"current@1", "scroll@1"})) << "plain columns never calculate";
+    EXPECT_EQ(q->value("TAG").toText(), "100:DECIZIE");
+    EXPECT_EQ(take(), QStringList({"calc:100"}));
+
+    ASSERT_TRUE(q->locate("TAG", "103:CERERE"));
+    EXPECT_EQ(take(), QStringList({"calc:102", "calc:103", "current@4", "scroll@4"}))
+        << "a search works out only the rows not yet read";
+    EXPECT_FALSE(q->locate("tag", "nimic"));
+    EXPECT_EQ(take(), QStringList());
+
+    q->close();
+    q->open();
+    take();
+    EXPECT_EQ(q->displayText(3, tag), "104:ADEVERINTA");
+    EXPECT_EQ(take(), QStringList({"calc:104"})) << "an open forgets what was worked out";
+}
+
+TEST_F(CalculatedFields, ReadOrderDoesNotChangeTheValues)
+{
+    const QStringList expected = {"101:CERERE", "100:DECIZIE", "102:ACT ADITIONAL",
+                                  "104:ADEVERINTA", "103:CERERE"};
+    EXPECT_EQ(column(tag, true), expected);
+    EXPECT_EQ(take(), QStringList({"calc:103", "calc:104", "calc:102", "calc:100", "calc:101"}));
+    EXPECT_EQ(column(tag, false), expected);
+    q->close();
+    q->open();
+    EXPECT_EQ(column(tag + 1, false).first(), "101:CERERE|101:CERERE");
+
+    q->setFilter("TAG=102:ACT ADITIONAL");
+    q->setFiltered(true);
+    EXPECT_EQ(idacts(), QStringList({"102"})) << "a filter on a calculated field reads them all";
+    q->close();
+    take();
+    q->open();
+    EXPECT_EQ(take(), QStringList({"calc:101", "calc:100", "calc:102", "calc:104", "calc:103",
+                                   "rows", "open", "scroll@0"}))
+        << "every row, before any event";
+    EXPECT_EQ(idacts(), QStringList({"102"}));
 }
 
 TEST_F(QueryEvents, FiltersFollowChangesAcrossReopens)
@@ -354,8 +439,28 @@ TEST_F(QueryEvents, HandlerExceptionsReachTheCaller)
     EXPECT_THROW(q->setFiltered(true), std::runtime_error);
 
     q->close();
+    q->setAfterScroll({});
     q->addCalculatedField("X", 1);
+    q->setCalcFieldsHandler([](engine::Query &self) {
+        self.setCalculated("X", "a");
+        throw engine::EngineError("calc failed");
+    });
+    q->open();
+    EXPECT_EQ(failure([&] { q->asString("X"); }), "calc failed") << "from the read";
+    EXPECT_TRUE(q->isActive());
+    EXPECT_EQ(failure([&] { q->displayText(0, int(q->fieldNames().size()) - 1); }), "calc failed")
+        << "a failed row is tried again";
+    q->setCalcFieldsHandler({});
+    EXPECT_EQ(q->asString("X"), QString()) << "what the failed handler set is dropped";
+    q->setCalcFieldsHandler([](engine::Query &self) { self.close(); });
+    EXPECT_EQ(q->asString("X"), QString());
+    EXPECT_FALSE(q->isActive()) << "a handler may close the query it works on";
+    q->open();
+
+    q->close();
     q->setCalcFieldsHandler([](engine::Query &) { throw engine::EngineError("calc failed"); });
+    q->setFilter("X=a");
+    q->setFiltered(true);
     EXPECT_EQ(failure([&] { q->open(); }), "calc failed");
     EXPECT_FALSE(q->isActive()) << "a failed calculation leaves no half-made result";
 }
