@@ -5,6 +5,7 @@
 #include "core/DataModule.h"
 #include "ui/FormHelpers.h"
 #include "ui/GradientPanel.h"
+#include "ui/HeadingBand.h"
 #include "ui/TNumericF.h"
 #include "ui/VemoraApplication.h"
 
@@ -125,15 +126,8 @@ QHBoxLayout *ActDialog::employeeRow()
 
 void ActDialog::finishLayout(QLayout *body, std::initializer_list<QWidget *> inputs)
 {
-    auto *strip = new GradientPanel(this);
-    strip->setColors(QColor(136, 154, 183), QColor(64, 80, 106));
-    strip->setDirection(GradientPanel::Direction::LeftToRight);
-    QFont big = boldFont(Label2->font());
-    big.setPointSizeF(big.pointSizeF() * 1.3);
-    Label2->setFont(big);
-    QPalette light = Label2->palette();
-    light.setColor(QPalette::WindowText, Qt::white);
-    Label2->setPalette(light);
+    GradientPanel *strip = NewBlueBand(this);
+    StyleBandHeading(Label2, 1.3);
     auto *stripLayout = new QHBoxLayout(strip);
     stripLayout->setContentsMargins(12, 8, 12, 8);
     stripLayout->addWidget(Label2);

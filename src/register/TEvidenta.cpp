@@ -13,6 +13,7 @@
 #include "ui/DataGrid.h"
 #include "ui/FormHelpers.h"
 #include "ui/GradientPanel.h"
+#include "ui/HeadingBand.h"
 #include "ui/TErori.h"
 #include "ui/VemoraApplication.h"
 
@@ -56,8 +57,6 @@ QString DisplayDate(const QDate &date)
     return QString(text, 10);
 }
 
-const QColor BandDark(64, 80, 106);
-const QColor BandLight(136, 154, 183);
 const QColor SectionColor(187, 198, 215);
 
 QPushButton *button(QWidget *parent, const char *name, const char *caption)
@@ -82,14 +81,6 @@ QLabel *sectionLabel(QWidget *parent, const char *text)
     label->setPalette(p);
     label->setMinimumHeight(22);
     return label;
-}
-
-GradientPanel *band(QWidget *parent)
-{
-    auto *panel = new GradientPanel(parent);
-    panel->setColors(BandLight, BandDark);
-    panel->setDirection(GradientPanel::Direction::LeftToRight);
-    return panel;
 }
 
 // One list section: its title above, a column of buttons to the left of its grid.
@@ -202,17 +193,11 @@ void TEvidenta::setupUi()
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     resize(884, 638);
 
-    auto *heading = band(this);
+    auto *heading = NewBlueBand(this);
     heading->setFixedHeight(34);
     auto *headingText =
         new QLabel(QStringLiteral("Evidenta Unitati / Salariati / CIM / Acte"), heading);
-    QFont big = headingText->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.25);
-    headingText->setFont(big);
-    QPalette white = headingText->palette();
-    white.setColor(QPalette::WindowText, Qt::white);
-    headingText->setPalette(white);
+    StyleBandHeading(headingText, 1.25);
     auto *headingLayout = new QHBoxLayout(heading);
     headingLayout->setContentsMargins(10, 0, 10, 0);
     headingLayout->addWidget(headingText);
@@ -284,7 +269,7 @@ void TEvidenta::setupUi()
     item(Decizie1, "Decizie1", "Decizie");
     item(Adeverinta1, "Adeverinta1", "Adeverinta de vechime");
 
-    auto *bottom = band(this);
+    auto *bottom = NewBlueBand(this);
     bottom->setFixedHeight(40);
     CloseBut = button(bottom, "CloseBut", "&Inchide");
     auto *bottomLayout = new QHBoxLayout(bottom);
