@@ -61,6 +61,24 @@ void standardRegister(TestDatabase &db)
     db.syncIds();
 }
 
+struct StandardDatabase : TestDatabase
+{
+    StandardDatabase() { standardRegister(*this); }
+};
+
+// The standard register in the window, with every statement the window runs kept in ran.
+struct WatchedRegister
+{
+    WatchedRegister()
+    {
+        w.setStatementObserver([this](const QStringList &sql) { ran << sql; });
+    }
+    StandardDatabase db;
+    TEvidenta w{db.dm};
+    QList<QStringList> ran;
+    const QString folder = db.dm.DataFolder;
+};
+
 struct Buttons
 {
     bool editUnit, delUnit, addSal, editSal, delSal, addCim, editCim, delCim, listCim, addAct,
@@ -331,12 +349,8 @@ void EvidentaTest::reopeningStartsFromFirstUnit()
 
 void EvidentaTest::addUnit()
 {
-    TestDatabase db;
-    standardRegister(db);
-    TEvidenta w(db.dm);
-    QList<QStringList> ran;
-    w.setStatementObserver([&](const QStringList &sql) { ran << sql; });
-    const QString folder = db.dm.DataFolder;
+    WatchedRegister r;
+    auto &[db, w, ran, folder] = r;
     runShown(w, [&] {
         answerDialog<TAddUnit>(w.addUnitDialog(), [](TAddUnit *d) {
             d->NumeU->setText(QStringLiteral("DELTA \"NOU\"  SRL"));
@@ -370,12 +384,8 @@ void EvidentaTest::addUnit()
 
 void EvidentaTest::changeUnit()
 {
-    TestDatabase db;
-    standardRegister(db);
-    TEvidenta w(db.dm);
-    QList<QStringList> ran;
-    w.setStatementObserver([&](const QStringList &sql) { ran << sql; });
-    const QString folder = db.dm.DataFolder;
+    WatchedRegister r;
+    auto &[db, w, ran, folder] = r;
     runShown(w, [&] {
         chooseUnit(w, QStringLiteral("BETA SA"));
         answerDialog<TAddUnit>(w.addUnitDialog(), [](TAddUnit *d) {
@@ -402,12 +412,8 @@ void EvidentaTest::changeUnit()
 
 void EvidentaTest::deleteUnit()
 {
-    TestDatabase db;
-    standardRegister(db);
-    TEvidenta w(db.dm);
-    QList<QStringList> ran;
-    w.setStatementObserver([&](const QStringList &sql) { ran << sql; });
-    const QString folder = db.dm.DataFolder;
+    WatchedRegister r;
+    auto &[db, w, ran, folder] = r;
     runShown(w, [&] {
         g_answer = TErori::ResultNu;
         QTest::mouseClick(w.DelUnitB, Qt::LeftButton);
@@ -466,12 +472,8 @@ void EvidentaTest::deleteLastUnit()
 
 void EvidentaTest::addEmployee()
 {
-    TestDatabase db;
-    standardRegister(db);
-    TEvidenta w(db.dm);
-    QList<QStringList> ran;
-    w.setStatementObserver([&](const QStringList &sql) { ran << sql; });
-    const QString folder = db.dm.DataFolder;
+    WatchedRegister r;
+    auto &[db, w, ran, folder] = r;
     runShown(w, [&] {
         answerDialog<TAddSalariat>(w.addSalariatDialog(), [](TAddSalariat *d) {
             d->Nume->setText(QStringLiteral("ZAMFIR  \"ANA\""));
@@ -525,12 +527,8 @@ void EvidentaTest::addEmployee()
 
 void EvidentaTest::changeEmployee()
 {
-    TestDatabase db;
-    standardRegister(db);
-    TEvidenta w(db.dm);
-    QList<QStringList> ran;
-    w.setStatementObserver([&](const QStringList &sql) { ran << sql; });
-    const QString folder = db.dm.DataFolder;
+    WatchedRegister r;
+    auto &[db, w, ran, folder] = r;
     runShown(w, [&] {
         chooseEmployee(w, QStringLiteral("POPESCU ION"));
         answerDialog<TAddSalariat>(w.addSalariatDialog(), [](TAddSalariat *d) {
@@ -598,12 +596,8 @@ void EvidentaTest::deleteEmployee()
 
 void EvidentaTest::addContract()
 {
-    TestDatabase db;
-    standardRegister(db);
-    TEvidenta w(db.dm);
-    QList<QStringList> ran;
-    w.setStatementObserver([&](const QStringList &sql) { ran << sql; });
-    const QString folder = db.dm.DataFolder;
+    WatchedRegister r;
+    auto &[db, w, ran, folder] = r;
     runShown(w, [&] {
         chooseEmployee(w, QStringLiteral("POPESCU ION"));
         answerDialog<TAddCIM>(w.addCIMDialog(), [](TAddCIM *d) {
