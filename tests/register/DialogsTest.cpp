@@ -18,6 +18,20 @@
 #include <QRadioButton>
 #include <QTest>
 
+namespace {
+
+// Fills a unit that passes every check the name and fiscal code do not decide.
+std::function<void(TAddUnit *)> fillUnit(const QString &name, const QString &fiscalCode)
+{
+    return [=](TAddUnit *d) {
+        d->NumeU->setText(name);
+        d->LocU->setText(QStringLiteral("BRASOV"));
+        d->CF->setText(fiscalCode);
+    };
+}
+
+} // namespace
+
 void DialogsTest::init()
 {
     ProblemBalloon::clearLast();
@@ -49,9 +63,7 @@ void DialogsTest::unitDialogCleansAndChecks()
     answerDialog<TAddUnit>(
         &dialog,
         [](TAddUnit *d) {
-            d->NumeU->setText(QStringLiteral("ALFA"));
-            d->LocU->setText(QStringLiteral("BRASOV"));
-            d->CF->setText(QStringLiteral("1800101080016"));
+            fillUnit(QStringLiteral("ALFA"), QStringLiteral("1800101080016"))(d);
             d->RJ->setText(QStringLiteral("C40/1"));
         },
         &stayedOpen);
@@ -59,13 +71,7 @@ void DialogsTest::unitDialogCleansAndChecks()
     QCOMPARE(ProblemBalloon::last().message, QStringLiteral("Registrul Comertului incorect!"));
 
     answerDialog<TAddUnit>(
-        &dialog,
-        [](TAddUnit *d) {
-            d->NumeU->setText(QStringLiteral("ALFA"));
-            d->LocU->setText(QStringLiteral("BRASOV"));
-            d->CF->setText(QStringLiteral("1800101080016"));
-        },
-        &stayedOpen);
+        &dialog, fillUnit(QStringLiteral("ALFA"), QStringLiteral("1800101080016")), &stayedOpen);
     QVERIFY(dialog.Execute(QStringLiteral("-1")));
     QVERIFY(!stayedOpen);
     QCOMPARE(dialog.record().fiscalCode, QStringLiteral("1800101080016"));
@@ -81,11 +87,7 @@ void DialogsTest::unitDialogDuplicateName()
     db.addUnit(4, QStringLiteral("BETA"));
     TAddUnit dialog(db.dm);
     const auto fill = [](const QString &name) {
-        return std::function<void(TAddUnit *)>([name](TAddUnit *d) {
-            d->NumeU->setText(name);
-            d->LocU->setText(QStringLiteral("BRASOV"));
-            d->CF->setText(QStringLiteral("18547290"));
-        });
+        return fillUnit(name, QStringLiteral("18547290"));
     };
     answerDialog<TAddUnit>(&dialog, fill(QStringLiteral("ALFA")));
     QVERIFY(!dialog.Execute(QStringLiteral("-1")));
