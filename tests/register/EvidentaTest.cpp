@@ -61,15 +61,22 @@ void standardRegister(TestDatabase &db)
     db.syncIds();
 }
 
+// The standard register, then what a test adds to it.
 struct StandardDatabase : TestDatabase
 {
-    StandardDatabase() { standardRegister(*this); }
+    explicit StandardDatabase(const std::function<void(TestDatabase &)> &extra)
+    {
+        standardRegister(*this);
+        if (extra)
+            extra(*this);
+    }
 };
 
-// The standard register in the window, with every statement the window runs kept in ran.
+// The standard register (and extra) in the window, with every statement the window runs kept
+// in ran.
 struct WatchedRegister
 {
-    WatchedRegister()
+    explicit WatchedRegister(const std::function<void(TestDatabase &)> &extra = {}) : db(extra)
     {
         w.setStatementObserver([this](const QStringList &sql) { ran << sql; });
     }
@@ -560,13 +567,9 @@ void EvidentaTest::changeEmployee()
 
 void EvidentaTest::deleteEmployee()
 {
-    TestDatabase db;
-    standardRegister(db);
-    db.addEmployee(1, 14, QStringLiteral("ZAHARIA DAN"));
-    TEvidenta w(db.dm);
-    QList<QStringList> ran;
-    w.setStatementObserver([&](const QStringList &sql) { ran << sql; });
-    const QString folder = db.dm.DataFolder;
+    WatchedRegister r(
+        [](TestDatabase &db) { db.addEmployee(1, 14, QStringLiteral("ZAHARIA DAN")); });
+    auto &[db, w, ran, folder] = r;
     runShown(w, [&] {
         chooseEmployee(w, QStringLiteral("POPESCU ION"));
         QTest::mouseClick(w.DelSalB, Qt::LeftButton);
@@ -652,14 +655,12 @@ void EvidentaTest::addContract()
 
 void EvidentaTest::changeContract()
 {
-    TestDatabase db;
-    standardRegister(db);
-    // A stored stop date that is not start date plus months.
-    db.exec(QStringLiteral("UPDATE \"%1/CIM.dbf\" SET DATASTOP=\"15.05.2024\" WHERE IDCIM=100"));
-    TEvidenta w(db.dm);
-    QList<QStringList> ran;
-    w.setStatementObserver([&](const QStringList &sql) { ran << sql; });
-    const QString folder = db.dm.DataFolder;
+    WatchedRegister r([](TestDatabase &db) {
+        // A stored stop date that is not start date plus months.
+        db.exec(
+            QStringLiteral("UPDATE \"%1/CIM.dbf\" SET DATASTOP=\"15.05.2024\" WHERE IDCIM=100"));
+    });
+    auto &[db, w, ran, folder] = r;
     runShown(w, [&] {
         chooseEmployee(w, QStringLiteral("POPESCU ION"));
         QCOMPARE(w.Cx->asString(QStringLiteral("IDCIM")), QStringLiteral("100"));
@@ -694,16 +695,13 @@ void EvidentaTest::changeContract()
 
 void EvidentaTest::deleteContract()
 {
-    TestDatabase db;
-    standardRegister(db);
-    // Two contracts stay behind, the later one with an act of its own.
-    db.addContract(1, 10, 103, 7, false, QStringLiteral("01.04.2024"),
-                   QStringLiteral("01.04.2024"));
-    db.addAct(1, 10, 103, 1002, QStringLiteral("CERERE"));
-    TEvidenta w(db.dm);
-    QList<QStringList> ran;
-    w.setStatementObserver([&](const QStringList &sql) { ran << sql; });
-    const QString folder = db.dm.DataFolder;
+    WatchedRegister r([](TestDatabase &db) {
+        // Two contracts stay behind, the later one with an act of its own.
+        db.addContract(1, 10, 103, 7, false, QStringLiteral("01.04.2024"),
+                       QStringLiteral("01.04.2024"));
+        db.addAct(1, 10, 103, 1002, QStringLiteral("CERERE"));
+    });
+    auto &[db, w, ran, folder] = r;
     runShown(w, [&] {
         chooseEmployee(w, QStringLiteral("POPESCU ION"));
         QTest::mouseClick(w.DelCIMB, Qt::LeftButton);
@@ -735,11 +733,8 @@ void EvidentaTest::deleteContract()
 
 void EvidentaTest::cancelWritesNothing()
 {
-    TestDatabase db;
-    standardRegister(db);
-    TEvidenta w(db.dm);
-    QList<QStringList> ran;
-    w.setStatementObserver([&](const QStringList &sql) { ran << sql; });
+    WatchedRegister r;
+    auto &[db, w, ran, folder] = r;
     const int logs = db.logCount();
     runShown(w, [&] {
         chooseEmployee(w, QStringLiteral("POPESCU ION"));
