@@ -238,3 +238,8 @@ bool ActDialog::numberFits()
     ShowProblem(conflict, NrA);
     return false;
 }
+
+bool ActDialog::memoAndNumberFit(MemoEdit *memo)
+{
+    return hasLetters(memo) && hasNumber() && numberFits();
+}

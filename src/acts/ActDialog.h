@@ -72,7 +72,8 @@ protected:
     qint64 actNumber() const;        // what NrA holds, 0 for nothing
     // The order check's message for NrA and DataA, empty when the number fits.
     QString numberConflict() const;
-    bool numberFits(); // refuses with the order check's message
+    bool numberFits();                     // refuses with the order check's message
+    bool memoAndNumberFit(MemoEdit *memo); // hasLetters, hasNumber, numberFits in turn
 
     static void cleanMemo(MemoEdit *memo);
 

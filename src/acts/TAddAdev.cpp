@@ -70,9 +70,5 @@ QWidget *TAddAdev::firstInput() const
 
 bool TAddAdev::accepts()
 {
-    if (!hasNumber())
-        return false;
-    if (!numberFits())
-        return false;
-    return true;
+    return hasNumber() && numberFits();
 }

@@ -54,9 +54,5 @@ QWidget *TAddCerere::firstInput() const
 
 bool TAddCerere::accepts()
 {
-    if (!hasLetters(Obs1) || !hasNumber())
-        return false;
-    if (!numberFits())
-        return false;
-    return true;
+    return memoAndNumberFit(Obs1);
 }

@@ -120,9 +120,7 @@ QWidget *TAddDecizie::firstInput() const
 
 bool TAddDecizie::accepts()
 {
-    if (!hasLetters(Obs1) || !hasNumber())
-        return false;
-    if (!numberFits())
+    if (!memoAndNumberFit(Obs1))
         return false;
     Obs2->setEditText(CleanText(Obs2->currentText()));
     return true;
