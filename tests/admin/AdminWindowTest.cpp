@@ -77,6 +77,8 @@ private:
     QString path(const QString &relative) const { return m_root->path() + '/' + relative; }
     void makeDatabase(const QString &folder);
     void answerNext(int result) { m_answers.enqueue(result); }
+    // No message for an empty title, else exactly this one.
+    void expectOneMessageOrNone(const QString &title, const QString &text, int kind) const;
     QString storedPassword() const
     {
         return m_data->ReadSetting(QStringLiteral("INIT"), QStringLiteral("WIN"));
@@ -94,6 +96,17 @@ private:
     QString m_chosen;
     int m_ended = 0;
 };
+
+namespace {
+
+QString withoutTrailingSlashes(QString folder)
+{
+    while (folder.endsWith('/'))
+        folder.chop(1);
+    return folder;
+}
+
+} // namespace
 
 void AdminWindowTest::init()
 {
@@ -147,6 +160,19 @@ void AdminWindowTest::cleanup()
     m_session.reset();
     TErori::clearResponder();
     FileOpener::clearRecorder();
+}
+
+void AdminWindowTest::expectOneMessageOrNone(const QString &title, const QString &text,
+                                             int kind) const
+{
+    if (title.isEmpty()) {
+        QVERIFY(m_seen.isEmpty());
+        return;
+    }
+    QCOMPARE(m_seen.size(), 1);
+    QCOMPARE(m_seen[0].title, title);
+    QCOMPARE(m_seen[0].text, text);
+    QCOMPARE(m_seen[0].kind, kind);
 }
 
 void AdminWindowTest::makeDatabase(const QString &folder)
@@ -334,9 +360,7 @@ void AdminWindowTest::modiCaleB()
     QFETCH(QString, text);
     QFETCH(bool, connected);
 
-    QString folder = chosen;
-    while (folder.endsWith('/'))
-        folder.chop(1);
+    const QString folder = withoutTrailingSlashes(chosen);
     const QString full = path(folder);
     if (setup == QLatin1String("empty")) {
         QVERIFY(QDir().mkpath(full));
@@ -359,14 +383,8 @@ void AdminWindowTest::modiCaleB()
     m_form->ModiCaleB->click();
 
     QCOMPARE(m_chooserCaptions, QStringList{QStringLiteral("Indicati baza de date din retea")});
-    if (title.isEmpty()) {
-        QVERIFY(m_seen.isEmpty());
-    } else {
-        QCOMPARE(m_seen.size(), 1);
-        QCOMPARE(m_seen[0].title, title);
-        QCOMPARE(m_seen[0].text, text.arg(full));
-        QCOMPARE(m_seen[0].kind, connected ? int(TErori::Information) : int(TErori::Error));
-    }
+    expectOneMessageOrNone(title, text.arg(full),
+                           connected ? int(TErori::Information) : int(TErori::Error));
     QCOMPARE(m_data->ReadMachineSetting(QStringLiteral("SERVER")), connected ? full : QString());
     QCOMPARE(m_form->CaleServer->text(), connected ? full : QStringLiteral("-"));
     QCOMPARE(m_ended, connected ? 1 : 0);
@@ -456,9 +474,7 @@ void AdminWindowTest::modiSaveB()
 
     m_data->WriteMachineSetting(QStringLiteral("CALESALVARI"), QStringLiteral("-"));
     m_form->LoadSettings();
-    QString folder = chosen;
-    while (folder.endsWith('/'))
-        folder.chop(1);
+    const QString folder = withoutTrailingSlashes(chosen);
     const bool absolute = chosen.startsWith('/');
     const QString full = absolute ? folder : path(folder);
     if (make)
@@ -468,14 +484,8 @@ void AdminWindowTest::modiSaveB()
     m_form->ModiSaveB->click();
 
     QCOMPARE(m_chooserCaptions, QStringList{QStringLiteral("Indicati calea salvarilor automate")});
-    if (title.isEmpty()) {
-        QVERIFY(m_seen.isEmpty());
-    } else {
-        QCOMPARE(m_seen.size(), 1);
-        QCOMPARE(m_seen[0].title, title);
-        QCOMPARE(m_seen[0].text, text.arg(full));
-        QCOMPARE(m_seen[0].kind, stored ? int(TErori::Information) : int(TErori::Error));
-    }
+    expectOneMessageOrNone(title, text.arg(full),
+                           stored ? int(TErori::Information) : int(TErori::Error));
     const QString expected = stored ? full : QStringLiteral("-");
     QCOMPARE(m_data->ReadMachineSetting(QStringLiteral("CALESALVARI")), expected);
     QCOMPARE(m_form->CaleSalvari->text(), expected);
