@@ -1,10 +1,14 @@
 #include "register/DialogParts.h"
 
+#include "register/DropDownList.h"
+#include "register/Judete.h"
 #include "register/RegisterChecks.h"
 #include "ui/ProblemBalloon.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -15,6 +19,23 @@ QLabel *BoldLabel(const QString &text, QWidget *parent)
     f.setBold(true);
     label->setFont(f);
     return label;
+}
+
+QLineEdit *NewLineEdit(QWidget *parent, const char *name, int maxLength)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setMaxLength(maxLength);
+    return edit;
+}
+
+QComboBox *NewCountyList(QWidget *parent, const char *name)
+{
+    auto *list = new QComboBox(parent);
+    list->setObjectName(QLatin1String(name));
+    list->addItems(Judete());
+    MakeDropDownList(list, 16);
+    return list;
 }
 
 QLabel *NewHeading(QWidget *parent)

@@ -7,13 +7,21 @@
 struct FieldProblem;
 class QHBoxLayout;
 class QLabel;
+class QComboBox;
 class QLayout;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
 // Pieces the unit, employee and contract dialogs share.
 
 QLabel *BoldLabel(const QString &text, QWidget *parent);
+
+// A text input with its objectName and the most characters it takes.
+QLineEdit *NewLineEdit(QWidget *parent, const char *name, int maxLength);
+
+// The county list, first county chosen, opening 16 rows deep.
+QComboBox *NewCountyList(QWidget *parent, const char *name);
 
 // The dialog's heading ("Adaugare ...", "Modificare ..."), objectName Titlu: bold, larger.
 QLabel *NewHeading(QWidget *parent);

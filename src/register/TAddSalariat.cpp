@@ -4,8 +4,6 @@
 #include "register/CapitalsInput.h"
 #include "register/DateInput.h"
 #include "register/DialogParts.h"
-#include "register/DropDownList.h"
-#include "register/Judete.h"
 #include "register/RegisterChecks.h"
 #include "register/TCNPEdit.h"
 #include "ui/FormHelpers.h"
@@ -35,33 +33,25 @@ void TAddSalariat::setupUi()
     setObjectName(QStringLiteral("TAddSalariat"));
     setWindowTitle(QStringLiteral("Salariat"));
 
-    const auto edit = [this](QLineEdit *&member, const char *name, int maxLength, bool capitals) {
-        member = new QLineEdit(this);
-        member->setObjectName(QLatin1String(name));
-        member->setMaxLength(maxLength);
-        if (capitals)
-            TypeInCapitals(member);
-    };
-    edit(Nume, "Nume", 40, true);
-    edit(Loc, "Loc", 32, true);
-    Jud = new QComboBox(this);
-    Jud->setObjectName(QStringLiteral("Jud"));
-    Jud->addItems(Judete());
-    MakeDropDownList(Jud, 16);
-    edit(Adresa, "Adresa", 80, false);
-    edit(Tel, "Tel", 32, true);
+    Nume = NewLineEdit(this, "Nume", 40);
+    Loc = NewLineEdit(this, "Loc", 32);
+    Jud = NewCountyList(this, "Jud");
+    Adresa = NewLineEdit(this, "Adresa", 80);
+    Tel = NewLineEdit(this, "Tel", 32);
     TipCI = new QComboBox(this);
     TipCI->setObjectName(QStringLiteral("TipCI"));
     TipCI->addItems({QStringLiteral("C.I."), QStringLiteral("B.I."), QStringLiteral("PSP.")});
-    edit(CISeria, "CISeria", 6, true);
-    edit(CINr, "CINr", 12, true);
-    edit(CIElib, "CIElib", 40, true);
+    CISeria = NewLineEdit(this, "CISeria", 6);
+    CINr = NewLineEdit(this, "CINr", 12);
+    CIElib = NewLineEdit(this, "CIElib", 40);
     CIData = NewDateInput(this, "CIData");
     CNP = new TCNPEdit(this);
     CNP->setObjectName(QStringLiteral("CNP"));
-    edit(PMSeria, "PMSeria", 6, true);
-    edit(PMNr, "PMNr", 12, true);
+    PMSeria = NewLineEdit(this, "PMSeria", 6);
+    PMNr = NewLineEdit(this, "PMNr", 12);
     PMData = NewDateInput(this, "PMData");
+    for (QLineEdit *e : {Nume, Loc, Tel, CISeria, CINr, CIElib, PMSeria, PMNr})
+        TypeInCapitals(e);
 
     Titlu = NewHeading(this);
 

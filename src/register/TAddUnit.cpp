@@ -3,8 +3,6 @@
 #include "core/DataModule.h"
 #include "register/CapitalsInput.h"
 #include "register/DialogParts.h"
-#include "register/DropDownList.h"
-#include "register/Judete.h"
 #include "register/RegisterChecks.h"
 #include "register/TCNPEdit.h"
 #include "ui/FormHelpers.h"
@@ -29,24 +27,15 @@ void TAddUnit::setupUi()
     setObjectName(QStringLiteral("TAddUnit"));
     setWindowTitle(QStringLiteral("Unitati"));
 
-    const auto edit = [this](QLineEdit *&member, const char *name, int maxLength) {
-        member = new QLineEdit(this);
-        member->setObjectName(QLatin1String(name));
-        member->setMaxLength(maxLength);
-        return member;
-    };
-    edit(NumeU, "NumeU", 40);
-    edit(LocU, "LocU", 32);
-    edit(AdresaU, "AdresaU", 80);
-    JudU = new QComboBox(this);
-    JudU->setObjectName(QStringLiteral("JudU"));
-    JudU->addItems(Judete());
-    MakeDropDownList(JudU, 16);
-    edit(TelU, "TelU", 32);
-    edit(RJ, "RJ", 24);
+    NumeU = NewLineEdit(this, "NumeU", 40);
+    LocU = NewLineEdit(this, "LocU", 32);
+    AdresaU = NewLineEdit(this, "AdresaU", 80);
+    JudU = NewCountyList(this, "JudU");
+    TelU = NewLineEdit(this, "TelU", 32);
+    RJ = NewLineEdit(this, "RJ", 24);
     CF = new TCNPEdit(this);
     CF->setObjectName(QStringLiteral("CF"));
-    edit(Reprez, "Reprez", 32);
+    Reprez = NewLineEdit(this, "Reprez", 32);
     for (QLineEdit *e : {NumeU, LocU, RJ, Reprez})
         TypeInCapitals(e);
 

@@ -179,6 +179,19 @@ void DialogsTest::employeeDialogChecks()
     QVERIFY(dialog.Execute(QStringLiteral("-1")));
 }
 
+void DialogsTest::employeeDialogTypesInCapitals()
+{
+    TAddSalariat dialog;
+    for (QLineEdit *e : {dialog.Nume, dialog.Loc, dialog.Tel, dialog.CISeria, dialog.CINr,
+                         dialog.CIElib, dialog.PMSeria, dialog.PMNr}) {
+        QTest::keyClicks(e, QStringLiteral("ab"));
+        QCOMPARE(e->text(), QStringLiteral("AB"));
+    }
+    // The address keeps the letter case it was typed in.
+    QTest::keyClicks(dialog.Adresa, QStringLiteral("Str. ab"));
+    QCOMPARE(dialog.Adresa->text(), QStringLiteral("Str. ab"));
+}
+
 void DialogsTest::contractDefaults()
 {
     TestDatabase db;

@@ -13,6 +13,7 @@ private Q_SLOTS:
     void unitDialogKeepsCounty();
     void employeeDialogDefaults();
     void employeeDialogChecks();
+    void employeeDialogTypesInCapitals();
     void contractDefaults();
     void contractArithmetic();
     void contractValidation_data();
