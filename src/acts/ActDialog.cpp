@@ -3,6 +3,7 @@
 #include "acts/ActNumbers.h"
 #include "acts/MemoEdit.h"
 #include "core/DataModule.h"
+#include "ui/DateInput.h"
 #include "ui/FormHelpers.h"
 #include "ui/GradientPanel.h"
 #include "ui/HeadingBand.h"
@@ -40,7 +41,7 @@ ActDialog::ActDialog(DataModule &dm, ActKind kind, const char *objectName, const
     NrA = digitsInput("NrA", 10);
     NrA->setText(QStringLiteral("0"));
     NrA->setFixedWidth(90);
-    DataA = dateInput("DataA");
+    DataA = NewDateInput(this, "DataA");
     MemoBut = new QPushButton(QStringLiteral("&Memoreaza"), this);
     MemoBut->setObjectName(QStringLiteral("MemoBut"));
     CloseBut = new QPushButton(QStringLiteral("&Renunt"), this);
@@ -51,16 +52,6 @@ ActDialog::ActDialog(DataModule &dm, ActKind kind, const char *objectName, const
 
     connect(MemoBut, &QPushButton::clicked, this, &ActDialog::MemoButClick);
     connect(CloseBut, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-QDateEdit *ActDialog::dateInput(const char *name)
-{
-    auto *edit = new QDateEdit(this);
-    edit->setObjectName(QLatin1String(name));
-    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    edit->setCalendarPopup(true);
-    edit->setMinimumDate(QDate(1900, 1, 1));
-    return edit;
 }
 
 TNumericF *ActDialog::digitsInput(const char *name, int digits)

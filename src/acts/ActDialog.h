@@ -60,7 +60,6 @@ protected:
     QHBoxLayout *numberRow(const char *actWord); // word, "Numarul" NrA, "din data" DataA
     QHBoxLayout *employeeRow();                  // "Salariatul" Nume
     QLabel *text(const char *words);
-    QDateEdit *dateInput(const char *name);               // dd.MM.yyyy with a calendar
     TNumericF *digitsInput(const char *name, int digits); // whole numbers only
     // The title strip with Label2 above body, the buttons below; the focus then goes through
     // inputs in the order given, then to the buttons.

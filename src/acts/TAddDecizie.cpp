@@ -3,6 +3,7 @@
 #include "acts/ActClock.h"
 #include "acts/MemoEdit.h"
 #include "core/DataModule.h"
+#include "ui/DateInput.h"
 #include "ui/FormHelpers.h"
 #include "ui/TNumericF.h"
 
@@ -45,7 +46,7 @@ void TAddDecizie::setupUi()
     Obs3->setObjectName(QStringLiteral("Obs3"));
     Obs3->addItems(
         {QStringLiteral("suspenda"), QStringLiteral("desface"), QStringLiteral("inceteaza")});
-    DataStop = dateInput("DataStop");
+    DataStop = NewDateInput(this, "DataStop");
     Obs4 = digitsInput("Obs4", 3);
     Obs4->setFixedWidth(50);
 

@@ -3,7 +3,7 @@
 #include "core/DataModule.h"
 #include "engine/Query.h"
 #include "register/CalendarMonths.h"
-#include "register/DateInput.h"
+#include "ui/DateInput.h"
 #include "register/DialogParts.h"
 #include "register/DropDownList.h"
 #include "ui/FormHelpers.h"

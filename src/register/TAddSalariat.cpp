@@ -2,7 +2,7 @@
 
 #include "register/CalendarMonths.h"
 #include "register/CapitalsInput.h"
-#include "register/DateInput.h"
+#include "ui/DateInput.h"
 #include "register/DialogParts.h"
 #include "register/RegisterChecks.h"
 #include "register/TCNPEdit.h"

@@ -1,4 +1,4 @@
-#include "register/DateInput.h"
+#include "ui/DateInput.h"
 
 #include <QDateEdit>
 
