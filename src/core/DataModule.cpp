@@ -187,8 +187,19 @@ void DataModule::SyncIdCounters()
                 next += qint64(std::llround(max.toNumber() * double(core::fixedpoint::One)));
             }
         }
-        SetIdCounter(table.idColumn, next);
+        raiseIdCounter(table.idColumn, next);
     }
+}
+
+void DataModule::raiseIdCounter(const QString &key, qint64 atLeast)
+{
+    // Another workstation may hold an id it has drawn but not inserted yet, so the counter
+    // is only ever raised; the comparison happens under the settings lock, like NextId.
+    core::IniFile(settingsPath())
+        .update(IdSection, key, [&](const std::optional<QByteArray> &stored) {
+            const qint64 current = core::fixedpoint::parse(stored.value_or(QByteArray()));
+            return core::fixedpoint::format(std::max(current, atLeast));
+        });
 }
 
 // ---- table upkeep

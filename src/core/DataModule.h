@@ -59,6 +59,8 @@ public:
     // (0 or absent taken as 1) in its shortest form and leaves it one higher.
     QString NextId(const QString &key);
     void SetIdCounter(const QString &key, qint64 fixed);
+    // Raises each table's counter to its largest id + 1; never lowers one, since an id drawn
+    // by another workstation may not be in its table yet.
     void SyncIdCounters();
 
     // Table upkeep. CreateTables creates the missing ones of the five, Log first.
@@ -78,6 +80,7 @@ public:
     engine::Query &Sx() { return *m_sx; }
 
 private:
+    void raiseIdCounter(const QString &key, qint64 atLeast);
     engine::Session &m_session;
     std::unique_ptr<engine::Query> m_sx;
     std::unique_ptr<engine::Query> m_check; // the order check's own query

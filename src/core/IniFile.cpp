@@ -142,9 +142,19 @@ void refuseUnstorable(const QString &path, const QString &section, const QString
 std::optional<QByteArray> IniFile::value(const QString &section, const QString &key) const
 {
     QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return IniText(file.readAll()).value(section, key);
+    if (!file.open(QIODevice::ReadOnly)) {
+        // Only a file that is not there reads as empty: one that is there but cannot be read
+        // would otherwise look like "no password" or like counters starting again at 1.
+        if (!QFileInfo::exists(m_path))
+            return std::nullopt;
+        throw SettingsError(
+            QStringLiteral("Unable to read %1: %2").arg(m_path, file.errorString()));
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw SettingsError(
+            QStringLiteral("Unable to read %1: %2").arg(m_path, file.errorString()));
+    return IniText(bytes).value(section, key);
 }
 
 void IniFile::setValue(const QString &section, const QString &key, const QByteArray &value)

@@ -15,7 +15,8 @@ namespace core {
 // - writes are serialised by an exclusive lock on the file, so an update (read, change,
 //   write) is never interleaved with another write.
 // The file is created by its first write. A write the system refuses throws SettingsError
-// "Unable to write to <path>"; a missing or unreadable file reads as empty.
+// "Unable to write to <path>"; a missing file reads as empty, one that is there but cannot be
+// read throws SettingsError "Unable to read <path>".
 class IniFile
 {
 public:

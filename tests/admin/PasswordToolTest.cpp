@@ -5,7 +5,10 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +95,36 @@ TEST_F(PasswordTool, RefusalsLeaveTheStoredPassword)
 
     EXPECT_EQ(run({"check-password", m_dir.filePath("missing")}, QByteArray("abc\n")), 1);
     EXPECT_EQ(run({"check-password", folder()}, std::nullopt), 1);
+}
+
+// A settings file that is there but cannot be read must not pass for "no password".
+TEST_F(PasswordTool, UnreadableSettingsFailClosed)
+{
+    const QString settings = QDir(folder()).filePath(QStringLiteral("Vemora.set"));
+    ASSERT_TRUE(QDir().mkpath(settings)) << "a folder where the file should be";
+    EXPECT_EQ(check("\n"), 1);
+    EXPECT_EQ(check("anything\n"), 1);
+    EXPECT_ANY_THROW(stored());
+    ASSERT_TRUE(QDir(settings).removeRecursively());
+
+    // Root reads every file, so the refused read needs an ordinary user.
+    if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("runuser")).isEmpty())
+        GTEST_SKIP() << "needs root and runuser to act as another user";
+    ASSERT_EQ(set("abc\n"), 0);
+    ASSERT_TRUE(QFile::setPermissions(settings, QFileDevice::Permissions()));
+    const auto traversable = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                             QFileDevice::ExeOwner | QFileDevice::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(m_dir.path(), traversable));
+    ASSERT_TRUE(QFile::setPermissions(folder(), traversable));
+    QProcess process;
+    process.start(QStringLiteral("runuser"),
+                  {QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"),
+                   QStringLiteral(VEMORA_ADMIN), QStringLiteral("check-password"), folder()});
+    ASSERT_TRUE(process.waitForStarted());
+    process.write("\n");
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 1) << process.readAllStandardError().toStdString();
 }
 
 } // namespace

@@ -87,18 +87,19 @@ TEST_F(TableUpkeep, ExistingFileInAnyCaseIsNeverReplaced)
     EXPECT_EQ(bytes("ACTE.DBF"), before);
 }
 
-TEST_F(TableUpkeep, SyncSetsEachCounterToTheLargestIdPlusOne)
+TEST_F(TableUpkeep, SyncRaisesEachCounterToTheLargestIdPlusOneNeverLower)
 {
     data.CreateTables();
     append("Unitati.dbf",
            {{{"IDUNIT", number(3)}}, {{"IDUNIT", number(41)}}, {{"IDUNIT", number(9)}}});
     append("Acte.dbf", {{{"IDACT", number(120)}}});
-    data.SetIdCounter("IDUNIT", 500000); // above: goes down
-    data.SetIdCounter("IDSAL", 70000);   // empty table: back to 1
+    data.SetIdCounter("IDUNIT", 500000); // above: stays, another workstation may hold 42..49
+    data.SetIdCounter("IDSAL", 70000);   // empty table: stays
+    data.SetIdCounter("IDACT", 30000);   // below: raised
     data.SetIdCounter("IDLOG", 990000);  // never synchronised
     data.SyncIdCounters();
-    EXPECT_EQ(counter("IDUNIT"), "42");
-    EXPECT_EQ(counter("IDSAL"), "1");
+    EXPECT_EQ(counter("IDUNIT"), "50");
+    EXPECT_EQ(counter("IDSAL"), "7");
     EXPECT_EQ(counter("IDCIM"), "1");
     EXPECT_EQ(counter("IDACT"), "121");
     EXPECT_EQ(counter("IDLOG"), "99");
