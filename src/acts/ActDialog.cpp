@@ -193,7 +193,7 @@ void ActDialog::MemoButClick()
 
 void ActDialog::cleanMemo(MemoEdit *memo)
 {
-    const QString cleaned = CleanText(memo->text());
+    const QString cleaned = StoredText(memo->text());
     if (cleaned != memo->text())
         memo->setText(cleaned);
 }

@@ -123,7 +123,7 @@ bool TAddDecizie::accepts()
 {
     if (!memoAndNumberFit(Obs1))
         return false;
-    Obs2->setEditText(CleanText(Obs2->currentText()));
+    Obs2->setEditText(StoredText(Obs2->currentText()));
     return true;
 }
 

@@ -268,7 +268,7 @@ void TForm4::LoadSettings()
 
 void TForm4::SaveSettings()
 {
-    const QString locality = CleanText(Localit->text());
+    const QString locality = StoredText(Localit->text());
     Localit->setText(locality);
     m_data.WriteSetting(QStringLiteral("CONST"), QStringLiteral("LOCALIT"), locality);
     m_data.WriteSettingNumber(QStringLiteral("CONST"), QStringLiteral("JUDET"),

@@ -8,7 +8,7 @@ FieldProblem CheckUnit(UnitRecord &u, const std::function<bool(const QString &)>
 {
     for (QString *text :
          {&u.name, &u.locality, &u.address, &u.phone, &u.tradeRegister, &u.representative})
-        *text = CleanText(*text);
+        *text = StoredText(*text);
 
     if (u.name.isEmpty())
         return {QStringLiteral("Lipseste denumirea unitatii!"), QStringLiteral("NumeU")};
@@ -29,7 +29,7 @@ FieldProblem CheckEmployee(EmployeeRecord &e)
 {
     for (QString *text : {&e.name, &e.locality, &e.address, &e.phone, &e.idSeries, &e.idNumber,
                           &e.idIssuer, &e.permitSeries, &e.permitNumber})
-        *text = CleanText(*text);
+        *text = StoredText(*text);
 
     if (e.name.size() < 3)
         return {QStringLiteral("Nu ati scris Numele si prenumele!"), QStringLiteral("Nume")};

@@ -264,8 +264,8 @@ ContractRecord TAddCIM::record() const
     c.start = DataStart->date().toString(DateFormat);
     c.stop = DataStop->date().toString(DateFormat);
     c.months = NrLuni->text();
-    c.occupation = CleanText(m_occupation).left(OccupationWidth).trimmed();
-    c.occupationCode = CleanText(m_occupationCode);
+    c.occupation = StoredText(m_occupation).left(OccupationWidth).trimmed();
+    c.occupationCode = StoredText(m_occupationCode);
     c.partTime = CIMH2->isChecked();
     c.hoursPerDay = OreZi->text();
     c.hoursPerWeek = OreSapt->text();

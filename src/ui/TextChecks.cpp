@@ -1,5 +1,7 @@
 #include "ui/TextChecks.h"
 
+#include "engine/Cp1250.h"
+
 #include <QStringList>
 
 namespace {
@@ -46,6 +48,11 @@ QString CleanText(const QString &text)
         out.append(c);
     }
     return trimmed(out);
+}
+
+QString StoredText(const QString &text)
+{
+    return cp1250::decode(cp1250::encode(CleanText(text)));
 }
 
 bool TelefonCorect(const QString &text)

@@ -9,6 +9,13 @@
 // double quotes in a statement. Line breaks inside the text stay, so multi-line texts use it too.
 QString CleanText(const QString &text);
 
+// A typed text as the tables will give it back: cleaned, and spelled as code page 1250 keeps
+// it (the comma-below letters a Romanian keyboard types become the cedilla letters, a
+// character the code page lacks becomes "?"). Every typed text that reaches a statement or
+// is looked up among stored texts passes through here, so what is looked up is what was
+// stored.
+QString StoredText(const QString &text);
+
 // Ten digits, written with any separators, beginning with 07, 03, 02 or 01.
 bool TelefonCorect(const QString &text);
 

@@ -3,6 +3,7 @@
 #include "InputsTest.h"
 #include "RulesTest.h"
 #include "RunTests.h"
+#include "TypedInputTest.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -12,5 +13,5 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale::c());
-    return RunTests<RulesTest, InputsTest, DialogsTest, EvidentaTest>(argc, argv);
+    return RunTests<RulesTest, InputsTest, DialogsTest, EvidentaTest, TypedInputTest>(argc, argv);
 }

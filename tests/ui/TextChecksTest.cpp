@@ -10,6 +10,8 @@ class TextChecksTest : public QObject
 private Q_SLOTS:
     void cleanText_data();
     void cleanText();
+    void storedText_data();
+    void storedText();
     void telefon_data();
     void telefon();
     void email_data();
@@ -45,6 +47,29 @@ void TextChecksTest::cleanText()
     QFETCH(QString, input);
     QFETCH(QString, expected);
     QCOMPARE(CleanText(input), expected);
+}
+
+void TextChecksTest::storedText_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("comma-below letters") << "\u0218tef\u0103nescu \u021Aar\u0103 \u0219i \u021B"
+                                         << "\u015Etef\u0103nescu \u0162ar\u0103 \u015Fi \u0163";
+    QTest::newRow("cedilla letters stay") << "\u015E\u015F\u0162\u0163"
+                                          << "\u015E\u015F\u0162\u0163";
+    QTest::newRow("other Romanian letters stay") << "\u0102\u0103\u00C2\u00E2\u00CE\u00EE"
+                                                 << "\u0102\u0103\u00C2\u00E2\u00CE\u00EE";
+    QTest::newRow("cleaned as well") << " \"\u0219coala\"   nou\u0103 "
+                                     << "\u015Fcoala nou\u0103";
+    QTest::newRow("outside the code page") << "Ma\u00F1ana \u4E2D"
+                                           << "Ma?ana ?";
+}
+
+void TextChecksTest::storedText()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QCOMPARE(StoredText(typed), stored);
 }
 
 void TextChecksTest::telefon_data()

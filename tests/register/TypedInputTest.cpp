@@ -1,0 +1,146 @@
+#include "TypedInputTest.h"
+
+#include "acts/ActDialogs.h"
+#include "acts/MemoEdit.h"
+#include "acts/TAddCerere.h"
+#include "register/TAddSalariat.h"
+#include "register/TAddUnit.h"
+#include "register/TCNPEdit.h"
+#include "register/TEvidenta.h"
+#include "RegisterFixture.h"
+#include "TypeText.h"
+#include "ui/ProblemBalloon.h"
+#include "ui/TErori.h"
+#include "ui/TNumericF.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+void runShown(TEvidenta &window, const std::function<void()> &body)
+{
+    QTimer::singleShot(0, &window, [&] {
+        body();
+        window.reject();
+    });
+    window.Execute();
+}
+
+void fillUnit(TAddUnit *d, const QString &typedName)
+{
+    d->NumeU->clear();
+    TypeText(d->NumeU, typedName);
+    d->LocU->clear();
+    TypeText(d->LocU, QStringLiteral("bistrița"));
+    d->CF->setText(QStringLiteral("18547290"));
+}
+
+} // namespace
+
+void TypedInputTest::init()
+{
+    ProblemBalloon::clearLast();
+    TErori::setResponder([](const MessageCall &) { return int(TErori::ResultDa); });
+}
+
+void TypedInputTest::cleanup()
+{
+    TErori::clearResponder();
+}
+
+void TypedInputTest::unitWithCommaBelowLetters()
+{
+    TestDatabase db;
+    TEvidenta w(db.dm);
+    runShown(w, [&] {
+        const QString typed = QStringLiteral("expert conta ștefănescu și ț Ș Ț srl");
+        const QString stored = QStringLiteral("EXPERT CONTA ŞTEFĂNESCU ŞI Ţ Ş Ţ SRL");
+        answerDialog<TAddUnit>(w.addUnitDialog(), [&](TAddUnit *d) { fillUnit(d, typed); });
+        QTest::mouseClick(w.AddUnitB, Qt::LeftButton);
+        QCOMPARE(w.NumeU->currentText(), stored);
+        QCOMPARE(w.Bx->filter(), QStringLiteral("IDUNIT=1"));
+        QVERIFY(w.EditUnitB->isEnabled() && w.AddSalB->isEnabled());
+
+        // The same name typed again is the unit already stored.
+        bool stayedOpen = false;
+        answerDialog<TAddUnit>(
+            w.addUnitDialog(), [&](TAddUnit *d) { fillUnit(d, typed); }, &stayedOpen);
+        QTest::mouseClick(w.AddUnitB, Qt::LeftButton);
+        QVERIFY(stayedOpen);
+        QCOMPARE(ProblemBalloon::last().message,
+                 QStringLiteral("Aveti deja aceasta unitate in lista!"));
+        QCOMPARE(w.NumeU->count(), 1);
+    });
+    QCOMPARE(db.rows(QStringLiteral("SELECT NUMEU, LOCU FROM \"%1/Unitati.dbf\"")),
+             QStringList("EXPERT CONTA ŞTEFĂNESCU ŞI Ţ Ş Ţ SRL|BISTRIŢA"));
+    QCOMPARE(db.lastLog(), QStringLiteral("Adaugare Unitate: EXPERT CONTA ŞTEFĂNESCU ŞI Ţ Ş Ţ SRL"));
+}
+
+void TypedInputTest::renamedUnitWithCommaBelowLetters()
+{
+    TestDatabase db;
+    db.addUnit(1, QStringLiteral("ALFA SRL"));
+    db.addUnit(2, QStringLiteral("BETA SA"));
+    db.addEmployee(1, 10, QStringLiteral("POPESCU ION"));
+    db.syncIds();
+    TEvidenta w(db.dm);
+    runShown(w, [&] {
+        answerDialog<TAddUnit>(w.addUnitDialog(), [](TAddUnit *d) {
+            d->NumeU->clear();
+            TypeText(d->NumeU, QStringLiteral("țesătoria șiret"));
+        });
+        QTest::mouseClick(w.EditUnitB, Qt::LeftButton);
+        QCOMPARE(w.NumeU->currentText(), QStringLiteral("ŢESĂTORIA ŞIRET"));
+        QCOMPARE(w.Bx->filter(), QStringLiteral("IDUNIT=1"));
+        QCOMPARE(w.Bx->asString(QStringLiteral("NUME")), QStringLiteral("POPESCU ION"));
+    });
+}
+
+void TypedInputTest::employeeWithCommaBelowLetters()
+{
+    TestDatabase db;
+    db.addUnit(1, QStringLiteral("ALFA SRL"));
+    db.syncIds();
+    TEvidenta w(db.dm);
+    runShown(w, [&] {
+        answerDialog<TAddSalariat>(w.addSalariatDialog(), [](TAddSalariat *d) {
+            TypeText(d->Nume, QStringLiteral("ștefan țurcanu"));
+            TypeText(d->Loc, QStringLiteral("șimleu silvaniei"));
+            TypeText(d->Adresa, QStringLiteral("Str. Ștefan cel Mare 4"));
+            TypeText(d->CIElib, QStringLiteral("spclep țăndărei"));
+            d->CNP->setText(QStringLiteral("1800101080016"));
+        });
+        QTest::mouseClick(w.AddSalB, Qt::LeftButton);
+        QCOMPARE(w.Bx->asString(QStringLiteral("NUME")), QStringLiteral("ŞTEFAN ŢURCANU"));
+        QVERIFY(w.AddCIMB->isEnabled());
+    });
+    QCOMPARE(db.rows(QStringLiteral("SELECT NUME, LOC, ADRESA, CIELIB FROM \"%1/Salariati.dbf\"")),
+             QStringList("ŞTEFAN ŢURCANU|ŞIMLEU SILVANIEI|Str. Ştefan cel Mare 4|SPCLEP ŢĂNDĂREI"));
+    QCOMPARE(db.lastLog(), QStringLiteral("Adaugare Unitatea: ALFA SRL, Salariat: ŞTEFAN ŢURCANU"));
+}
+
+void TypedInputTest::actTextWithCommaBelowLetters()
+{
+    TestDatabase db;
+    db.addUnit(1, QStringLiteral("ALFA SRL"));
+    db.addEmployee(1, 10, QStringLiteral("POPESCU ION"));
+    db.addContract(1, 10, 100, 5, false);
+    db.syncIds();
+    TEvidenta w(db.dm);
+    runShown(w, [&] {
+        answerDialog<TAddCerere>(w.actDialogs().cerere, [](TAddCerere *d) {
+            d->NrA->setText(QStringLiteral("7"));
+            d->DataA->setDate(QDate(2024, 6, 3));
+            d->Obs1->clear();
+            TypeText(d->Obs1, QStringLiteral("concediu de odihnă la Ștei și Țicleni"));
+        });
+        w.Cerere1->trigger();
+        QCOMPARE(w.Dx->asString(QStringLiteral("OBS1")),
+                 QStringLiteral("concediu de odihnă la Ştei şi Ţicleni"));
+    });
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QObject>
+
+// What a clerk types on a Romanian keyboard, through the real dialogs and the register window:
+// the comma-below letters reach the tables and every lookup in the spelling the tables keep.
+class TypedInputTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void unitWithCommaBelowLetters();
+    void renamedUnitWithCommaBelowLetters();
+    void employeeWithCommaBelowLetters();
+    void actTextWithCommaBelowLetters();
+};
