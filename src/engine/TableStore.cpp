@@ -2,12 +2,15 @@
 
 #include "DbfTable.h"
 #include "EngineError.h"
-#include "FileIo.h"
+#include "files/File.h"
+#include "files/FileError.h"
+#include "files/Files.h"
+#include "files/Hooks.h"
+#include "files/NewFile.h"
+#include "files/Temporary.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QHash>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <ctime>
@@ -16,7 +19,7 @@
 
 namespace engine {
 
-using fileio::File;
+using files::File;
 
 namespace {
 
@@ -65,7 +68,7 @@ qint64 nowNs()
 
 bool statPath(const QString &path, struct stat &st)
 {
-    return ::stat(fileio::encodeName(path).constData(), &st) == 0;
+    return files::hooks().stat(files::encodeName(path).constData(), &st) == 0;
 }
 
 std::shared_ptr<const DbfTable> asDbf(const TablePtr &t)
@@ -73,63 +76,42 @@ std::shared_ptr<const DbfTable> asDbf(const TablePtr &t)
     return std::static_pointer_cast<const DbfTable>(t);
 }
 
-QString folderOf(const QString &path)
-{
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash < 0)
-        return QStringLiteral(".");
-    return slash == 0 ? QStringLiteral("/") : path.left(slash);
-}
-
-// A name in path's folder for a file that replaces path: hidden, and unlike any table name.
-QString temporaryName(const QString &path)
-{
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    return path.left(slash + 1) +
-           QStringLiteral(".%1.%2-%3.tmp")
-               .arg(path.mid(slash + 1))
-               .arg(QCoreApplication::applicationPid())
-               .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-}
-
 // Temporary files of path that a killed pack or create left behind. Only the holder of the
 // table's exclusive lock may call this: no other pack of the table can be running then.
 void removeLeftovers(const QString &path)
 {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    QDir dir(folderOf(path));
+    QDir dir(files::folderOf(path));
     const QString pattern = QStringLiteral(".%1.*.tmp").arg(path.mid(slash + 1));
     for (const QString &name : dir.entryList({pattern}, QDir::Files | QDir::Hidden))
-        dir.remove(name);
+        files::removeFile(dir.filePath(name));
 }
 
-void syncFolder(const QString &path)
+// File failures reach the engine's callers as EngineError, with the same text.
+template <typename Call> auto asEngineError(Call &&call) -> decltype(call())
 {
-    const File dir = File::open(folderOf(path), O_RDONLY | O_DIRECTORY);
-    if (dir.isOpen())
-        fileio::hooks().fsync(dir.fd()); // best effort: not every file system syncs folders
-}
-
-// Writes image to a new file beside path and flushes it; returns its name. Nothing is left
-// behind when this throws.
-// With keepMode the file gets exactly mode, otherwise mode less the umask.
-QString writeTemporary(const QString &path, const QByteArray &image, mode_t mode, bool keepMode)
-{
-    const QString tmp = temporaryName(path);
-    File f = File::open(tmp, O_WRONLY | O_CREAT | O_EXCL, mode);
-    if (!f.isOpen())
-        fileio::fail(QStringLiteral("Cannot create a file beside"), path);
     try {
-        if (keepMode && ::fchmod(f.fd(), mode) != 0)
-            fileio::fail(QStringLiteral("Cannot set the permissions of"), tmp);
-        f.writeAt(0, image);
-        f.sync();
-        f.close();
-    } catch (...) {
-        ::unlink(fileio::encodeName(tmp).constData());
-        throw;
+        return call();
+    } catch (const files::FileError &e) {
+        throw EngineError(e.text());
     }
-    return tmp;
+}
+
+// The table's bytes as far as its header says it holds records: a longer (or sparse) file
+// is not read past them.
+QByteArray readTable(const File &file)
+{
+    const QByteArray head = file.readAt(0, DbfHeader::kFixedLength);
+    if (head.size() < DbfHeader::kFixedLength)
+        return head;
+    const auto le = [&](int at, int bytes) {
+        qint64 v = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            v = (v << 8) | quint8(head[at + i]);
+        return v;
+    };
+    const qint64 held = le(8, 2) + le(4, 4) * le(10, 2) + 1; // header, records, end mark
+    return file.readAt(0, qsizetype(std::min<qint64>(held, file.status().st_size)));
 }
 
 } // namespace
@@ -190,7 +172,7 @@ struct TableStore::Impl
     TablePtr load(const File &file, const struct stat &st)
     {
         const qint64 readAt = nowNs(); // before the read: a change after it is later still
-        TablePtr table = DbfTable::parse(file.path(), file.readAll());
+        TablePtr table = DbfTable::parse(file.path(), readTable(file));
         keep(file.path(), keyOf(st), table, readAt);
         return table;
     }
@@ -206,11 +188,11 @@ File openLocked(const TableStore &store, const QString &requested, bool exclusiv
 {
     for (int attempt = 0; attempt < kReopenAttempts; ++attempt) {
         const QString path = store.resolve(requested);
-        File f = File::open(path, exclusive ? O_RDWR : O_RDONLY);
+        File f = File::openRegular(path, exclusive ? O_RDWR : O_RDONLY);
         if (!f.isOpen()) {
             if (errno == ENOENT)
                 throw EngineError(QStringLiteral("Table does not exist: %1").arg(requested));
-            fileio::fail(QStringLiteral("Cannot open table"), path);
+            files::fail(QStringLiteral("Cannot open table"), path);
         }
         f.lock(exclusive);
         held = f.status();
@@ -245,9 +227,9 @@ struct TableWriter::Impl
         snapshot.reset();
         try {
             file.writeAt(offset, bytes);
-        } catch (...) {
+        } catch (const files::FileError &e) {
             untrack(); // part of it may be on disk
-            throw;
+            throw EngineError(e.text());
         }
     }
 
@@ -305,7 +287,7 @@ struct TableWriter::Impl
                 snapshot =
                     DbfTable::changed(*base, headerBytes, int(header.recordCount), fresh, placed);
             else
-                snapshot = DbfTable::parse(file.path(), file.readAll());
+                snapshot = DbfTable::parse(file.path(), readTable(file));
         }
         return snapshot;
     }
@@ -318,7 +300,7 @@ struct TableWriter::Impl
         if (!changed)
             return;
         struct stat st;
-        if (!tracked || replaced || ::fstat(file.fd(), &st) != 0) {
+        if (!tracked || replaced || files::hooks().fstat(file.fd(), &st) != 0) {
             cache.remove(file.path());
             return;
         }
@@ -336,10 +318,14 @@ TableWriter::TableWriter(TableStore &store, const QString &path)
     if (store.d->writers.contains(resolved))
         throw EngineError(QStringLiteral("Table is already being changed: %1").arg(path));
     struct stat st;
-    File file = openLocked(store, path, true, st);
-    TablePtr table = store.d->confirmed(file, st);
-    if (!table)
-        table = store.d->load(file, st);
+    File file;
+    TablePtr table;
+    asEngineError([&] {
+        file = openLocked(store, path, true, st);
+        table = store.d->confirmed(file, st);
+        if (!table)
+            table = store.d->load(file, st);
+    });
     const auto dbf = asDbf(table);
     d.reset(new Impl{store,
                      std::move(file),
@@ -361,7 +347,7 @@ TableWriter::~TableWriter()
 
 TablePtr TableWriter::current() const
 {
-    return d->current();
+    return asEngineError([&] { return d->current(); });
 }
 
 namespace {
@@ -434,7 +420,8 @@ QString TableStore::resolve(const QString &path) const
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     const QString name = path.mid(slash + 1);
     const QStringList entries =
-        QDir(folderOf(path)).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        QDir(files::folderOf(path))
+            .entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString &entry : entries) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return path.left(slash + 1) + entry;
@@ -461,12 +448,14 @@ TablePtr TableStore::read(const QString &path)
         if (TablePtr t = d->settled(resolved, st))
             return t;
     }
-    File file = openLocked(*this, path, false, st);
-    TablePtr table = d->confirmed(file, st);
-    if (!table)
-        table = d->load(file, st);
-    file.unlock();
-    return table;
+    return asEngineError([&] {
+        File file = openLocked(*this, path, false, st);
+        TablePtr table = d->confirmed(file, st);
+        if (!table)
+            table = d->load(file, st);
+        file.unlock();
+        return table;
+    });
 }
 
 void TableStore::create(const QString &path, const QList<FieldDef> &fields)
@@ -474,25 +463,12 @@ void TableStore::create(const QString &path, const QList<FieldDef> &fields)
     if (exists(path))
         throw EngineError(QStringLiteral("Table already exists: %1").arg(resolve(path)));
     const QByteArray image = DbfHeader::create(fields, QDate::currentDate()) + kEndOfFile;
-    const QString tmp = writeTemporary(path, image, 0666, false);
-    const QByteArray from = fileio::encodeName(tmp);
-    const QByteArray to = fileio::encodeName(path);
-    int rc = fileio::hooks().renameNoReplace(from.constData(), to.constData());
-    if (rc != 0 && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)) {
-        // The file system cannot rename without replacing: a hard link cannot replace.
-        rc = ::link(from.constData(), to.constData());
-        if (rc == 0)
-            ::unlink(from.constData());
-    }
-    if (rc != 0) {
-        const int err = errno;
-        ::unlink(from.constData());
-        errno = err;
-        if (err == EEXIST)
+    asEngineError([&] {
+        files::NewFile file(path);
+        file.write(image);
+        if (!file.commitIfAbsent())
             throw EngineError(QStringLiteral("Table already exists: %1").arg(path));
-        fileio::fail(QStringLiteral("Cannot create table"), path);
-    }
-    syncFolder(path);
+    });
 }
 
 void TableStore::pack(const QString &path)
@@ -519,19 +495,12 @@ void TableStore::pack(const QString &path)
                       DbfHeader::nextGeneration(DbfHeader::generation(table->headerBytes()))));
 
     const QString target = writer.d->file.path();
-    removeLeftovers(target);
-    const QString tmp =
-        writeTemporary(target, image, writer.d->file.status().st_mode & 07777, true);
-    if (fileio::hooks().rename(fileio::encodeName(tmp).constData(),
-                               fileio::encodeName(target).constData()) != 0) {
-        const int err = errno;
-        ::unlink(fileio::encodeName(tmp).constData());
-        errno = err;
-        fileio::fail(QStringLiteral("Cannot replace table"), target);
-    }
+    asEngineError([&] {
+        removeLeftovers(target);
+        files::replaceFile(target, image);
+    });
     writer.d->changed = true;
     writer.d->replaced = true;
-    syncFolder(target);
 }
 
 } // namespace engine

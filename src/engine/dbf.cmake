@@ -3,7 +3,6 @@ target_sources(vemora_dbf PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Cp1250.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DbfHeader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DbfTable.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/FileIo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RecordEncoding.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TableStore.cpp
 )

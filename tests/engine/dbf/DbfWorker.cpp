@@ -10,7 +10,7 @@
 #include "WorkerProtocol.h"
 
 #include "engine/EngineError.h"
-#include "engine/FileIo.h"
+#include "files/Hooks.h"
 
 #include <QCoreApplication>
 
@@ -154,9 +154,9 @@ int main(int argc, char **argv)
         if ((args.size() == 4 || args.size() == 5) && args[1] == QLatin1String("churn")) {
             if (args.size() == 5) {
                 g_dieAt = args[4].toInt();
-                fileio::hooks().pwrite = dyingWrite;
-                fileio::hooks().fsync = dyingSync;
-                fileio::hooks().rename = dyingRename;
+                files::hooks().pwrite = dyingWrite;
+                files::hooks().fsync = dyingSync;
+                files::hooks().rename = dyingRename;
             }
             return churn(args[2], args[3].toInt());
         }

@@ -3,7 +3,7 @@
 
 #include "engine/DbfTable.h"
 #include "engine/EngineError.h"
-#include "engine/FileIo.h"
+#include "files/Hooks.h"
 #include "engine/TableStore.h"
 
 #include <QDir>
@@ -75,7 +75,7 @@ protected:
         for (int id = 1; id <= 5; ++id)
             w.append(row(id, "r"));
     }
-    void TearDown() override { fileio::hooks() = fileio::defaultHooks(); }
+    void TearDown() override { files::hooks() = files::defaultHooks(); }
     QStringList folder() const
     {
         return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -227,13 +227,13 @@ TEST_F(TableStoreTest, PictureAfterOwnWriteIsTheFile)
         for (const auto &s : steps) {
             SCOPED_TRACE(s.what);
             g_largestRead = 0;
-            fileio::hooks().pread = recordingRead;
+            files::hooks().pread = recordingRead;
             {
                 TableWriter w(m_store, m_path);
                 s.change(w);
             }
             const TablePtr reopened = m_store.read(m_path);
-            fileio::hooks() = fileio::defaultHooks();
+            files::hooks() = files::defaultHooks();
             EXPECT_LE(g_largestRead, 32) << "the table was read again";
             expectSamePicture(reopened, TableStore().read(m_path));
         }
@@ -302,24 +302,24 @@ TEST_F(TableStoreTest, FailedPackChangesNothing)
     const struct
     {
         const char *what;
-        std::function<void(fileio::Hooks &)> breakIt;
+        std::function<void(files::Hooks &)> breakIt;
     } cases[] = {
         {"disk full",
-         [](fileio::Hooks &h) {
+         [](files::Hooks &h) {
              h.pwrite = [](int, const void *, size_t, off_t) -> ssize_t {
                  errno = ENOSPC;
                  return -1;
              };
          }},
         {"flush fails",
-         [](fileio::Hooks &h) {
+         [](files::Hooks &h) {
              h.fsync = [](int) {
                  errno = EIO;
                  return -1;
              };
          }},
         {"rename fails",
-         [](fileio::Hooks &h) {
+         [](files::Hooks &h) {
              h.rename = [](const char *, const char *) {
                  errno = EACCES;
                  return -1;
@@ -328,9 +328,9 @@ TEST_F(TableStoreTest, FailedPackChangesNothing)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        c.breakIt(fileio::hooks());
+        c.breakIt(files::hooks());
         EXPECT_THROW(m_store.pack(m_path), EngineError);
-        fileio::hooks() = fileio::defaultHooks();
+        files::hooks() = files::defaultHooks();
         EXPECT_EQ(dbftest::readFile(m_path), before);
         EXPECT_EQ(folder(), QStringList{QStringLiteral("Acte.dbf")});
         EXPECT_EQ(liveIds(m_store.read(m_path)), (std::vector<int>{1, 2, 4, 5}));
@@ -339,7 +339,7 @@ TEST_F(TableStoreTest, FailedPackChangesNothing)
 
 TEST_F(TableStoreTest, FailedAppendLeavesTheTableReadable)
 {
-    fileio::hooks().pwrite = [](int fd, const void *buf, size_t n, off_t off) -> ssize_t {
+    files::hooks().pwrite = [](int fd, const void *buf, size_t n, off_t off) -> ssize_t {
         // The record goes through, the count after it does not.
         if (off == 1) {
             errno = EIO;
@@ -351,7 +351,7 @@ TEST_F(TableStoreTest, FailedAppendLeavesTheTableReadable)
         TableWriter w(m_store, m_path);
         EXPECT_THROW(w.append(row(6, "pierdut")), EngineError);
     }
-    fileio::hooks() = fileio::defaultHooks();
+    files::hooks() = files::defaultHooks();
     EXPECT_EQ(liveIds(TableStore().read(m_path)), (std::vector<int>{1, 2, 3, 4, 5}));
     EXPECT_EQ(liveIds(m_store.read(m_path)), (std::vector<int>{1, 2, 3, 4, 5}));
     // The next append takes the place of the uncounted record.

@@ -1,0 +1,88 @@
+#include "files/Hooks.h"
+
+#include "files/FileError.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+namespace files {
+namespace {
+
+int systemOpen(const char *path, int flags, mode_t mode)
+{
+    return ::open(path, flags, mode);
+}
+int systemRenameNoReplace(const char *from, const char *to)
+{
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
+int systemStat(const char *path, struct stat *st)
+{
+    return ::stat(path, st);
+}
+int systemFstat(int fd, struct stat *st)
+{
+    return ::fstat(fd, st);
+}
+int systemLock(int fd, int command, struct flock *range)
+{
+    return ::fcntl(fd, command, range);
+}
+int systemOpenat(int dirFd, const char *name, int flags, mode_t mode)
+{
+    return ::openat(dirFd, name, flags, mode);
+}
+
+} // namespace
+
+Hooks defaultHooks()
+{
+    return Hooks{systemOpen,
+                 ::close,
+                 ::pread,
+                 ::pwrite,
+                 ::fsync,
+                 ::rename,
+                 systemRenameNoReplace,
+                 ::link,
+                 ::unlink,
+                 systemStat,
+                 systemFstat,
+                 ::fchmod,
+                 systemLock,
+                 ::mkdir,
+                 systemOpenat,
+                 ::fstatat,
+                 ::unlinkat};
+}
+
+Hooks &hooks()
+{
+    static Hooks table = defaultHooks();
+    return table;
+}
+
+QByteArray encodeName(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+QString reasonOf(int error)
+{
+    // strerror would follow the user's language; the technical text stays English.
+    if (const char *text = ::strerrordesc_np(error))
+        return QString::fromLatin1(text);
+    return QStringLiteral("error %1").arg(error);
+}
+
+void fail(const QString &what, const QString &path)
+{
+    const int error = errno;
+    throw FileError(QStringLiteral("%1 %2: %3").arg(what, path, reasonOf(error)));
+}
+
+} // namespace files

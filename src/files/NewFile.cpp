@@ -1,0 +1,142 @@
+#include "files/NewFile.h"
+
+#include "files/FileError.h"
+#include "files/Hooks.h"
+#include "files/Temporary.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace files {
+namespace {
+
+constexpr int kNameAttempts = 16;
+
+bool isPrivateFolder(const QString &folder)
+{
+    struct stat st;
+    return hooks().stat(encodeName(folder).constData(), &st) == 0 && st.st_uid == ::geteuid() &&
+           (st.st_mode & 077) == 0;
+}
+
+// The mode the finished file gets, or nothing to leave it as created: the system's default.
+struct Mode
+{
+    mode_t createWith;
+    bool set;
+};
+
+Mode modeFor(const QString &target, Permissions permissions)
+{
+    if (permissions == Permissions::Private)
+        return {0600, true};
+    struct stat st;
+    if (hooks().stat(encodeName(target).constData(), &st) == 0)
+        return {mode_t(st.st_mode & 07777), true};
+    if (isPrivateFolder(folderOf(target)))
+        return {0600, true};
+    return {0666, false};
+}
+
+} // namespace
+
+NewFile::NewFile(const QString &target, Permissions permissions) : m_target(target)
+{
+    const Mode mode = modeFor(target, permissions);
+    for (int attempt = 0; attempt < kNameAttempts && !m_file.isOpen(); ++attempt) {
+        m_temporary = temporaryName(target);
+        m_file = File::open(m_temporary, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW,
+                            mode.set ? (mode.createWith & 0600) : mode.createWith);
+        if (!m_file.isOpen() && errno != EEXIST)
+            fail(QStringLiteral("Cannot create a file beside"), target);
+    }
+    if (!m_file.isOpen())
+        fail(QStringLiteral("Cannot create a file beside"), target);
+    try {
+        m_file.lock(true);
+        if (mode.set)
+            m_file.setMode(mode.createWith);
+    } catch (...) {
+        discard();
+        throw;
+    }
+}
+
+NewFile::~NewFile()
+{
+    if (!m_done)
+        discard();
+}
+
+void NewFile::discard() noexcept
+{
+    m_done = true;
+    hooks().unlink(encodeName(m_temporary).constData());
+    m_file = File();
+}
+
+void NewFile::write(const char *data, qint64 length)
+{
+    try {
+        m_file.writeAt(m_written, QByteArray::fromRawData(data, qsizetype(length)));
+        m_written += length;
+    } catch (...) {
+        discard();
+        throw;
+    }
+}
+
+void NewFile::finish()
+{
+    m_file.sync();
+    m_file.close();
+}
+
+void NewFile::commit()
+{
+    try {
+        finish();
+        if (hooks().rename(encodeName(m_temporary).constData(), encodeName(m_target).constData()) !=
+            0)
+            fail(QStringLiteral("Cannot replace"), m_target);
+    } catch (...) {
+        const int error = errno;
+        discard();
+        errno = error;
+        throw;
+    }
+    m_done = true;
+    syncFolder(folderOf(m_target));
+}
+
+bool NewFile::commitIfAbsent()
+{
+    try {
+        finish();
+        const QByteArray from = encodeName(m_temporary);
+        const QByteArray to = encodeName(m_target);
+        int rc = hooks().renameNoReplace(from.constData(), to.constData());
+        if (rc != 0 && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)) {
+            // The file system cannot rename without replacing: a hard link cannot replace.
+            rc = hooks().link(from.constData(), to.constData());
+            if (rc == 0)
+                hooks().unlink(from.constData());
+        }
+        if (rc != 0 && errno == EEXIST) {
+            discard();
+            return false;
+        }
+        if (rc != 0)
+            fail(QStringLiteral("Cannot create"), m_target);
+    } catch (...) {
+        const int error = errno;
+        discard();
+        errno = error;
+        throw;
+    }
+    m_done = true;
+    syncFolder(folderOf(m_target));
+    return true;
+}
+
+} // namespace files

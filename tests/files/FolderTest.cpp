@@ -1,0 +1,191 @@
+// Folders: removal that never follows a link, private folders, special files, stale leftovers.
+#include "files/File.h"
+#include "files/FileError.h"
+#include "files/Files.h"
+#include "files/Hooks.h"
+#include "files/Temporary.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+void writePlain(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+void makeLink(const QString &to, const QString &at)
+{
+    ASSERT_EQ(::symlink(QFile::encodeName(to).constData(), QFile::encodeName(at).constData()), 0);
+}
+
+void age(const QString &path, time_t seconds)
+{
+    const time_t then = ::time(nullptr) - seconds;
+    struct timespec times[2] = {{then, 0}, {then, 0}};
+    ASSERT_EQ(
+        ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+class Folders : public ::testing::Test
+{
+protected:
+    void TearDown() override { files::hooks() = files::defaultHooks(); }
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    QTemporaryDir m_dir;
+};
+
+TEST_F(Folders, RemoveTreeRemovesLinksAsLinks)
+{
+    const QString victim = path("victim");
+    ASSERT_TRUE(QDir().mkpath(victim + "/inner"));
+    writePlain(victim + "/precious", "keep");
+    writePlain(victim + "/inner/precious", "keep");
+
+    const QString tree = path("GMT0");
+    ASSERT_TRUE(QDir().mkpath(tree + "/a/b"));
+    writePlain(tree + "/a/b/Acte.dbf", "x");
+    writePlain(tree + "/.hidden", "x");
+    makeLink(victim, tree + "/folder-link");
+    makeLink(victim + "/precious", tree + "/a/file-link");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tree + "/a/fifo").constData(), 0600), 0);
+    files::removeTree(tree);
+    EXPECT_FALSE(QFileInfo::exists(tree));
+
+    // The tree itself a link: the link goes, not what it leads to.
+    makeLink(victim, path("GMT1"));
+    files::removeTree(path("GMT1"));
+    EXPECT_FALSE(QFileInfo(path("GMT1")).isSymLink());
+    EXPECT_EQ(entries(victim), (QStringList{"inner", "precious"}));
+    EXPECT_EQ(entries(victim + "/inner"), QStringList{"precious"});
+
+    files::removeTree(path("absent")); // nothing there is not an error
+}
+
+TEST_F(Folders, RemoveTreeReportsWhatItCouldNotRemove)
+{
+    ASSERT_TRUE(QDir().mkpath(path("t/sub")));
+    files::hooks().unlinkat = [](int, const char *, int) {
+        errno = EBUSY;
+        return -1;
+    };
+    try {
+        files::removeTree(path("t"));
+        ADD_FAILURE() << "removed";
+    } catch (const files::FileError &e) {
+        EXPECT_EQ(e.text(),
+                  "Cannot remove the folder " + path("t/sub") + ": Device or resource busy");
+    }
+}
+
+TEST_F(Folders, PrivateFoldersAreTheUsersAlone)
+{
+    const QString fresh = path("share/Vemora/DataBase");
+    files::makePrivateFolder(fresh);
+    for (const QString &folder : {path("share"), path("share/Vemora"), fresh}) {
+        SCOPED_TRACE(folder.toStdString());
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0700u);
+    }
+    // An older folder of the user, open to all: narrowed.
+    ASSERT_TRUE(QDir().mkdir(path("old")));
+    ASSERT_EQ(::chmod(QFile::encodeName(path("old")).constData(), 0755), 0);
+    files::makePrivateFolder(path("old"));
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(path("old")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+
+    // A link or a file in its place is refused, and what it leads to is left as it was.
+    ASSERT_TRUE(QDir().mkdir(path("target")));
+    ASSERT_EQ(::chmod(QFile::encodeName(path("target")).constData(), 0755), 0);
+    makeLink(path("target"), path("planted"));
+    EXPECT_THROW(files::makePrivateFolder(path("planted")), files::FileError);
+    ASSERT_EQ(::stat(QFile::encodeName(path("target")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
+    writePlain(path("plain"), "x");
+    EXPECT_THROW(files::makePrivateFolder(path("plain")), files::FileError);
+}
+
+TEST_F(Folders, SpecialFilesAreRefusedWithoutBlocking)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("Vemora.set")).constData(), 0600), 0);
+    makeLink(QStringLiteral("/dev/zero"), path("Acte.dbf"));
+    for (const QString &name : {QStringLiteral("Vemora.set"), QStringLiteral("Acte.dbf")}) {
+        for (int flags : {O_RDONLY, O_RDWR}) {
+            try {
+                files::File::openRegular(path(name), flags);
+                ADD_FAILURE() << "opened " << name.toStdString();
+            } catch (const files::FileError &e) {
+                EXPECT_EQ(e.text(), "Not a regular file: " + path(name));
+            }
+        }
+    }
+    writePlain(path("plain"), "x");
+    EXPECT_TRUE(files::File::openRegular(path("plain"), O_RDONLY).isOpen());
+    EXPECT_FALSE(files::File::openRegular(path("absent"), O_RDONLY).isOpen());
+    EXPECT_EQ(errno, ENOENT);
+}
+
+TEST_F(Folders, StaleTemporariesAreSweptAndNothingElse)
+{
+    const struct
+    {
+        const char *name;
+        time_t age;
+        bool swept;
+    } cases[] = {
+        {".Vemora.set.4242-0badf00d.tmp", 120, true},
+        {".Acte.dbf.17-00c0ffee.tmp", 3600, true},
+        {".Vemora.set.a1B2c3", 120, true}, // an earlier version's settings copy
+        {".part-3k2j1", 120, true},        // an earlier version's unpacked part
+        {".Vemora.set.4242-0badf00d.tmp.keep", 120, false},
+        {".Acte.dbf.17-00c0ffee.tmp-young", 120, false},
+        {".Log.dbf.9-12345678.tmp", 10, false}, // may still be written
+        {"Acte.dbf", 3600, false},
+        {"Vemora.set", 3600, false},
+        {".bashrc", 3600, false},
+    };
+    for (const auto &c : cases) {
+        writePlain(path(c.name), "x");
+        age(path(c.name), c.age);
+    }
+    // A link of that naming is not ours to follow or take.
+    writePlain(path("elsewhere"), "keep");
+    makeLink(path("elsewhere"), path(".Cor.dbf.1-aaaaaaaa.tmp"));
+    age(path(".Cor.dbf.1-aaaaaaaa.tmp"), 3600);
+
+    files::removeStaleTemporaries(m_dir.path());
+    for (const auto &c : cases)
+        EXPECT_EQ(QFileInfo::exists(path(c.name)), !c.swept) << c.name;
+    EXPECT_TRUE(QFileInfo(path(".Cor.dbf.1-aaaaaaaa.tmp")).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(path("elsewhere")));
+}
+
+TEST_F(Folders, TemporaryNamesAreRecognised)
+{
+    for (const char *target : {"Vemora.set", "Acte.dbf", "copie 2024.slr", "x"}) {
+        const QString name = QFileInfo(files::temporaryName(path(target))).fileName();
+        EXPECT_TRUE(files::isTemporaryName(name)) << name.toStdString();
+        EXPECT_FALSE(files::isTemporaryName(target)) << target;
+    }
+}
+
+} // namespace
