@@ -40,7 +40,9 @@ void TNumericF::keyPressEvent(QKeyEvent *event)
         return;
     }
     const bool digit = plain && key >= Qt::Key_0 && key <= Qt::Key_9;
-    const bool point = plain && key == Qt::Key_Period && MaskZec > 0;
+    // Romanian users write the decimal comma; the text keeps the point the tables store.
+    const bool point =
+        plain && (key == Qt::Key_Period || key == Qt::Key_Comma) && MaskZec > 0;
     if (digit || point || key == Qt::Key_Backspace) {
         const QString insert = digit   ? QString(QLatin1Char(char('0' + (key - Qt::Key_0))))
                                : point ? QStringLiteral(".")

@@ -4,8 +4,8 @@
 
 // A right-aligned numeric input. MaskInt and MaskZec give the digits allowed before and
 // after the point; only digits, Backspace and (with fraction digits) one point get in, a
-// text never begins with "00", any other key beeps and Delete does nothing. The whole text
-// is selected when the input gets the focus.
+// comma typed counting as the point; a text never begins with "00", any other key beeps and
+// Delete does nothing. The whole text is selected when the input gets the focus.
 class TNumericF final : public KeyOnlyEdit
 {
     Q_OBJECT

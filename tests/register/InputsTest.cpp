@@ -95,8 +95,12 @@ void InputsTest::numericTyping_data()
                                             << "12345678";
     QTest::newRow("holiday days, three characters") << 6 << 0 << 3 << "12345"
                                                     << "123";
-    QTest::newRow("minus and comma refused") << 8 << 2 << 11 << "-1,5"
-                                             << "15";
+    QTest::newRow("minus refused, comma taken as the point") << 8 << 2 << 11 << "-2500,75"
+                                                             << "2500.75";
+    QTest::newRow("comma and point after a point refused") << 8 << 2 << 11 << "1.5,2.3"
+                                                           << "1.52";
+    QTest::newRow("no comma without fraction digits") << 6 << 0 << 6 << "1,5"
+                                                      << "15";
 }
 
 void InputsTest::numericTyping()
