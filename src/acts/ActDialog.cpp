@@ -178,6 +178,8 @@ bool ActDialog::Execute(qint64 actId, qint64 unitId, const QString &employeeName
 
 void ActDialog::MemoButClick()
 {
+    if (!TakeShownDates(this))
+        return;
     // The checks read the table and the settings file. Their errors are reported here, with
     // the dialog left open, rather than thrown back through the button's signal.
     try {

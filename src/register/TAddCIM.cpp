@@ -278,6 +278,8 @@ ContractRecord TAddCIM::record() const
 
 void TAddCIM::MemoButClick()
 {
+    if (!TakeShownDates(this))
+        return;
     const auto refuse = [](const QString &message, QWidget *input) {
         ShowProblem(message, input);
         input->setFocus();

@@ -161,6 +161,8 @@ void TAddSalariat::load(const EmployeeRecord &e)
 
 void TAddSalariat::MemoButClick()
 {
+    if (!TakeShownDates(this))
+        return;
     EmployeeRecord e = record();
     const FieldProblem problem = CheckEmployee(e);
     Nume->setText(e.name);

@@ -1,13 +1,172 @@
 #include "ui/DateInput.h"
 
-#include <QDateEdit>
+#include "ui/ProblemBalloon.h"
 
-QDateEdit *NewDateInput(QWidget *parent, const char *objectName)
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+namespace {
+
+const QString DateFormat = QStringLiteral("dd.MM.yyyy");
+// Where each of the eight typed digits goes in dd.MM.yyyy.
+constexpr int DigitPlace[8] = {0, 1, 3, 4, 6, 7, 8, 9};
+
+const QString BadDate = QStringLiteral("Data incorecta!");
+
+bool isSeparator(const QString &text)
 {
-    auto *edit = new QDateEdit(parent);
+    return text == QLatin1String(".") || text == QLatin1String(",") ||
+           text == QLatin1String("/") || text == QLatin1String("-");
+}
+
+} // namespace
+
+QString OverlayDateDigits(const QString &shown, const QString &digits)
+{
+    QString text = shown;
+    for (qsizetype i = 0; i < digits.size() && i < 8; ++i) {
+        if (DigitPlace[i] < text.size())
+            text[DigitPlace[i]] = digits.at(i);
+    }
+    return text;
+}
+
+DateInput::DateInput(QWidget *parent) : QDateEdit(parent)
+{
+    setDisplayFormat(DateFormat);
+    setCalendarPopup(true);
+    setMinimumDate(QDate(1900, 1, 1));
+    // A click lands on the inner text input, not on this one.
+    lineEdit()->installEventFilter(this);
+}
+
+bool DateInput::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress)
+        startTyping();
+    return QDateEdit::eventFilter(watched, event);
+}
+
+QDate DateInput::dateIn(const QString &text) const
+{
+    const QDate d = QDate::fromString(text, DateFormat);
+    return d.isValid() && d >= minimumDate() && d <= maximumDate() ? d : QDate();
+}
+
+QDate DateInput::shownDate() const
+{
+    return dateIn(text());
+}
+
+void DateInput::showUnchecked(const QString &text, int caret)
+{
+    // Left to itself the picker would bend an impossible date into a possible one (31.02 to
+    // 28.02) or fall back to the date held, and the user would save what was not shown.
+    QLineEdit *edit = lineEdit();
+    const QSignalBlocker quiet(edit);
+    const QValidator *bending = edit->validator();
+    edit->setValidator(nullptr);
+    edit->setText(text);
+    edit->setCursorPosition(caret);
+    edit->setValidator(bending);
+}
+
+bool DateInput::takeShownDate()
+{
+    const QDate d = shownDate();
+    if (!d.isValid()) {
+        ShowProblem(BadDate, this);
+        setFocus();
+        return false;
+    }
+    if (d != date())
+        setDate(d);
+    return true;
+}
+
+void DateInput::startTyping()
+{
+    m_digits.clear();
+    m_base = text();
+}
+
+void DateInput::showTyped()
+{
+    const QString typed = OverlayDateDigits(m_base, m_digits);
+    const QDate d = dateIn(typed);
+    const int caret = m_digits.isEmpty() ? 0 : DigitPlace[m_digits.size() - 1] + 1;
+    if (d.isValid()) {
+        setDate(d);
+        lineEdit()->setCursorPosition(caret);
+    } else {
+        showUnchecked(typed, caret);
+    }
+    if (m_digits.size() == 8 && !d.isValid())
+        ShowProblem(BadDate, this);
+}
+
+void DateInput::keyPressEvent(QKeyEvent *event)
+{
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const QString t = event->text();
+    if (plain && t.size() == 1 && t.at(0).isDigit() && t.at(0).unicode() < 0x80) {
+        // A ninth digit starts the date again.
+        m_digits = m_digits.size() < 8 ? m_digits + t : t;
+        showTyped();
+        event->accept();
+        return;
+    }
+    if (plain && isSeparator(t)) {
+        // "1.1.2027": a day or month of one digit is padded.
+        if (m_digits.size() == 1 || m_digits.size() == 3) {
+            m_digits.insert(m_digits.size() - 1, QLatin1Char('0'));
+            showTyped();
+        }
+        event->accept();
+        return;
+    }
+    if (plain && event->key() == Qt::Key_Backspace && !m_digits.isEmpty()) {
+        m_digits.chop(1);
+        showTyped();
+        event->accept();
+        return;
+    }
+    QDateEdit::keyPressEvent(event);
+    startTyping();
+}
+
+void DateInput::focusInEvent(QFocusEvent *event)
+{
+    QDateEdit::focusInEvent(event);
+    startTyping();
+}
+
+void DateInput::focusOutEvent(QFocusEvent *event)
+{
+    const QString shown = text();
+    const bool impossible = !dateIn(shown).isValid();
+    QDateEdit::focusOutEvent(event);
+    if (impossible) {
+        showUnchecked(shown, 0);
+        ShowProblem(BadDate, this);
+    }
+    startTyping();
+}
+
+DateInput *NewDateInput(QWidget *parent, const char *objectName)
+{
+    auto *edit = new DateInput(parent);
     edit->setObjectName(QLatin1String(objectName));
-    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    edit->setCalendarPopup(true);
-    edit->setMinimumDate(QDate(1900, 1, 1));
     return edit;
+}
+
+bool TakeShownDates(QWidget *dialog)
+{
+    const QList<DateInput *> inputs = dialog->findChildren<DateInput *>();
+    for (DateInput *input : inputs) {
+        if (input->isVisibleTo(dialog) && !input->takeShownDate())
+            return false;
+    }
+    return true;
 }

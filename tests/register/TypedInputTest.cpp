@@ -14,6 +14,7 @@
 #include "ui/TNumericF.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -38,6 +39,25 @@ void fillUnit(TAddUnit *d, const QString &typedName)
     d->LocU->clear();
     TypeText(d->LocU, QStringLiteral("bistrița"));
     d->CF->setText(QStringLiteral("18547290"));
+}
+
+// Enters the date input as a user would: a click on the character at index of its text, or
+// Tab from the input before it (index -1).
+void enterDateInput(QDateEdit *input, QWidget *before, int index)
+{
+    QWidget *window = input->window();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    before->setFocus();
+    if (index < 0) {
+        QTest::keyClick(before, Qt::Key_Tab);
+        QVERIFY(input->hasFocus());
+        return;
+    }
+    auto *text = input->findChild<QLineEdit *>();
+    const QFontMetrics fm(text->font());
+    const int x = 4 + fm.horizontalAdvance(text->text().left(index)) + 1;
+    QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(x, text->height() / 2));
 }
 
 } // namespace
@@ -143,4 +163,61 @@ void TypedInputTest::actTextWithCommaBelowLetters()
         QCOMPARE(w.Dx->asString(QStringLiteral("OBS1")),
                  QStringLiteral("concediu de odihnă la Ştei şi Ţicleni"));
     });
+}
+
+void TypedInputTest::dateTypedWhereverEntered_data()
+{
+    QTest::addColumn<int>("clickAt"); // index into the shown text, -1: entered with Tab
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved"); // empty: refused
+    QTest::newRow("clicked on the day") << 0 << "01012027"
+                                        << "01.01.2027";
+    QTest::newRow("clicked on the month") << 4 << "01012027"
+                                          << "01.01.2027";
+    QTest::newRow("clicked on the year") << 8 << "01012027"
+                                         << "01.01.2027";
+    QTest::newRow("entered with Tab") << -1 << "01012027"
+                                      << "01.01.2027";
+    QTest::newRow("only the day and month") << 8 << "2512"
+                                            << "25.12.2014";
+    QTest::newRow("separators pad a single digit") << 6 << "1.2.2027"
+                                                   << "01.02.2027";
+    QTest::newRow("typed again after eight digits") << 3 << "0101202702032028"
+                                                    << "02.03.2028";
+    QTest::newRow("impossible day") << 0 << "31022027"
+                                    << "";
+    QTest::newRow("not a leap year") << -1 << "29022027"
+                                     << "";
+    QTest::newRow("year zero") << 8 << "01010000"
+                               << "";
+}
+
+void TypedInputTest::dateTypedWhereverEntered()
+{
+    QFETCH(int, clickAt);
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    TAddSalariat dialog;
+    bool stayedOpen = false;
+    answerDialog<TAddSalariat>(
+        &dialog,
+        [&](TAddSalariat *d) {
+            d->Nume->setText(QStringLiteral("POPESCU ION"));
+            d->CNP->setText(QStringLiteral("1800101080016"));
+            d->CIData->setDate(QDate(2014, 6, 15));
+            enterDateInput(d->CIData, d->CIElib, clickAt);
+            TypeText(d->CIData, typed);
+            if (!saved.isEmpty())
+                QCOMPARE(d->CIData->text(), saved);
+        },
+        &stayedOpen);
+    const bool wasSaved = dialog.Execute(QStringLiteral("-1"));
+    if (saved.isEmpty()) {
+        QVERIFY(!wasSaved && stayedOpen);
+        QCOMPARE(ProblemBalloon::last().message, QStringLiteral("Data incorecta!"));
+        QCOMPARE(ProblemBalloon::last().controlName, QStringLiteral("CIData"));
+        return;
+    }
+    QVERIFY2(wasSaved, qPrintable(ProblemBalloon::last().message));
+    QCOMPARE(dialog.record().idDate, saved);
 }

@@ -3,7 +3,8 @@
 #include <QObject>
 
 // What a clerk types on a Romanian keyboard, through the real dialogs and the register window:
-// the comma-below letters reach the tables and every lookup in the spelling the tables keep.
+// the comma-below letters reach the tables and every lookup in the spelling the tables keep;
+// dates are typed wherever the input was entered, and what is shown is what is saved.
 class TypedInputTest : public QObject
 {
     Q_OBJECT
@@ -14,4 +15,6 @@ private Q_SLOTS:
     void renamedUnitWithCommaBelowLetters();
     void employeeWithCommaBelowLetters();
     void actTextWithCommaBelowLetters();
+    void dateTypedWhereverEntered_data();
+    void dateTypedWhereverEntered();
 };
