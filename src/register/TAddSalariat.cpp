@@ -1,11 +1,11 @@
 #include "register/TAddSalariat.h"
 
 #include "register/CalendarMonths.h"
-#include "register/CapitalsInput.h"
-#include "ui/DateInput.h"
 #include "register/DialogParts.h"
 #include "register/RegisterChecks.h"
 #include "register/TCNPEdit.h"
+#include "ui/CapitalsInput.h"
+#include "ui/DateInput.h"
 #include "ui/FormHelpers.h"
 
 #include <QComboBox>

@@ -1,10 +1,10 @@
 #include "register/TAddUnit.h"
 
 #include "core/DataModule.h"
-#include "register/CapitalsInput.h"
 #include "register/DialogParts.h"
 #include "register/RegisterChecks.h"
 #include "register/TCNPEdit.h"
+#include "ui/CapitalsInput.h"
 #include "ui/FormHelpers.h"
 #include "ui/VemoraApplication.h"
 

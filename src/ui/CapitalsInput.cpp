@@ -1,4 +1,4 @@
-#include "register/CapitalsInput.h"
+#include "ui/CapitalsInput.h"
 
 #include <QLineEdit>
 
