@@ -7,6 +7,7 @@
 #include "app/TForm5.h"
 #include "history/TLogView.h"
 #include "register/TEvidenta.h"
+#include "suggestions/TSugestii.h"
 #include "ui/TContor.h"
 #include "ui/TErori.h"
 #include "ui/VemoraApplication.h"
@@ -28,6 +29,7 @@ Program::Program(StartupOptions options)
     TErori::setInstance(m_erori.get());
     m_logView = std::make_unique<TLogView>(data);
     m_evidenta = std::make_unique<TEvidenta>(data);
+    m_sugestii = std::make_unique<TSugestii>(data, *m_form4);
 
     m_form1->setWindows(m_form3.get(), m_form4.get());
     m_form1->setFinished([this](StartupSequence::Outcome outcome) {
@@ -39,6 +41,7 @@ Program::Program(StartupOptions options)
     });
     m_form3->setWindows(m_form4.get(), m_form5.get(), m_logView.get());
     m_form3->setRegister([this] { m_evidenta->Execute(); });
+    m_form3->setSuggestions(m_sugestii.get());
     m_form4->setExtractModels([&data] { ExtractModels(data); });
     m_form4->setEndProgram([this] { m_form3->CloseWithoutQuestion(); });
 }

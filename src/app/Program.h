@@ -14,6 +14,7 @@ class TForm4;
 class TForm5;
 class TEvidenta;
 class TLogView;
+class TSugestii;
 
 namespace app {
 
@@ -48,6 +49,7 @@ public:
     TForm5 &form5() { return *m_form5; }
     TLogView &logView() { return *m_logView; }
     TEvidenta &evidenta() { return *m_evidenta; }
+    TSugestii &sugestii() { return *m_sugestii; }
 
 private:
     engine::Session m_session;
@@ -58,6 +60,7 @@ private:
     std::unique_ptr<TErori> m_erori;
     std::unique_ptr<TLogView> m_logView;
     std::unique_ptr<TEvidenta> m_evidenta;
+    std::unique_ptr<TSugestii> m_sugestii;
     std::optional<StartupSequence::Outcome> m_outcome;
 };
 

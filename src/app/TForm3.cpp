@@ -5,6 +5,7 @@
 #include "app/TForm5.h"
 #include "core/DataModule.h"
 #include "history/TLogView.h"
+#include "suggestions/TSugestii.h"
 #include "ui/ContorProgress.h"
 #include "ui/TErori.h"
 
@@ -154,6 +155,11 @@ void TForm3::setWindows(TForm4 *administration, TForm5 *password, TLogView *hist
 void TForm3::setRegister(std::function<void()> openRegister)
 {
     m_openRegister = std::move(openRegister);
+}
+
+void TForm3::setSuggestions(TSugestii *suggestions)
+{
+    m_suggestions = suggestions;
 }
 
 void TForm3::setClock(app::Clock clock)
@@ -331,7 +337,7 @@ void TForm3::SaveBClick()
 
 void TForm3::Condicadesugestii1Click()
 {
-    notYetAvailable(QStringLiteral("Condica de sugestii"));
+    m_suggestions->Execute();
 }
 
 void TForm3::Istoricmodificaridate1Click()

@@ -15,6 +15,7 @@ class QToolButton;
 class TForm4;
 class TForm5;
 class TLogView;
+class TSugestii;
 
 // The main window: a strip across the top of the screen with the buttons of the register,
 // the reports, the utilities and the administration, and a status bar saying where the data
@@ -33,6 +34,7 @@ public:
     void setWindows(TForm4 *administration, TForm5 *password, TLogView *history);
     // Opens the register window; without it "Evidenta" says the function is not there yet.
     void setRegister(std::function<void()> openRegister);
+    void setSuggestions(TSugestii *suggestions);
     void setClock(app::Clock clock);
 
     // The whole working period: start entry, the window shown modally until the close
@@ -94,6 +96,7 @@ private:
     TForm4 *m_administration = nullptr;
     TForm5 *m_password = nullptr;
     TLogView *m_history = nullptr;
+    TSugestii *m_suggestions = nullptr;
     std::function<void()> m_openRegister;
     app::Clock m_clock = app::systemClock();
     QLabel *m_keysPanel = nullptr;

@@ -407,7 +407,7 @@ void MainWindowTest::menuEntries()
     QCOMPARE(window.PopupMenu2->actions().size(), 3);
     window.PopupMenu2->hide();
 
-    for (QAction *entry : {window.Corespondenta1, window.SaveB, window.Condicadesugestii1}) {
+    for (QAction *entry : {window.Corespondenta1, window.SaveB}) {
         messages.clear();
         entry->trigger();
         QTRY_COMPARE(messages.titles().size(), 1);
@@ -423,6 +423,19 @@ void MainWindowTest::menuEntries()
     messages.clear();
     window.Istoricmodificaridate1->trigger();
     QTRY_VERIFY(shown);
+    QCOMPARE(messages.titles(), QStringList());
+
+    // The suggestion window, offering the administration window's locality; cancelled, it
+    // reports nothing.
+    program->form4().Localit->setText(QStringLiteral("ARAD"));
+    QString offered;
+    testenv::whenShown("TSugestii", [&offered](QWidget *widget) {
+        offered = widget->findChild<QLineEdit *>(QStringLiteral("comuna"))->text();
+        static_cast<QDialog *>(widget)->reject();
+    });
+    window.Condicadesugestii1->trigger();
+    QTRY_VERIFY(!offered.isEmpty());
+    QVERIFY(offered.startsWith(QStringLiteral("ARAD / ")));
     QCOMPARE(messages.titles(), QStringList());
     window.CloseWithoutQuestion();
 }
