@@ -10,13 +10,15 @@ namespace core {
 
 // One INI file on disk, opened for every single access and never held. Several processes,
 // on this machine or on workstations sharing the folder, may use it at once:
-// - a read sees the file either before or after any write, never half of one: writes go to a
-//   temporary file in the same folder, are flushed to disk and renamed over the file;
+// - a read sees the file either before or after any write, never half of one: writes go
+//   through files::replaceFile (a kill or a power loss leaves the old file or the new);
 // - writes are serialised by an exclusive lock on the file, so an update (read, change,
 //   write) is never interleaved with another write.
-// The file is created by its first write. A write the system refuses throws SettingsError
-// "Unable to write to <path>"; a missing file reads as empty, one that is there but cannot be
-// read throws SettingsError "Unable to read <path>".
+// The file is created by its first write, private to its user unless the folder is shared;
+// a replaced file keeps its mode. A write the system refuses throws SettingsError "Unable to
+// write to <path>: <reason>"; a missing file reads as empty, one that is there but cannot be
+// read (a FIFO or a device included) throws SettingsError "Unable to read <path>: <reason>".
+// A write also removes stale copies that killed writes left in the folder.
 class IniFile
 {
 public:

@@ -26,6 +26,36 @@ bool sameName(QByteArrayView stored, const QString &wanted)
                .compare(wanted.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
+// How a file writes its lines: where its first line starts (after a UTF-8 byte-order mark)
+// and what ends a line. The first line end decides: CR LF, LF, or a CR alone; a CR that ends
+// the file is taken for a CR LF cut short.
+struct Form
+{
+    qsizetype start = 0;
+    bool crOnly = false;
+    QByteArray lineBreak = "\r\n";
+};
+
+Form formOf(const QByteArray &bytes)
+{
+    Form form;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        form.start = 3;
+    for (qsizetype i = form.start; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n') {
+            if (i == form.start || bytes[i - 1] != '\r')
+                form.lineBreak = "\n";
+            break;
+        }
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] != '\n') {
+            form.crOnly = true;
+            form.lineBreak = "\r";
+            break;
+        }
+    }
+    return form;
+}
+
 // One line of the file: where its content starts and ends (line break excluded) and where the
 // next line starts.
 struct Line
@@ -33,18 +63,18 @@ struct Line
     qsizetype begin = 0;
     qsizetype end = 0;
     qsizetype next = 0;
-    bool hasBreak = false; // ends with LF; the last line of a file may not
+    bool hasBreak = false; // ends with its line end; the last line of a file may not
 };
 
-Line lineAt(const QByteArray &bytes, qsizetype begin)
+Line lineAt(const QByteArray &bytes, const Form &form, qsizetype begin)
 {
     Line line;
     line.begin = begin;
-    qsizetype lf = bytes.indexOf('\n', begin);
-    line.next = lf < 0 ? bytes.size() : lf + 1;
-    line.end = lf < 0 ? bytes.size() : lf;
-    line.hasBreak = lf >= 0;
-    if (line.end > begin && bytes[line.end - 1] == '\r')
+    const qsizetype brk = bytes.indexOf(form.crOnly ? '\r' : '\n', begin);
+    line.next = brk < 0 ? bytes.size() : brk + 1;
+    line.end = brk < 0 ? bytes.size() : brk;
+    line.hasBreak = brk >= 0;
+    if (!form.crOnly && line.end > begin && bytes[line.end - 1] == '\r')
         --line.end;
     return line;
 }
@@ -69,11 +99,12 @@ struct SectionSpan
     bool lastKeyHasBreak = true;
 };
 
-std::optional<SectionSpan> findSection(const QByteArray &bytes, const QString &section)
+std::optional<SectionSpan> findSection(const QByteArray &bytes, const Form &form,
+                                       const QString &section)
 {
-    qsizetype pos = 0;
+    qsizetype pos = form.start;
     while (pos < bytes.size()) {
-        const Line line = lineAt(bytes, pos);
+        const Line line = lineAt(bytes, form, pos);
         pos = line.next;
         const auto name =
             sectionName(QByteArrayView(bytes).sliced(line.begin, line.end - line.begin));
@@ -81,7 +112,7 @@ std::optional<SectionSpan> findSection(const QByteArray &bytes, const QString &s
             continue;
         SectionSpan span{line.next, line.next, line.hasBreak};
         while (pos < bytes.size()) {
-            const Line inner = lineAt(bytes, pos);
+            const Line inner = lineAt(bytes, form, pos);
             const QByteArrayView content =
                 QByteArrayView(bytes).sliced(inner.begin, inner.end - inner.begin);
             if (sectionName(content))
@@ -105,11 +136,12 @@ struct KeyLine
     qsizetype valueEnd = 0;
 };
 
-std::optional<KeyLine> findKey(const QByteArray &bytes, const SectionSpan &span, const QString &key)
+std::optional<KeyLine> findKey(const QByteArray &bytes, const Form &form, const SectionSpan &span,
+                               const QString &key)
 {
     qsizetype pos = span.firstLine;
     while (pos < bytes.size()) {
-        const Line line = lineAt(bytes, pos);
+        const Line line = lineAt(bytes, form, pos);
         pos = line.next;
         const QByteArrayView content =
             QByteArrayView(bytes).sliced(line.begin, line.end - line.begin);
@@ -123,14 +155,6 @@ std::optional<KeyLine> findKey(const QByteArray &bytes, const SectionSpan &span,
     return std::nullopt;
 }
 
-QByteArray lineBreakOf(const QByteArray &bytes)
-{
-    const qsizetype lf = bytes.indexOf('\n');
-    if (lf > 0 && bytes[lf - 1] == '\r')
-        return "\r\n";
-    return lf >= 0 ? QByteArray("\n") : QByteArray("\r\n");
-}
-
 bool hasLineBreak(QByteArrayView text)
 {
     return text.contains('\n') || text.contains('\r');
@@ -140,10 +164,11 @@ bool hasLineBreak(QByteArrayView text)
 
 std::optional<QByteArray> IniText::value(const QString &section, const QString &key) const
 {
-    const auto span = findSection(m_bytes, section);
+    const Form form = formOf(m_bytes);
+    const auto span = findSection(m_bytes, form, section);
     if (!span)
         return std::nullopt;
-    const auto line = findKey(m_bytes, *span, key);
+    const auto line = findKey(m_bytes, form, *span, key);
     if (!line)
         return std::nullopt;
     return m_bytes.mid(line->valueBegin, line->valueEnd - line->valueBegin);
@@ -162,20 +187,21 @@ bool IniText::setValue(const QString &section, const QString &key, const QByteAr
 {
     if (!canStore(section, key, value))
         return false;
-    const QByteArray br = lineBreakOf(m_bytes);
+    const Form form = formOf(m_bytes);
+    const QByteArray &br = form.lineBreak;
     const QByteArray keyLine = cp1250::encode(key) + '=' + value;
-    // Ends the last line of the file; a lone CR there only needs its LF.
+    // Ends the last line of the file; a CR there that ends the file only needs its LF.
     const auto breakAt = [&](qsizetype at) {
-        return at > 0 && m_bytes[at - 1] == '\r' ? QByteArray("\n") : br;
+        return !form.crOnly && at > form.start && m_bytes[at - 1] == '\r' ? QByteArray("\n") : br;
     };
-    const auto span = findSection(m_bytes, section);
+    const auto span = findSection(m_bytes, form, section);
     if (!span) {
-        if (!m_bytes.isEmpty() && !m_bytes.endsWith('\n'))
+        if (m_bytes.size() > form.start && !m_bytes.endsWith(br.back()))
             m_bytes += breakAt(m_bytes.size());
         m_bytes += '[' + cp1250::encode(section) + ']' + br + keyLine + br;
         return true;
     }
-    if (const auto line = findKey(m_bytes, *span, key)) {
+    if (const auto line = findKey(m_bytes, form, *span, key)) {
         m_bytes.replace(line->valueBegin, line->valueEnd - line->valueBegin, value);
         return true;
     }

@@ -11,8 +11,10 @@ namespace core {
 // the classic profile-string functions: "[section]" lines, "key=value" lines; section and key
 // names match without regard to letter case and blanks around them; the first matching
 // section and the first matching key in it count. A value is every byte after the first "="
-// up to the line end (a CR before the LF is the line end's), so blanks, quotes and any byte
-// from 32 upwards come back exactly as written. Lines that are neither are kept untouched.
+// up to the line end, so blanks, quotes and any byte from 32 upwards come back exactly as
+// written. Lines end as the file's first line ends (CR LF, LF or a CR alone) and lines added
+// end so too; a UTF-8 byte-order mark at the start is kept and not part of the first line.
+// Lines that are neither sections nor keys are kept untouched.
 class IniText
 {
 public:

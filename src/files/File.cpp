@@ -57,7 +57,7 @@ File File::openRegular(const QString &path, int flags, mode_t mode)
     if (!f.isOpen())
         return f;
     if (!S_ISREG(f.status().st_mode))
-        throw FileError(QStringLiteral("Not a regular file: %1").arg(path));
+        throw FileError(QStringLiteral("Cannot open"), path, QStringLiteral("Not a regular file"));
     ::fcntl(f.m_fd, F_SETFL, ::fcntl(f.m_fd, F_GETFL) & ~O_NONBLOCK);
     return f;
 }
@@ -110,7 +110,8 @@ qsizetype readInto(int fd, const QString &path, char *into, qsizetype size, qint
 
 [[noreturn]] void outOfMemory(const QString &path, qint64 size)
 {
-    throw FileError(QStringLiteral("Not enough memory to read %1 bytes of %2").arg(size).arg(path));
+    throw FileError(QStringLiteral("Cannot read"), path,
+                    QStringLiteral("Not enough memory for %1 bytes").arg(size));
 }
 
 } // namespace

@@ -88,6 +88,16 @@ void syncFolder(const QString &folder)
         hooks().fsync(dir.fd()); // best effort: not every file system syncs folders
 }
 
+mode_t newFileMode(const QString &path, Permissions permissions)
+{
+    if (permissions == Permissions::Private)
+        return 0600;
+    struct stat st;
+    const bool privateFolder = hooks().stat(encodeName(folderOf(path)).constData(), &st) == 0 &&
+                               st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+    return privateFolder ? 0600 : 0666;
+}
+
 void replaceFile(const QString &path, const QByteArray &bytes, Permissions permissions)
 {
     NewFile file(path, permissions);
@@ -165,7 +175,8 @@ void makePrivateFolder(const QString &path)
         fail(QStringLiteral("Cannot open the folder"), clean);
     const struct stat st = dir.status();
     if (st.st_uid != ::geteuid())
-        throw FileError(QStringLiteral("The folder %1 belongs to another user").arg(clean));
+        throw FileError(QStringLiteral("Cannot use the folder"), clean,
+                        QStringLiteral("It belongs to another user"));
     if ((st.st_mode & 07777) != 0700)
         dir.setMode(0700);
 }

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <sys/types.h>
+
 // The one way the program writes, renames and removes files; every call that can fail goes
 // through the hook table (Hooks.h) and throws FileError (FileError.h).
 //
@@ -29,6 +31,10 @@ enum class Permissions
     FolderDefault, // an existing file keeps its mode; a new one is 0600 in a folder only its
                    // owner may enter, else the system's default there (umask, default ACL)
 };
+
+// The mode to create a new file at path with (open applies the umask and a default ACL):
+// 0600 for a private file or in a folder only its owner may enter, else 0666.
+mode_t newFileMode(const QString &path, Permissions permissions);
 
 // Writes bytes under a temporary name beside path, flushes them, sets the permissions,
 // renames the file over path and flushes the folder.

@@ -81,8 +81,7 @@ QString reasonOf(int error)
 
 void fail(const QString &what, const QString &path)
 {
-    const int error = errno;
-    throw FileError(QStringLiteral("%1 %2: %3").arg(what, path, reasonOf(error)));
+    throw FileError(what, path, reasonOf(errno));
 }
 
 } // namespace files

@@ -12,41 +12,18 @@ namespace {
 
 constexpr int kNameAttempts = 16;
 
-bool isPrivateFolder(const QString &folder)
-{
-    struct stat st;
-    return hooks().stat(encodeName(folder).constData(), &st) == 0 && st.st_uid == ::geteuid() &&
-           (st.st_mode & 077) == 0;
-}
-
-// The mode the finished file gets, or nothing to leave it as created: the system's default.
-struct Mode
-{
-    mode_t createWith;
-    bool set;
-};
-
-Mode modeFor(const QString &target, Permissions permissions)
-{
-    if (permissions == Permissions::Private)
-        return {0600, true};
-    struct stat st;
-    if (hooks().stat(encodeName(target).constData(), &st) == 0)
-        return {mode_t(st.st_mode & 07777), true};
-    if (isPrivateFolder(folderOf(target)))
-        return {0600, true};
-    return {0666, false};
-}
-
 } // namespace
 
 NewFile::NewFile(const QString &target, Permissions permissions) : m_target(target)
 {
-    const Mode mode = modeFor(target, permissions);
+    struct stat existing;
+    const bool keepMode = permissions == Permissions::FolderDefault &&
+                          hooks().stat(encodeName(target).constData(), &existing) == 0;
+    // Nobody else reads a kept mode's file before it is complete.
+    const mode_t createWith = keepMode ? 0600 : newFileMode(target, permissions);
     for (int attempt = 0; attempt < kNameAttempts && !m_file.isOpen(); ++attempt) {
         m_temporary = temporaryName(target);
-        m_file = File::open(m_temporary, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW,
-                            mode.set ? (mode.createWith & 0600) : mode.createWith);
+        m_file = File::open(m_temporary, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, createWith);
         if (!m_file.isOpen() && errno != EEXIST)
             fail(QStringLiteral("Cannot create a file beside"), target);
     }
@@ -54,8 +31,10 @@ NewFile::NewFile(const QString &target, Permissions permissions) : m_target(targ
         fail(QStringLiteral("Cannot create a file beside"), target);
     try {
         m_file.lock(true);
-        if (mode.set)
-            m_file.setMode(mode.createWith);
+        if (keepMode)
+            m_file.setMode(existing.st_mode & 07777);
+        else if (permissions == Permissions::Private)
+            m_file.setMode(0600); // whatever the umask
     } catch (...) {
         discard();
         throw;

@@ -6,16 +6,31 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <ctime>
+#include <mutex>
 #include <unistd.h>
 
 namespace files {
 namespace {
 
 constexpr time_t kStaleSeconds = 60;
+
+// Sweeping a folder at most once a minute keeps frequent writers from listing it every time.
+bool sweptLately(const QString &folder, time_t now)
+{
+    static std::mutex mutex;
+    static QHash<QString, time_t> swept;
+    const std::lock_guard lock(mutex);
+    const auto it = swept.find(folder);
+    if (it != swept.end() && *it > now - kStaleSeconds)
+        return true;
+    swept.insert(folder, now);
+    return false;
+}
 
 } // namespace
 
@@ -42,9 +57,11 @@ bool isTemporaryName(const QString &fileName)
 
 void removeStaleTemporaries(const QString &folder)
 {
+    const time_t now = ::time(nullptr);
+    if (sweptLately(folder, now))
+        return;
     const QStringList names =
         QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-    const time_t now = ::time(nullptr);
     for (const QString &name : names) {
         if (!isTemporaryName(name))
             continue;

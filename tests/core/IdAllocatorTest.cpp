@@ -105,7 +105,8 @@ TEST_F(IdAllocator, RefusedWriteRaisesUnableToWrite)
         data.NextId("IDUNIT");
         FAIL() << "no error";
     } catch (const core::SettingsError &e) {
-        EXPECT_EQ(e.text(), "Unable to write to " + dir.filePath("missing/folder/Vemora.set"));
+        EXPECT_EQ(e.text(), "Unable to write to " + dir.filePath("missing/folder/Vemora.set") +
+                                ": No such file or directory");
     }
 }
 

@@ -211,8 +211,8 @@ TEST(SettingsFile, RefusedWriteNamesTheFile)
         IniFile(path).setValue("INDEX", "IDUNIT", "1");
         FAIL() << "the write went through";
     } catch (const core::SettingsError &e) {
-        EXPECT_EQ(e.text(), "Unable to write to " + path);
-        EXPECT_EQ(std::string(e.what()), ("Unable to write to " + path).toStdString());
+        EXPECT_EQ(e.text(), "Unable to write to " + path + ": Not a directory");
+        EXPECT_EQ(std::string(e.what()), e.text().toStdString());
     }
 }
 

@@ -134,7 +134,7 @@ TEST_F(Folders, SpecialFilesAreRefusedWithoutBlocking)
                 files::File::openRegular(path(name), flags);
                 ADD_FAILURE() << "opened " << name.toStdString();
             } catch (const files::FileError &e) {
-                EXPECT_EQ(e.text(), "Not a regular file: " + path(name));
+                EXPECT_EQ(e.text(), "Cannot open " + path(name) + ": Not a regular file");
             }
         }
     }
