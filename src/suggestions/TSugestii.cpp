@@ -78,17 +78,19 @@ void TSugestii::setupUi()
     MemoBut = newButton(this, "MemoBut", QStringLiteral("&Trimite sugestia"));
     CloseBut = newButton(this, "CloseBut", QStringLiteral("&Renunt"));
 
+    // The long fields take the whole width; the ten-digit one leaves room for its example.
     auto *form = new QGridLayout;
-    const auto addRow = [this, form](int row, const QString &label, QWidget *field) {
+    const auto addRow = [this, form](int row, const QString &label, QWidget *field, int span) {
         form->addWidget(new QLabel(label, this), row, 0);
-        form->addWidget(field, row, 1);
+        form->addWidget(field, row, 1, 1, span);
     };
-    addRow(0, QStringLiteral("Numele dvs."), nume);
-    addRow(1, QStringLiteral("Telefon"), telefon_fax);
+    addRow(0, QStringLiteral("Numele dvs."), nume, 2);
+    addRow(1, QStringLiteral("Telefon"), telefon_fax, 1);
+    telefon_fax->setFixedWidth(
+        telefon_fax->fontMetrics().horizontalAdvance(QStringLiteral("0")) * 12 + 12);
     form->addWidget(new QLabel(QStringLiteral("exemplu. 0722222777"), this), 1, 2);
-    addRow(2, QStringLiteral("Email"), mail);
-    addRow(3, QStringLiteral("Localitate / Judet"), comuna);
-    form->setColumnStretch(1, 1);
+    addRow(2, QStringLiteral("Email"), mail, 2);
+    addRow(3, QStringLiteral("Localitate / Judet"), comuna, 2);
     form->setColumnStretch(2, 1);
 
     auto *buttons = new QHBoxLayout;
@@ -191,6 +193,9 @@ void TSugestii::MemoButClick()
         endpoint.base,
         {nume->text(), comuna->text(), telefon_fax->text(), mail->text(), produs->toPlainText()});
     const QScopedValueRollback sending(m_sending, true);
+    // A refusal from an earlier press would still point at its field while the answer comes.
+    if (ProblemBalloon *balloon = ProblemBalloon::current())
+        balloon->close();
     TContor &progress = TContor::instance();
     progress.Descr->setText(QStringLiteral("Transmit mesajul..."));
     progress.setMaximum(2);

@@ -94,6 +94,7 @@ private Q_SLOTS:
     void httpsChecksTheCertificate();
     void fieldRefusals_data();
     void fieldRefusals();
+    void refusalBalloonGoesWhenTheSendStarts();
     void rememberedDetailsMatchKeysInAnyCase();
     void localityFromAdministration_data();
     void localityFromAdministration();
@@ -473,6 +474,30 @@ void SuggestionWindowTest::fieldRefusals()
         QVERIFY(m_messages.isEmpty()); // cancelled after the refusal: nothing to report
         QCOMPARE(text, shown);
     }
+}
+
+void SuggestionWindowTest::refusalBalloonGoesWhenTheSendStarts()
+{
+    LoopbackServer server;
+    server.reply(200, "SUCCES");
+    useServer(server);
+    bool balloonWhileSending = true;
+    server.onRequest([&] { balloonWhileSending = ProblemBalloon::current() != nullptr; });
+    bool refused = false;
+    WhenShown(m_window.get(), [&] {
+        m_window->nume->setText(QStringLiteral("Io"));
+        m_window->telefon_fax->setText(Typed().telefon_fax);
+        m_window->mail->setText(Typed().mail);
+        m_window->produs->setPlainText(Typed().produs);
+        QTest::mouseClick(m_window->MemoBut, Qt::LeftButton);
+        refused = ProblemBalloon::current() != nullptr;
+        m_window->nume->setText(QStringLiteral("Ion"));
+        QTest::mouseClick(m_window->MemoBut, Qt::LeftButton);
+    });
+    QVERIFY(m_window->Execute());
+    QVERIFY(refused);
+    QCOMPARE(server.requests().size(), 1);
+    QVERIFY(!balloonWhileSending);
 }
 
 void SuggestionWindowTest::rememberedDetailsMatchKeysInAnyCase()
