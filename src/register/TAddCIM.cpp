@@ -6,6 +6,7 @@
 #include "ui/DateInput.h"
 #include "register/DialogParts.h"
 #include "register/DropDownList.h"
+#include "register/ListReload.h"
 #include "ui/FormHelpers.h"
 #include "ui/NumericRules.h"
 #include "ui/TNumericF.h"
@@ -58,7 +59,14 @@ TAddCIM::TAddCIM(DataModule &dm, QWidget *parent)
     connect(MemoBut, &QPushButton::clicked, this, &TAddCIM::MemoButClick);
     connect(RenuntBut, &QPushButton::clicked, this, &QDialog::reject);
     connect(OreZi, &QLineEdit::textChanged, this, &TAddCIM::OreZiChange);
-    connect(NrLuni, &QLineEdit::textChanged, this, &TAddCIM::NrLuniChange);
+    // The stop date follows the start date and the months the user changes; filling the
+    // inputs leaves the stored (or last) stop date as it is.
+    const auto stopFollows = [this] {
+        if (!m_filling)
+            NrLuniChange();
+    };
+    connect(NrLuni, &QLineEdit::textChanged, this, stopFollows);
+    connect(DataStart, &QDateEdit::dateChanged, this, stopFollows);
     connect(CIMH1, &QRadioButton::clicked, this, &TAddCIM::CIMH1Click);
     // Any way the shown name changes (a pick, typing, the wheel) keeps the code beside it.
     connect(FunctiaX, &QComboBox::currentIndexChanged, this, &TAddCIM::occupationChosen);
@@ -155,6 +163,7 @@ bool TAddCIM::Execute(const QString &id)
 
 void TAddCIM::ResetFields()
 {
+    const FlagScope filling(m_filling);
     NrC->clear();
     DataC->setDate(QDate::currentDate());
     DataStart->setDate(QDate::currentDate());
@@ -236,6 +245,7 @@ void TAddCIM::NrLuniChange()
 
 void TAddCIM::load(const ContractRecord &c)
 {
+    const FlagScope filling(m_filling);
     NrC->setText(c.number);
     DataC->setDate(QDate::fromString(c.date, DateFormat));
     (c.fixedTerm ? CIMC2 : CIMC1)->setChecked(true);

@@ -34,9 +34,8 @@ public:
     // The stop date is left as it was.
     void ResetFields();
 
-    // Puts a stored contract into the inputs in the order that lets the automatic fields
-    // recompute: the stop date follows start date plus months, hours per week follow hours
-    // per day until the stored value replaces them.
+    // Puts a stored contract into the inputs, its stop date as stored; hours per week follow
+    // hours per day until the stored value replaces them.
     void load(const ContractRecord &contract);
     // The inputs as they were saved, with the occupation captured when the dialog closed.
     ContractRecord record() const;
@@ -84,4 +83,5 @@ private:
     QString m_occupation;
     QString m_occupationCode;
     bool m_saved = false;
+    bool m_filling = false; // ResetFields or load is putting values into the inputs
 };

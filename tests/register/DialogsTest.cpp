@@ -255,9 +255,13 @@ void DialogsTest::contractArithmetic()
         dialog.NrLuni->setText(QLatin1String(c.months));
         QCOMPARE(dialog.DataStop->date(), c.stop);
     }
-    // Moving the start date alone leaves the stop date.
-    dialog.DataStart->setDate(QDate(2020, 1, 1));
-    QCOMPARE(dialog.DataStop->date(), QDate(2024, 5, 10));
+    // Moving the start date moves the stop date with it, the months kept.
+    dialog.NrLuni->setText(QStringLiteral("12"));
+    dialog.DataStart->setDate(QDate(2020, 1, 31));
+    QCOMPARE(dialog.DataStop->date(), QDate(2021, 1, 31));
+    // A new contract leaves the stop date as it was.
+    dialog.ResetFields();
+    QCOMPARE(dialog.DataStop->date(), QDate(2021, 1, 31));
 }
 
 void DialogsTest::contractValidation_data()

@@ -668,7 +668,7 @@ void EvidentaTest::changeContract()
             QCOMPARE(d->Titlu->text(), QStringLiteral("Modificare C.I.M."));
             QVERIFY(d->CIMC2->isChecked());
             QCOMPARE(d->NrLuni->text(), QStringLiteral("6"));
-            QCOMPARE(d->DataStop->date(), QDate(2024, 8, 1)); // recomputed on load
+            QCOMPARE(d->DataStop->date(), QDate(2024, 5, 15)); // as stored
             QCOMPARE(d->FunctiaX->currentText(), QStringLiteral("BUCATAR"));
             QCOMPARE(d->OreSapt->text(), QStringLiteral("40"));
             QCOMPARE(d->ZileCon->text(), QStringLiteral("21"));
@@ -686,11 +686,11 @@ void EvidentaTest::changeContract()
     QCOMPARE(ran,
              QList<QStringList>(
                  {{"UPDATE \"" + folder + "/CIM.dbf\"", "SET NRC=55,", "DATAC=\"01.02.2024\",",
-                   "CIMC=1,", "DATASTART=\"01.02.2024\",", "DATASTOP=\"01.08.2024\",", "NRLUNI=6,",
+                   "CIMC=1,", "DATASTART=\"01.02.2024\",", "DATASTOP=\"15.05.2024\",", "NRLUNI=6,",
                    "FUNCTIA=\"BUCATAR\",", "COR=\"512001\",", "CIMH=0,", "OREZI=8,", "ORESAPT=40,",
                    "ZILECON=21,", "SALAR=3000.5", "WHERE IDCIM=100"}}));
     QCOMPARE(db.rows(QStringLiteral("SELECT NRC, DATASTOP FROM \"%1/CIM.dbf\" WHERE IDCIM=100")),
-             QStringList("55|01.08.2024"));
+             QStringList("55|15.05.2024"));
 }
 
 void EvidentaTest::deleteContract()

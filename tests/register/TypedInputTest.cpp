@@ -3,6 +3,7 @@
 #include "acts/ActDialogs.h"
 #include "acts/MemoEdit.h"
 #include "acts/TAddCerere.h"
+#include "register/TAddCIM.h"
 #include "register/TAddSalariat.h"
 #include "register/TAddUnit.h"
 #include "register/TCNPEdit.h"
@@ -220,4 +221,58 @@ void TypedInputTest::dateTypedWhereverEntered()
     }
     QVERIFY2(wasSaved, qPrintable(ProblemBalloon::last().message));
     QCOMPARE(dialog.record().idDate, saved);
+}
+
+void TypedInputTest::contractKeepsItsStoredStopDate_data()
+{
+    QTest::addColumn<QString>("months");   // typed into NrLuni, empty: left alone
+    QTest::addColumn<QString>("start");    // typed into DataStart, empty: left alone
+    QTest::addColumn<QString>("stop");     // DATASTOP saved
+    QTest::newRow("only the salary changed") << ""
+                                             << ""
+                                             << "03.01.2028";
+    QTest::newRow("months changed") << "12"
+                                    << ""
+                                    << "05.07.2028";
+    QTest::newRow("start date changed") << ""
+                                        << "10092027"
+                                        << "10.03.2028";
+}
+
+void TypedInputTest::contractKeepsItsStoredStopDate()
+{
+    QFETCH(QString, months);
+    QFETCH(QString, start);
+    QFETCH(QString, stop);
+    TestDatabase db;
+    db.addUnit(1, QStringLiteral("ALFA SRL"));
+    db.addEmployee(1, 10, QStringLiteral("POPESCU ION"));
+    // Six months from 05.07.2027 would end on 05.01.2028; the stop date was set by hand.
+    db.addContract(1, 10, 100, 5, true, QStringLiteral("05.07.2027"), QStringLiteral("03.01.2028"));
+    db.syncIds();
+    TEvidenta w(db.dm);
+    QList<QStringList> ran;
+    w.setStatementObserver([&](const QStringList &sql) { ran << sql; });
+    runShown(w, [&] {
+        answerDialog<TAddCIM>(w.addCIMDialog(), [&](TAddCIM *d) {
+            QCOMPARE(d->DataStop->text(), QStringLiteral("03.01.2028"));
+            if (!months.isEmpty()) {
+                d->NrLuni->selectAll();
+                TypeText(d->NrLuni, months);
+            }
+            if (!start.isEmpty()) {
+                enterDateInput(d->DataStart, d->DataC, 0);
+                TypeText(d->DataStart, start);
+            }
+            d->Salar->selectAll();
+            TypeText(d->Salar, QStringLiteral("2500,75"));
+            QCOMPARE(d->Salar->text(), QStringLiteral("2500.75"));
+        });
+        QTest::mouseClick(w.EditCIMB, Qt::LeftButton);
+    });
+    QCOMPARE(ran.size(), 1);
+    QVERIFY2(ran.first().contains("DATASTOP=\"" + stop + "\","), qPrintable(ran.first().join('\n')));
+    QVERIFY(ran.first().contains(QStringLiteral("SALAR=2500.75")));
+    QCOMPARE(db.rows(QStringLiteral("SELECT DATASTOP, SALAR FROM \"%1/CIM.dbf\"")),
+             QStringList(stop + "|2500.75"));
 }

@@ -17,4 +17,6 @@ private Q_SLOTS:
     void actTextWithCommaBelowLetters();
     void dateTypedWhereverEntered_data();
     void dateTypedWhereverEntered();
+    void contractKeepsItsStoredStopDate_data();
+    void contractKeepsItsStoredStopDate();
 };
