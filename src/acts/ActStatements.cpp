@@ -1,5 +1,7 @@
 #include "acts/ActStatements.h"
 
+#include "core/LogText.h"
+
 namespace {
 
 QString quoted(QString text)
@@ -111,8 +113,9 @@ QStringList DeleteActSql(const QString &quotedActe, const QString &actId)
 QString ActLogText(const QString &verb, const ActLogSubject &s, const QString &tipAct,
                    const QString &number, const QString &date)
 {
-    return verb + QStringLiteral(" Unitatea: ") + s.unitName + QStringLiteral(", Salariat: ") +
-           s.employeeName + QStringLiteral(", CIM: ") + s.contractNumber + QLatin1Char('/') +
-           s.contractDate + QStringLiteral(", ") + tipAct + QStringLiteral(": ") + number +
-           QLatin1Char('/') + date;
+    return LogText({verb + QStringLiteral(" Unitatea: "), LogPiece::name(s.unitName),
+                    QStringLiteral(", Salariat: "), LogPiece::name(s.employeeName),
+                    QStringLiteral(", CIM: ") + s.contractNumber + QLatin1Char('/') +
+                        s.contractDate + QStringLiteral(", ") + tipAct + QStringLiteral(": ") +
+                        number + QLatin1Char('/') + date});
 }

@@ -2,6 +2,7 @@
 #include "register/TEvidenta.h"
 
 #include "core/DataModule.h"
+#include "core/LogText.h"
 #include "engine/Query.h"
 #include "register/ListReload.h"
 #include "register/RegisterStatements.h"
@@ -34,14 +35,21 @@ ContractRecord currentContract(const engine::Query &cx)
 
 } // namespace
 
+QString TEvidenta::contractLogText(const QString &verb, const QString &number,
+                                   const QString &date) const
+{
+    return LogText({verb + QStringLiteral(" Unitatea: "), LogPiece::name(NumeU->currentText()),
+                    QStringLiteral(", Salariat: "),
+                    LogPiece::name(Bx->asString(QStringLiteral("NUME"))),
+                    QStringLiteral(", CIM: ") + number + QLatin1Char('/') + date});
+}
+
 void TEvidenta::AddCIMBClick()
 {
     if (!canEdit() || !m_addCIM->Execute(QStringLiteral("-1")))
         return;
     const ContractRecord contract = m_addCIM->record();
-    log(QStringLiteral("Adaugare Unitatea: ") + NumeU->currentText() +
-        QStringLiteral(", Salariat: ") + Bx->asString(QStringLiteral("NUME")) +
-        QStringLiteral(", CIM: ") + contract.number + QLatin1Char('/') + contract.date);
+    log(contractLogText(QStringLiteral("Adaugare"), contract.number, contract.date));
     const QString id = m_dm.NextId(QStringLiteral("IDCIM"));
     const QStringList sql =
         InsertContractSql(table("CIM.dbf"), Ax->asString(QStringLiteral("IDUNIT")),
@@ -65,9 +73,7 @@ void TEvidenta::EditCIMBClick()
     if (!m_addCIM->Execute(id))
         return;
     const ContractRecord contract = m_addCIM->record();
-    log(QStringLiteral("Modificare Unitatea: ") + NumeU->currentText() +
-        QStringLiteral(", Salariat: ") + Bx->asString(QStringLiteral("NUME")) +
-        QStringLiteral(", CIM: ") + contract.number + QLatin1Char('/') + contract.date);
+    log(contractLogText(QStringLiteral("Modificare"), contract.number, contract.date));
     const QStringList sql = UpdateContractSql(table("CIM.dbf"), id, contract);
     {
         FrozenLists frozen{Cx};
@@ -86,10 +92,8 @@ void TEvidenta::DelCIMBClick()
                       QStringLiteral("\rDoriti sa stergeti contractul selectat?"),
                       TErori::Confirmation, TErori::Da | TErori::Nu) != TErori::ResultDa)
         return;
-    log(QStringLiteral("Stergere Unitatea: ") + NumeU->currentText() +
-        QStringLiteral(", Salariat: ") + Bx->asString(QStringLiteral("NUME")) +
-        QStringLiteral(", CIM: ") + Cx->asString(QStringLiteral("NRC")) + QLatin1Char('/') +
-        Cx->asString(QStringLiteral("DATAC")));
+    log(contractLogText(QStringLiteral("Stergere"), Cx->asString(QStringLiteral("NRC")),
+                        Cx->asString(QStringLiteral("DATAC"))));
     const QString id = Cx->asString(QStringLiteral("IDCIM"));
     {
         FrozenLists frozen{Cx, Dx};

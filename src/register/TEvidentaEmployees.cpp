@@ -2,6 +2,7 @@
 #include "register/TEvidenta.h"
 
 #include "core/DataModule.h"
+#include "core/LogText.h"
 #include "engine/Query.h"
 #include "register/ListReload.h"
 #include "register/RegisterStatements.h"
@@ -35,14 +36,19 @@ EmployeeRecord currentEmployee(const engine::Query &bx)
 
 } // namespace
 
+QString TEvidenta::employeeLogText(const QString &prefix, const QString &name) const
+{
+    return LogText({prefix, LogPiece::name(NumeU->currentText()), QStringLiteral(", Salariat: "),
+                    LogPiece::name(name)});
+}
+
 void TEvidenta::AddSalBClick()
 {
     if (!canEdit() || !m_addSalariat->Execute(QStringLiteral("-1")))
         return;
     const EmployeeRecord employee = m_addSalariat->record();
     const QString id = m_dm.NextId(QStringLiteral("IDSAL"));
-    log(QStringLiteral("Adaugare Unitatea: ") + NumeU->currentText() +
-        QStringLiteral(", Salariat: ") + employee.name);
+    log(employeeLogText(QStringLiteral("Adaugare Unitatea: "), employee.name));
     const QStringList sql = InsertEmployeeSql(table("Salariati.dbf"),
                                               Ax->asString(QStringLiteral("IDUNIT")), id, employee);
     {
@@ -63,8 +69,7 @@ void TEvidenta::EditSalBClick()
     if (!m_addSalariat->Execute(id))
         return;
     const EmployeeRecord employee = m_addSalariat->record();
-    log(QStringLiteral("Modificare Unit: ") + NumeU->currentText() +
-        QStringLiteral(", Salariat: ") + employee.name);
+    log(employeeLogText(QStringLiteral("Modificare Unit: "), employee.name));
     const QStringList sql = UpdateEmployeeSql(table("Salariati.dbf"), id, employee);
     FlagScope reloading(m_reloading);
     {
@@ -86,8 +91,7 @@ void TEvidenta::DelSalBClick()
                           QStringLiteral(" ?"),
                       TErori::Warning, TErori::Da | TErori::Nu) != TErori::ResultDa)
         return;
-    log(QStringLiteral("Stergere Unitatea: ") + NumeU->currentText() +
-        QStringLiteral(", Salariat: ") + name);
+    log(employeeLogText(QStringLiteral("Stergere Unitatea: "), name));
     const QString id = Bx->asString(QStringLiteral("IDSAL"));
     {
         FlagScope reloading(m_reloading);

@@ -2,6 +2,7 @@
 #include "register/TEvidenta.h"
 
 #include "core/DataModule.h"
+#include "core/LogText.h"
 #include "engine/Query.h"
 #include "register/ListReload.h"
 #include "register/RegisterStatements.h"
@@ -27,7 +28,7 @@ void TEvidenta::AddUnitBClick()
     if (!canEdit() || !m_addUnit->Execute(QStringLiteral("-1")))
         return;
     const UnitRecord unit = m_addUnit->record();
-    log(QStringLiteral("Adaugare Unitate: ") + unit.name);
+    log(LogText({QStringLiteral("Adaugare Unitate: "), LogPiece::name(unit.name)}));
     const QStringList sql =
         InsertUnitSql(table("Unitati.dbf"), m_dm.NextId(QStringLiteral("IDUNIT")), unit);
     {
@@ -51,7 +52,7 @@ void TEvidenta::EditUnitBClick()
     if (!m_addUnit->Execute(id))
         return;
     const UnitRecord unit = m_addUnit->record();
-    log(QStringLiteral("Modificare Unitate: ") + unit.name);
+    log(LogText({QStringLiteral("Modificare Unitate: "), LogPiece::name(unit.name)}));
     const QStringList sql = UpdateUnitSql(table("Unitati.dbf"), id, unit);
     {
         FlagScope reloading(m_reloading);
@@ -74,7 +75,7 @@ void TEvidenta::DelUnitBClick()
                           QStringLiteral(" ?"),
                       TErori::Warning, TErori::Da | TErori::Nu) != TErori::ResultDa)
         return;
-    log(QStringLiteral("Stergere Unitate: ") + name);
+    log(LogText({QStringLiteral("Stergere Unitate: "), LogPiece::name(name)}));
     const QString id = Ax->asString(QStringLiteral("IDUNIT"));
     {
         FlagScope reloading(m_reloading);

@@ -276,3 +276,23 @@ void TypedInputTest::contractKeepsItsStoredStopDate()
     QCOMPARE(db.rows(QStringLiteral("SELECT DATASTOP, SALAR FROM \"%1/CIM.dbf\"")),
              QStringList(stop + "|2500.75"));
 }
+
+void TypedInputTest::longNamesLeaveTheLogItsNumbers()
+{
+    TestDatabase db;
+    db.addUnit(1, QStringLiteral("SOCIETATEA COMERCIALA DE CONSTRUCTII SRL"));
+    db.addEmployee(1, 10, QStringLiteral("POPESCU-GEORGESCU ALEXANDRU CONSTANTIN I"));
+    db.syncIds();
+    TEvidenta w(db.dm);
+    runShown(w, [&] {
+        answerDialog<TAddCIM>(w.addCIMDialog(), [](TAddCIM *d) {
+            d->NrC->setText(QStringLiteral("1234567890"));
+            d->DataC->setDate(QDate(2024, 3, 5));
+            d->Salar->setText(QStringLiteral("3000"));
+        });
+        QTest::mouseClick(w.AddCIMB, Qt::LeftButton);
+    });
+    const QString entry = db.lastLog();
+    QCOMPARE(entry, QStringLiteral("Adaugare Unitatea: SOCIETATEA COMERCIALA DE CO..., Salariat: "
+                                   "POPESCU-GEORGESCU ALEXANDRU ..., CIM: 1234567890/05.03.2024"));
+}

@@ -4,7 +4,8 @@
 
 // What a clerk types on a Romanian keyboard, through the real dialogs and the register window:
 // the comma-below letters reach the tables and every lookup in the spelling the tables keep;
-// dates are typed wherever the input was entered, and what is shown is what is saved.
+// dates are typed wherever the input was entered, what is shown is what is saved, and the log
+// keeps what identifies a change.
 class TypedInputTest : public QObject
 {
     Q_OBJECT
@@ -19,4 +20,5 @@ private Q_SLOTS:
     void dateTypedWhereverEntered();
     void contractKeepsItsStoredStopDate_data();
     void contractKeepsItsStoredStopDate();
+    void longNamesLeaveTheLogItsNumbers();
 };
