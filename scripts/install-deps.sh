@@ -9,6 +9,7 @@ packages=(
   zlib1g-dev libsodium-dev libsqlite3-dev
   libgtest-dev libbenchmark-dev libclang-rt-14-dev
   python3 python3-dbfread python3-dbf
+  libreoffice-writer-nogui
   xvfb xauth fonts-dejavu-core
 )
 

@@ -19,6 +19,11 @@ using F = CarriedFile::Folder;
 // One line per carried file; a template is added here and under resources/templates.
 const CarriedFile kCarried[] = {
     {F::Program, "ico1.ico", ":/carried/ico1.ico", nullptr},
+    {F::Data, "CIM.rtf", ":/carried/CIM.rtf", nullptr},
+    {F::Data, "Cerere.rtf", ":/carried/Cerere.rtf", nullptr},
+    {F::Data, "Decizie.rtf", ":/carried/Decizie.rtf", nullptr},
+    {F::Data, "Adeverinta.rtf", ":/carried/Adeverinta.rtf", nullptr},
+    {F::Data, "ActAditional.rtf", ":/carried/ActAditional.rtf", nullptr},
     {F::Data, "Cor.dbf", nullptr, &core::cortable::bytes},
 };
 

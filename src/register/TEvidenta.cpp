@@ -3,6 +3,7 @@
 #include "acts/ActDialogs.h"
 #include "acts/ActOperations.h"
 #include "core/DataModule.h"
+#include "documents/TRTFReplace.h"
 #include "engine/Query.h"
 #include "engine/Value.h"
 #include "register/DropDownList.h"
@@ -115,6 +116,7 @@ TEvidenta::TEvidenta(DataModule &dm, QWidget *parent) : VemoraDialog(parent), m_
     m_addUnit = new TAddUnit(dm, this);
     m_addSalariat = new TAddSalariat(this);
     m_addCIM = new TAddCIM(dm, this);
+    RTF1 = new TRTFReplace(this);
     m_actDialogs = std::make_unique<ActDialogs>(dm, this);
     m_acts = std::make_unique<ActOperations>(*m_actDialogs->cerere, *m_actDialogs->actAditional,
                                              *m_actDialogs->decizie, *m_actDialogs->adeverinta);
@@ -554,18 +556,6 @@ void TEvidenta::EditActBClick()
 void TEvidenta::DelActBClick()
 {
     runAct([](ActOperations &acts, const ActContext &c) { acts.deleteAct(c); });
-}
-
-void TEvidenta::ListCIMBClick()
-{
-    TErori::Mesaj(QStringLiteral("Listeaza"),
-                  QStringLiteral("\rDocumentele se vor lista intr-o versiune urmatoare."),
-                  TErori::Information, TErori::OK);
-}
-
-void TEvidenta::ListActBClick()
-{
-    ListCIMBClick();
 }
 
 void TEvidenta::keyPressEvent(QKeyEvent *event)

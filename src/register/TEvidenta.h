@@ -21,9 +21,14 @@ class QSplitter;
 class TAddCIM;
 class TAddSalariat;
 class TAddUnit;
+class TRTFReplace;
 
 namespace engine {
 class Query;
+}
+namespace documents {
+struct Document;
+struct DocumentRows;
 }
 
 // The register window: one unit chosen in NumeU, its employees, the current employee's
@@ -121,6 +126,7 @@ public:
     DataGrid *SMDBGrid1 = nullptr;
     DataGrid *SMDBGrid2 = nullptr;
     QSplitter *Splitter = nullptr;
+    TRTFReplace *RTF1 = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -134,6 +140,9 @@ private:
     void FormKeyDown(QKeyEvent *event);
     // Runs an act operation on the current unit, employee and contract.
     void runAct(const std::function<void(ActOperations &, const ActContext &)> &operation);
+    // Writes the document for the current rows under the next free name and opens it.
+    void printDocument(const documents::Document &document);
+    documents::DocumentRows currentRows(bool withAct) const;
 
     // Helpers of the operations.
     QString table(const char *fileName) const;

@@ -140,7 +140,9 @@ void PlatformTest::extractModelsKeepsExistingFiles()
     mine.close();
 
     app::ExtractModels(data);
-    QCOMPARE(QDir(data.DataFolder).entryList(QDir::Files), QStringList{"COR.DBF"});
+    QCOMPARE(QDir(data.DataFolder).entryList(QDir::Files, QDir::Name),
+             (QStringList{"ActAditional.rtf", "Adeverinta.rtf", "CIM.rtf", "COR.DBF", "Cerere.rtf",
+                          "Decizie.rtf"}));
     QCOMPARE(fileBytes(data.DataFolder + "/COR.DBF"), QByteArray("mine"));
     QCOMPARE(fileBytes(data.ProgramFolder + "/ico1.ico"), fileBytes(":/carried/ico1.ico"));
 }

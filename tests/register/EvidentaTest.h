@@ -35,5 +35,5 @@ private Q_SLOTS:
     void clickedHandlerErrorIsReported();
     void quoteInStoredNameStaysOutOfTheLog();
     void keys();
-    void documentsComeLater();
+    void documentsOfTheCurrentRows();
 };

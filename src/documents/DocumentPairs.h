@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace engine {
+class Query;
+}
+
+// What a contract or act document says: the placeholders and their values, from the rows of
+// the unit, employee, contract and act. GUI-free.
+namespace documents {
+
+// One row of a table, its columns in table order, each value as the documents write it:
+// texts as stored, numbers in their shortest form (1500, 1250.5), dates dd.MM.yyyy.
+class Row
+{
+public:
+    Row() = default;
+    Row(QStringList names, QStringList values);
+    // The current row of query, with the columns of the named table (core::tables).
+    static Row fromQuery(const engine::Query &query, const QString &table);
+
+    const QStringList &names() const { return m_names; }
+    // The value of a column by its upper-case name; empty for a column the row lacks.
+    QString operator[](const QString &name) const;
+
+private:
+    QStringList m_names;
+    QStringList m_values;
+};
+
+struct Pair
+{
+    QString key;
+    QString value;
+    bool operator==(const Pair &) const = default;
+};
+
+// The contract document's pairs, in the order they are registered.
+QList<Pair> ContractDocumentPairs(const Row &unit, const Row &employee, const Row &contract);
+
+// An act document's pairs, whatever the act's kind, in the order they are registered.
+QList<Pair> ActDocumentPairs(const Row &unit, const Row &employee, const Row &contract,
+                             const Row &act);
+
+// The template file of an act kind ("CERERE" gives "Cerere.rtf"); empty for a kind without one.
+QString actTemplate(const QString &kind);
+
+// Documents count a woman only by a first CNP digit of 2 or 6.
+bool isWoman(const QString &cnp);
+
+} // namespace documents

@@ -1,0 +1,43 @@
+#include "documents/Documents.h"
+
+#include "core/DataModule.h"
+#include "core/FolderFiles.h"
+#include "documents/TRTFReplace.h"
+
+namespace documents {
+
+namespace {
+
+QString templatePath(const DataModule &data, const QString &fileName)
+{
+    return core::folderfiles::resolve(data.DataFolder + u'/' + fileName);
+}
+
+} // namespace
+
+Document contractDocument(const DataModule &data, const DocumentRows &rows)
+{
+    return {templatePath(data, QStringLiteral("CIM.rtf")), QStringLiteral("CIM"),
+            ContractDocumentPairs(rows.unit, rows.employee, rows.contract)};
+}
+
+std::optional<Document> actDocument(const DataModule &data, const DocumentRows &rows)
+{
+    const QString file = actTemplate(rows.act[QStringLiteral("TIPACT")]);
+    if (file.isEmpty())
+        return std::nullopt;
+    return Document{templatePath(data, file), QStringLiteral("Acte"),
+                    ActDocumentPairs(rows.unit, rows.employee, rows.contract, rows.act)};
+}
+
+void prepare(TRTFReplace &rtf, const Document &document, const QString &destination)
+{
+    rtf.RTFSursa = document.templatePath;
+    rtf.RTFDest = destination;
+    // A failure shows up when the document is written, with its own message.
+    rtf.Prepare();
+    for (const Pair &pair : document.pairs)
+        rtf.AddPair(pair.key, pair.value);
+}
+
+} // namespace documents

@@ -1,0 +1,57 @@
+#include "documents/NextDocumentName.h"
+
+#include "core/DataModule.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <stdexcept>
+
+namespace documents {
+
+namespace {
+
+constexpr int kNames = 1000;
+
+bool lockedByOffice(const QString &folder, const QString &name)
+{
+    return QFileInfo::exists(folder + QStringLiteral("/.~lock.") + name + u'#');
+}
+
+} // namespace
+
+QString documentFolder(const DataModule &data)
+{
+    return data.ProgramFolder + QStringLiteral("/TEMP");
+}
+
+QString NextDocumentName(const QString &folder, const QString &base, const QString &extension)
+{
+    if (!QDir().mkpath(folder))
+        throw std::runtime_error("Nu pot crea folderul " + folder.toStdString() + " !");
+    for (int n = 0; n < kNames; ++n) {
+        const QString name = base + QString::number(n) + extension;
+        const QString path = folder + u'/' + name;
+        if (lockedByOffice(folder, name))
+            continue;
+        const QFileInfo info(path);
+        if (!info.exists() && !info.isSymLink())
+            return path;
+        if (QFile::remove(path))
+            return path;
+    }
+    return {};
+}
+
+QString takeDocumentName(const DataModule &data, const QString &base, const QString &extension)
+{
+    const QString folder = documentFolder(data);
+    const QString path = NextDocumentName(folder, base, extension);
+    if (path.isEmpty())
+        throw std::runtime_error("Nu mai pot crea documente in " + folder.toStdString() +
+                                 ": inchideti documentele deschise!");
+    return path;
+}
+
+} // namespace documents

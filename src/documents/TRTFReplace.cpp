@@ -1,0 +1,98 @@
+#include "documents/TRTFReplace.h"
+
+#include "documents/DocumentFile.h"
+#include "ui/FileOpener.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <stdexcept>
+
+namespace {
+
+// The template's opening lines, up to the first one holding "\pard"; of that line the part
+// before it, when not blank. A template without "\pard" is copied whole.
+QByteArray header(const QByteArray &rtf)
+{
+    QByteArray out;
+    qsizetype start = 0;
+    while (start < rtf.size()) {
+        qsizetype end = rtf.indexOf('\n', start);
+        end = end < 0 ? rtf.size() : end + 1;
+        const QByteArray line = rtf.mid(start, end - start);
+        const qsizetype pard = line.indexOf("\\pard");
+        if (pard >= 0) {
+            const QByteArray before = line.left(pard).trimmed();
+            if (!before.isEmpty())
+                out += before + '\n';
+            break;
+        }
+        out += line;
+        start = end;
+    }
+    return out;
+}
+
+QByteArray readTemplate(const QString &path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("Nu gasesc modelul " + path.toStdString() + "!");
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw std::runtime_error("Nu pot citi modelul " + path.toStdString() + "!");
+    return bytes;
+}
+
+} // namespace
+
+TRTFReplace::TRTFReplace(QObject *parent) : QObject(parent)
+{
+    setObjectName(QStringLiteral("RTF1"));
+}
+
+bool TRTFReplace::Prepare()
+{
+    QByteArray rtf;
+    try {
+        rtf = readTemplate(RTFSursa);
+    } catch (const std::exception &) {
+        return false;
+    }
+    if (rtf.isEmpty())
+        return false;
+    try {
+        documents::writeDocumentFile(RTFDest, header(rtf));
+    } catch (const std::exception &) {
+        return false;
+    }
+    m_pairs.clear();
+    return true;
+}
+
+void TRTFReplace::AddPair(const QString &key, const QString &value)
+{
+    m_pairs.append({key.toLatin1(), documents::rtfEscape(value)});
+}
+
+void TRTFReplace::ReplaceAll()
+{
+    WriteDest();
+    OpenDest();
+}
+
+void TRTFReplace::WriteDest()
+{
+    const QByteArray rtf = readTemplate(RTFSursa);
+    if (rtf.isEmpty())
+        throw std::runtime_error("Modelul " + RTFSursa.toStdString() + " este gol!");
+    documents::writeDocumentFile(RTFDest, documents::fillPlaceholders(rtf, m_pairs));
+}
+
+void TRTFReplace::OpenDest()
+{
+    const qsizetype slash = RTFDest.lastIndexOf(u'/');
+    if (RTFDest.isEmpty() || slash <= 0)
+        return;
+    FileOpener::open(RTFDest);
+}

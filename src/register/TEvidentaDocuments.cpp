@@ -1,0 +1,42 @@
+// The documents of the register window: the current contract, or the current act, filled
+// into its template.
+#include "register/TEvidenta.h"
+
+#include "documents/Documents.h"
+#include "documents/NextDocumentName.h"
+#include "documents/TRTFReplace.h"
+#include "engine/Query.h"
+
+documents::DocumentRows TEvidenta::currentRows(bool withAct) const
+{
+    using documents::Row;
+    documents::DocumentRows rows{Row::fromQuery(*Ax, QStringLiteral("Unitati")),
+                                 Row::fromQuery(*Bx, QStringLiteral("Salariati")),
+                                 Row::fromQuery(*Cx, QStringLiteral("CIM")), Row()};
+    if (withAct)
+        rows.act = Row::fromQuery(*Dx, QStringLiteral("Acte"));
+    return rows;
+}
+
+void TEvidenta::printDocument(const documents::Document &document)
+{
+    const QString destination =
+        documents::takeDocumentName(m_dm, document.baseName, QStringLiteral(".rtf"));
+    documents::prepare(*RTF1, document, destination);
+    RTF1->ReplaceAll();
+}
+
+void TEvidenta::ListCIMBClick()
+{
+    if (!Cx->isActive() || Cx->isEmpty())
+        return;
+    printDocument(documents::contractDocument(m_dm, currentRows(false)));
+}
+
+void TEvidenta::ListActBClick()
+{
+    if (!Dx->isActive() || Dx->isEmpty())
+        return;
+    if (const auto document = documents::actDocument(m_dm, currentRows(true)))
+        printDocument(*document);
+}

@@ -1,0 +1,132 @@
+#include "documents/TRTFReplace.h"
+
+#include "TestRows.h"
+#include "ui/FileOpener.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TRTFReplaceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        FileOpener::setRecorder([this](const QString &path) { opened << path; });
+        rtf.RTFSursa = dir.filePath(QStringLiteral("model.rtf"));
+        rtf.RTFDest = dir.filePath(QStringLiteral("doc.rtf"));
+    }
+    void TearDown() override { FileOpener::clearRecorder(); }
+
+    // The message ReplaceAll stops with; empty when it does not stop.
+    std::string replaceAllError()
+    {
+        try {
+            rtf.ReplaceAll();
+        } catch (const std::exception &e) {
+            return e.what();
+        }
+        return {};
+    }
+
+    QTemporaryDir dir;
+    TRTFReplace rtf;
+    QStringList opened;
+};
+
+const QByteArray kTemplate = "{\\rtf1\\ansi\\ansicpg1250\r\n"
+                             "{\\fonttbl{\\f0 Times New Roman;}}\r\n"
+                             "  {\\info{\\title t}} \\pard\\plain [Nume] si [NUME]\\par\r\n"
+                             "[Nu\r\nmeU]\\par\r\n"
+                             "}\r\n";
+
+TEST_F(TRTFReplaceTest, PrepareCopiesTheHeaderAndEmptiesThePairs)
+{
+    writeAll(rtf.RTFSursa, kTemplate);
+    rtf.AddPair(QStringLiteral("[OLD]"), QStringLiteral("x"));
+    ASSERT_TRUE(rtf.Prepare());
+    EXPECT_EQ(readAll(rtf.RTFDest), "{\\rtf1\\ansi\\ansicpg1250\r\n"
+                                    "{\\fonttbl{\\f0 Times New Roman;}}\r\n"
+                                    "{\\info{\\title t}}\n");
+    EXPECT_TRUE(rtf.pairs().isEmpty());
+}
+
+TEST_F(TRTFReplaceTest, PrepareWithoutParagraphsCopiesTheWholeTemplate)
+{
+    const QByteArray whole = "{\\rtf1\\ansi\r\nfara paragrafe\r\n}";
+    writeAll(rtf.RTFSursa, whole);
+    ASSERT_TRUE(rtf.Prepare());
+    EXPECT_EQ(readAll(rtf.RTFDest), whole);
+}
+
+TEST_F(TRTFReplaceTest, PrepareRefusesAndKeepsThePairs)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> arrange;
+    };
+    const Case cases[] = {
+        {"missing template", [] {}},
+        {"empty template", [&] { writeAll(rtf.RTFSursa, QByteArray()); }},
+        {"destination folder missing",
+         [&] {
+             writeAll(rtf.RTFSursa, kTemplate);
+             rtf.RTFDest = dir.filePath(QStringLiteral("nu/exista/doc.rtf"));
+         }},
+    };
+    rtf.AddPair(QStringLiteral("[A]"), QStringLiteral("1"));
+    for (const Case &c : cases) {
+        QFile::remove(rtf.RTFSursa);
+        rtf.RTFDest = dir.filePath(QStringLiteral("doc.rtf"));
+        c.arrange();
+        EXPECT_FALSE(rtf.Prepare()) << c.name;
+        ASSERT_EQ(rtf.pairs().size(), 1) << c.name;
+        EXPECT_EQ(rtf.pairs().first().key, "[A]") << c.name;
+        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("doc.rtf")))) << c.name;
+    }
+}
+
+TEST_F(TRTFReplaceTest, ReplaceAllWritesOneLineAndOpensIt)
+{
+    writeAll(rtf.RTFSursa, kTemplate);
+    ASSERT_TRUE(rtf.Prepare());
+    rtf.AddPair(QStringLiteral("[NUME]"), QString::fromUtf8("Ţugui {Ana}\r\nC:\\x"));
+    rtf.AddPair(QStringLiteral("[NUMEU]"), QStringLiteral("[NUME]"));
+    EXPECT_EQ(replaceAllError(), "");
+    const QByteArray doc = readAll(rtf.RTFDest);
+    EXPECT_EQ(doc, "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0 Times New Roman;}}"
+                   "  {\\info{\\title t}} \\pard\\plain \\'deugui (Ana)\\line C:\\\\x si "
+                   "\\'deugui (Ana)\\line C:\\\\x\\par[NUME]\\par}");
+    EXPECT_EQ(opened, QStringList{rtf.RTFDest});
+}
+
+TEST_F(TRTFReplaceTest, ReplaceAllStopsWithTheUsersMessageAndOpensNothing)
+{
+    const std::string model = rtf.RTFSursa.toStdString();
+    EXPECT_EQ(replaceAllError(), "Nu gasesc modelul " + model + "!");
+    writeAll(rtf.RTFSursa, QByteArray());
+    EXPECT_EQ(replaceAllError(), "Modelul " + model + " este gol!");
+    writeAll(rtf.RTFSursa, kTemplate);
+    rtf.RTFDest = dir.filePath(QStringLiteral("nu/doc.rtf"));
+    EXPECT_EQ(replaceAllError(), "Nu pot scrie fisierul " + rtf.RTFDest.toStdString() + " !");
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(TRTFReplaceTest, OpenDestNeedsAPathWithAFolder)
+{
+    for (const QString &dest : {QString(), QStringLiteral("doc.rtf")}) {
+        rtf.RTFDest = dest;
+        rtf.OpenDest();
+    }
+    EXPECT_TRUE(opened.isEmpty());
+    rtf.RTFDest = dir.filePath(QStringLiteral("model.rtf"));
+    rtf.OpenDest();
+    EXPECT_EQ(opened, QStringList{rtf.RTFDest});
+}
+
+} // namespace
