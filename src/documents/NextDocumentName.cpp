@@ -1,9 +1,9 @@
 #include "documents/NextDocumentName.h"
 
 #include "core/DataModule.h"
+#include "files/FileError.h"
+#include "files/Files.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <stdexcept>
@@ -28,18 +28,18 @@ QString documentFolder(const DataModule &data)
 
 QString NextDocumentName(const QString &folder, const QString &base, const QString &extension)
 {
-    if (!QDir().mkpath(folder))
-        throw std::runtime_error("Nu pot crea folderul " + folder.toStdString() + " !");
+    files::makePrivateFolder(folder);
     for (int n = 0; n < kNames; ++n) {
         const QString name = base + QString::number(n) + extension;
         const QString path = folder + u'/' + name;
         if (lockedByOffice(folder, name))
             continue;
-        const QFileInfo info(path);
-        if (!info.exists() && !info.isSymLink())
+        try {
+            files::removeFile(path);
             return path;
-        if (QFile::remove(path))
-            return path;
+        } catch (const files::FileError &) {
+            // Still held by whoever has it open.
+        }
     }
     return {};
 }

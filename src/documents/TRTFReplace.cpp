@@ -1,6 +1,6 @@
 #include "documents/TRTFReplace.h"
 
-#include "documents/DocumentFile.h"
+#include "files/Files.h"
 #include "ui/FileOpener.h"
 
 #include <QFile>
@@ -44,6 +44,12 @@ QByteArray readTemplate(const QString &path)
     return bytes;
 }
 
+// Documents hold personal data: their user's alone.
+void writeDocument(const QString &path, const QByteArray &bytes)
+{
+    files::replaceFile(path, bytes, files::Permissions::Private);
+}
+
 } // namespace
 
 TRTFReplace::TRTFReplace(QObject *parent) : QObject(parent)
@@ -62,7 +68,7 @@ bool TRTFReplace::Prepare()
     if (rtf.isEmpty())
         return false;
     try {
-        documents::writeDocumentFile(RTFDest, header(rtf));
+        writeDocument(RTFDest, header(rtf));
     } catch (const std::exception &) {
         return false;
     }
@@ -86,7 +92,7 @@ void TRTFReplace::WriteDest()
     const QByteArray rtf = readTemplate(RTFSursa);
     if (rtf.isEmpty())
         throw std::runtime_error("Modelul " + RTFSursa.toStdString() + " este gol!");
-    documents::writeDocumentFile(RTFDest, documents::fillPlaceholders(rtf, m_pairs));
+    writeDocument(RTFDest, documents::fillPlaceholders(rtf, m_pairs));
 }
 
 void TRTFReplace::OpenDest()

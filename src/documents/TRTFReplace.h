@@ -30,7 +30,8 @@ public:
     // WriteDest, then OpenDest.
     void ReplaceAll();
     // Writes the filled document to RTFDest as one line. Throws std::runtime_error with the
-    // text the user reads: "Nu gasesc modelul <path>!", an empty template, a write failure.
+    // text the user reads: "Nu gasesc modelul <path>!", an empty template; files::FileError
+    // when RTFDest cannot be written.
     void WriteDest();
     // Opens RTFDest with the program the desktop associates with it; nothing when RTFDest
     // is empty or has no folder part.

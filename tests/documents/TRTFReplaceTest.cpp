@@ -113,7 +113,7 @@ TEST_F(TRTFReplaceTest, ReplaceAllStopsWithTheUsersMessageAndOpensNothing)
     EXPECT_EQ(replaceAllError(), "Modelul " + model + " este gol!");
     writeAll(rtf.RTFSursa, kTemplate);
     rtf.RTFDest = dir.filePath(QStringLiteral("nu/doc.rtf"));
-    EXPECT_EQ(replaceAllError(), "Nu pot scrie fisierul " + rtf.RTFDest.toStdString() + " !");
+    EXPECT_NE(replaceAllError().find(rtf.RTFDest.toStdString()), std::string::npos);
     EXPECT_TRUE(opened.isEmpty());
 }
 
