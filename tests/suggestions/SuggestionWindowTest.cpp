@@ -89,6 +89,7 @@ private Q_SLOTS:
     void reply_data();
     void reply();
     void noServerIsNotDelivered();
+    void goesThroughTheSystemProxy();
     void silentServerIsGivenUpWhileWindowsRepaint();
     void httpsChecksTheCertificate_data();
     void httpsChecksTheCertificate();
@@ -342,6 +343,19 @@ void SuggestionWindowTest::noServerIsNotDelivered()
     QVERIFY(m_window->Attempted);
     expectOnlyMessage(kNotDelivered, TErori::Error);
     QCOMPARE(m_window->produs->toPlainText(), Typed().produs);
+}
+
+void SuggestionWindowTest::goesThroughTheSystemProxy()
+{
+    // The proxy the system names answers; the endpoint's own address has no server at all.
+    LoopbackServer proxy;
+    proxy.reply(200, "SUCCES");
+    qputenv("http_proxy", QStringLiteral("http://127.0.0.1:%1/").arg(proxy.port()).toUtf8());
+    m_data->WriteMachineSetting(suggestions::kEndpointKey, QStringLiteral("http://127.0.0.2:9/"));
+
+    QVERIFY(send(Typed()));
+    QCOMPARE(proxy.requests().size(), 1);
+    QCOMPARE(proxy.requests()[0].target, "http://127.0.0.2:9/sugestii.php?" + kTypedQuery);
 }
 
 void SuggestionWindowTest::silentServerIsGivenUpWhileWindowsRepaint()
