@@ -1,0 +1,20 @@
+#pragma once
+
+#include "SuggestionFixture.h"
+
+// The window: field refusals, remembered details, the locality offered, cancelling, keys.
+class SuggestionWindowTest : public SuggestionFixture
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void fieldRefusals_data();
+    void fieldRefusals();
+    void refusalBalloonGoesWhenTheSendStarts();
+    void rememberedDetailsMatchKeysInAnyCase();
+    void localityFromAdministration_data();
+    void localityFromAdministration();
+    void cancelSendsNothing_data();
+    void cancelSendsNothing();
+    void keyboardAndLimits();
+    void unwritableSettingsStillReportDelivery();
+};
