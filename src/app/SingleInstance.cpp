@@ -1,11 +1,15 @@
 #include "app/SingleInstance.h"
 
 #include "app/Workstation.h"
+#include "files/Files.h"
 
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace app {
 
@@ -18,6 +22,16 @@ QByteArray encode(const QStringList &arguments)
     return arguments.join(u'\n').toUtf8() + '\0';
 }
 
+// The other end of a connected local socket runs as this program's user.
+bool peerIsThisUser(const QLocalSocket &socket)
+{
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    return ::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer,
+                        &length) == 0 &&
+           peer.uid == ::geteuid();
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(const QString &name, QObject *parent) : QObject(parent), m_name(name)
@@ -28,12 +42,16 @@ SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::defaultName()
 {
-    return QStringLiteral("vemora-instance-") + loginName();
+    return windowsFolder() + QStringLiteral("/instance");
 }
 
 bool SingleInstance::claim(const QStringList &arguments)
 {
-    QLockFile lock(QDir::tempPath() + u'/' + m_name + QStringLiteral(".lock"));
+    const bool isPath = m_name.contains(u'/');
+    if (isPath)
+        files::makePrivateFolder(files::folderOf(m_name));
+    QLockFile lock((isPath ? m_name : QDir::tempPath() + u'/' + m_name) +
+                   QStringLiteral(".lock"));
     lock.tryLock(5000); // without the lock the name is still claimed, only less safely
     if (forward(arguments))
         return false;
@@ -52,7 +70,7 @@ bool SingleInstance::forward(const QStringList &arguments)
 {
     QLocalSocket socket;
     socket.connectToServer(m_name);
-    if (!socket.waitForConnected(kTimeoutMs))
+    if (!socket.waitForConnected(kTimeoutMs) || !peerIsThisUser(socket))
         return false;
     socket.write(encode(arguments));
     if (!socket.waitForBytesWritten(kTimeoutMs))
@@ -65,6 +83,11 @@ bool SingleInstance::forward(const QStringList &arguments)
 void SingleInstance::readConnection()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        if (!peerIsThisUser(*socket)) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         auto buffer = std::make_shared<QByteArray>();
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer] {

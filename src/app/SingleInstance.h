@@ -10,10 +10,10 @@ class QLocalServer;
 
 namespace app {
 
-// One running copy per user. The first copy listens on a local socket named after the user;
-// a later copy hands its arguments to it and ends, and the first one brings its window
-// forward. The name is taken under a lock file so that two copies started together cannot
-// both become the first.
+// One running copy per user. The first copy listens on a local socket in the user's private
+// work folder; a later copy hands its arguments to it and ends, and the first one brings its
+// window forward. The name is taken under a lock file so that two copies started together
+// cannot both become the first. Both ends talk only to a peer of the same user.
 class SingleInstance final : public QObject
 {
     Q_OBJECT
@@ -22,13 +22,13 @@ public:
     explicit SingleInstance(const QString &name = defaultName(), QObject *parent = nullptr);
     ~SingleInstance() override;
 
-    // "vemora-instance-" + the login name (a socket in the temporary folder, beside the
-    // program's own per-user folder there).
+    // The socket "instance" in the private work folder (Workstation.h).
     static QString defaultName();
 
     // Either hands arguments to the running copy (returns false: this copy should end) or
-    // becomes the running copy (returns true). A socket left behind by a copy that was killed
-    // is removed and taken over.
+    // becomes the running copy (returns true). A socket left behind by a copy that was killed,
+    // or held by another user, is removed and taken over. When the name is a path, its folder
+    // is made private first: files::FileError when another user made it.
     bool claim(const QStringList &arguments);
 
 Q_SIGNALS:

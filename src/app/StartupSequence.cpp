@@ -7,6 +7,7 @@
 #include "app/Workstation.h"
 #include "core/DataModule.h"
 #include "core/TableSchemas.h"
+#include "files/Files.h"
 #include "ui/TErori.h"
 
 #include <QDir>
@@ -105,7 +106,7 @@ bool StartupSequence::setFolders()
     if (refuseQuoted(m_data.ProgramFolder, QStringLiteral("Pornire program"),
                      QStringLiteral("Dosarul programului ")))
         return false;
-    makeFolder(m_data.WindowsFolder);
+    files::makePrivateFolder(m_data.WindowsFolder);
     makeFolder(m_data.DataFolder);
     return true;
 }

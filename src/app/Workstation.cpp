@@ -1,6 +1,5 @@
 #include "app/Workstation.h"
 
-#include <QDir>
 #include <QStandardPaths>
 
 #ifdef Q_OS_UNIX
@@ -21,9 +20,7 @@ QString loginName()
 
 QString windowsFolder()
 {
-    const QString user = loginName();
-    return QDir::tempPath() + QStringLiteral("/vemora-") +
-           (user.isEmpty() ? QStringLiteral("user") : user);
+    return programFolder() + QStringLiteral("/Work");
 }
 
 QString programFolder()

@@ -8,8 +8,12 @@ namespace app {
 // The login name of the user running the program; empty when the system does not give it.
 QString loginName();
 
-// The per-user folder under the system's temporary folder that holds the temporary work
-// folders (TEMP/DIRn for a backup file, Temp/GMTn for scratch copies, report files).
+// The user's private work folder inside the program folder: the temporary work folders
+// (TEMP/DIRn for a backup file, Temp/GMTn for scratch copies, report files) and the running
+// copy's socket. Never a predictable name in the shared temporary folder, where another user
+// could make it first; the memory-backed runtime folder is too small for copies of the
+// database. Whoever uses it makes it with files::makePrivateFolder, which refuses a folder
+// another user made.
 QString windowsFolder();
 
 // The program's own per-user data folder, holding Data, TEMP and the carried icon.

@@ -3,6 +3,8 @@
 #include "app/HintStyle.h"
 #include "app/Program.h"
 #include "app/SingleInstance.h"
+#include "files/FileError.h"
+#include "ui/TErori.h"
 #include "ui/VemoraApplication.h"
 
 #include <QIcon>
@@ -17,8 +19,19 @@ int main(int argc, char **argv)
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     app::SingleInstance instance;
-    if (!instance.claim(arguments))
-        return 0;
+    try {
+        if (!instance.claim(arguments))
+            return 0;
+    } catch (const files::FileError &e) {
+        TErori::Mesaj(app::kTitle,
+                      QStringLiteral("Dosarul de lucru al programului nu este sigur: il poate "
+                                     "folosi si alt utilizator al calculatorului. Cereti "
+                                     "administratorului sa il stearga, apoi porniti din nou "
+                                     "programul.\r\n\r\n") +
+                          e.text(),
+                      TErori::Error, TErori::OK);
+        return 1;
+    }
 
     HintStyle::install();
     app::Program program({arguments, QCoreApplication::applicationFilePath()});

@@ -1,6 +1,8 @@
 #include "backup/Archive.h"
 
 #include "core/DataModule.h"
+#include "files/FileError.h"
+#include "files/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,7 +46,13 @@ bool DelDir(const QString &folder)
         return true;
     if (info.isSymLink() || !info.isDir())
         return false;
-    return QDir(folder).removeRecursively();
+    // Never through a link: a folder swapped for one mid-way must not take its target along.
+    try {
+        files::removeTree(folder);
+    } catch (const files::FileError &) {
+        return false;
+    }
+    return true;
 }
 
 bool RenameFolder(const QString &from, const QString &to)

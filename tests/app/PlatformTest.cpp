@@ -6,6 +6,7 @@
 #include "app/Workstation.h"
 #include "core/DataModule.h"
 #include "engine/Session.h"
+#include "files/FileError.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -14,7 +15,12 @@
 #include <QLocalServer>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <pwd.h>
+#include <unistd.h>
 
 using testenv::Messages;
 
@@ -74,6 +80,70 @@ void PlatformTest::socketOfAKilledCopyIsTakenOver()
     QVERIFY(instance.claim({}));
     app::SingleInstance later(name);
     QVERIFY(!later.claim({}));
+}
+
+void PlatformTest::workFolderIsPrivate()
+{
+    QVERIFY(app::windowsFolder().startsWith(app::programFolder() + u'/'));
+    Messages messages;
+    auto program = testenv::start();
+    QCOMPARE(program->outcome(), app::StartupSequence::Outcome::Run);
+    QCOMPARE(QFileInfo(app::windowsFolder()).permissions() & 0x0077, QFileDevice::Permissions());
+}
+
+namespace {
+
+// Another local user, for the cases where one user's program must not trust another's files.
+const char *const kOtherUser = "nobody";
+
+bool canActAsAnotherUser()
+{
+    return ::geteuid() == 0 && !QStandardPaths::findExecutable(QStringLiteral("runuser")).isEmpty();
+}
+
+} // namespace
+
+void PlatformTest::workFolderOfAnotherUserIsRefused()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root to give a folder to another user");
+    const QString work = app::windowsFolder();
+    QVERIFY(QDir().mkpath(work));
+    const passwd *other = ::getpwnam(kOtherUser);
+    QVERIFY(other);
+    QCOMPARE(::chown(QFile::encodeName(work).constData(), other->pw_uid, other->pw_gid), 0);
+    app::SingleInstance instance;
+    QVERIFY_THROWS_EXCEPTION(files::FileError, instance.claim({}));
+}
+
+void PlatformTest::socketOfAnotherUserIsNotTrusted()
+{
+    if (!canActAsAnotherUser())
+        QSKIP("needs root and runuser to act as another user");
+    // A folder every user may write, as a shared temporary folder is.
+    QTemporaryDir shared(QStringLiteral("/tmp/vemora-shared-XXXXXX"));
+    QVERIFY(QFile::setPermissions(shared.path(), QFileDevice::Permissions(0x7777)));
+    const QString socket = shared.filePath(QStringLiteral("instance"));
+    const QString heard = shared.filePath(QStringLiteral("heard"));
+    QProcess other;
+    other.start(QStringLiteral("runuser"),
+                {QStringLiteral("-u"), QLatin1String(kOtherUser), QStringLiteral("--"),
+                 QStringLiteral("/usr/bin/python3"), QStringLiteral("-c"),
+                 QStringLiteral("import socket,sys\n"
+                                "s=socket.socket(socket.AF_UNIX)\n"
+                                "s.bind(sys.argv[1]); s.listen(1)\n"
+                                "c,_=s.accept(); data=c.recv(4096)\n"
+                                "open(sys.argv[2],'wb').write(data)\n"),
+                 socket, heard});
+    QVERIFY(other.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket), 10000);
+
+    app::SingleInstance instance(socket);
+    QVERIFY2(instance.claim({QStringLiteral("/home/x/secret.slr")}),
+             "the other user's socket was taken for the running copy");
+    other.waitForFinished(3000);
+    other.kill();
+    QVERIFY(fileBytes(heard).isEmpty());
 }
 
 void PlatformTest::backupFileTypeIsRegisteredOnce()

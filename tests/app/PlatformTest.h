@@ -9,6 +9,9 @@ private Q_SLOTS:
     void init();
     void secondCopyHandsOverToTheFirst();
     void socketOfAKilledCopyIsTakenOver();
+    void workFolderIsPrivate();
+    void workFolderOfAnotherUserIsRefused();
+    void socketOfAnotherUserIsNotTrusted();
     void backupFileTypeIsRegisteredOnce();
     void desktopExecLine_data();
     void desktopExecLine();
