@@ -1,5 +1,9 @@
 #include "acts/MemoEdit.h"
 
+#include "ui/TextInput.h"
+
+#include <QApplication>
+#include <QPainter>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -7,7 +11,7 @@ MemoEdit::MemoEdit(int maxLength, QWidget *parent) : QPlainTextEdit(parent), m_m
 {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setTabChangesFocus(true);
-    connect(this, &QPlainTextEdit::textChanged, this, &MemoEdit::keepWithinLimit);
+    connect(document(), &QTextDocument::contentsChange, this, &MemoEdit::keepWithinLimit);
 }
 
 void MemoEdit::setText(const QString &text)
@@ -15,18 +19,28 @@ void MemoEdit::setText(const QString &text)
     setPlainText(text);
 }
 
-void MemoEdit::keepWithinLimit()
+void MemoEdit::keepWithinLimit(int position, int /*removed*/, int added)
 {
-    const QString all = toPlainText();
-    if (all.size() <= m_maxLength)
+    const qsizetype excess = toPlainText().size() - m_maxLength;
+    if (excess <= 0 || added <= 0)
         return;
-    QTextCursor cursor = textCursor();
-    const int position = qMin(cursor.position(), m_maxLength);
-    cursor.setPosition(m_maxLength);
-    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    // What was just typed or pasted gives way, never the text already there.
+    const int end = position + added;
+    QTextCursor cursor(document());
+    cursor.setPosition(end - int(qMin<qsizetype>(excess, added)));
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
-    cursor.setPosition(position);
-    setTextCursor(cursor);
+    QApplication::beep();
+}
+
+void MemoEdit::paintEvent(QPaintEvent *event)
+{
+    QPlainTextEdit::paintEvent(event);
+    const qsizetype used = toPlainText().size();
+    if (!hasFocus() || !LengthNoteShown(used, m_maxLength))
+        return;
+    QPainter painter(viewport());
+    PaintLengthNote(painter, viewport()->rect(), used, m_maxLength);
 }
 
 QSize MemoEdit::sizeHint() const

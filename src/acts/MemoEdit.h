@@ -3,7 +3,8 @@
 #include <QPlainTextEdit>
 
 // A multi-line text input that holds at most maxLength characters, with a vertical scroll
-// bar. Typing or pasting past the limit keeps the first maxLength characters.
+// bar. What is typed or pasted past the limit is cut from what was just put in, with a beep;
+// a nearly full input shows how many characters it holds of how many.
 class MemoEdit final : public QPlainTextEdit
 {
     Q_OBJECT
@@ -18,8 +19,11 @@ public:
     void setVisibleLines(int lines) { m_lines = lines; }
     QSize sizeHint() const override;
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
-    void keepWithinLimit();
+    void keepWithinLimit(int position, int removed, int added);
 
     int m_maxLength;
     int m_lines = 5;

@@ -6,6 +6,7 @@
 #include "ui/DateInput.h"
 #include "ui/FormHelpers.h"
 #include "ui/TNumericF.h"
+#include "ui/TextInput.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -39,6 +40,7 @@ void TAddDecizie::setupUi()
     Obs2 = new QComboBox(this);
     Obs2->setObjectName(QStringLiteral("Obs2"));
     Obs2->setEditable(true);
+    Obs2->setLineEdit(new TextInput(Obs2));
     Obs2->setInsertPolicy(QComboBox::NoInsert);
     Obs2->lineEdit()->setMaxLength(250);
     Obs2->setMinimumWidth(260);

@@ -4,6 +4,7 @@
 #include "register/Judete.h"
 #include "register/RegisterChecks.h"
 #include "ui/ProblemBalloon.h"
+#include "ui/TextInput.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -23,7 +24,7 @@ QLabel *BoldLabel(const QString &text, QWidget *parent)
 
 QLineEdit *NewLineEdit(QWidget *parent, const char *name, int maxLength)
 {
-    auto *edit = new QLineEdit(parent);
+    auto *edit = new TextInput(parent);
     edit->setObjectName(QLatin1String(name));
     edit->setMaxLength(maxLength);
     return edit;

@@ -17,7 +17,7 @@ class QWidget;
 
 QLabel *BoldLabel(const QString &text, QWidget *parent);
 
-// A text input with its objectName and the most characters it takes.
+// A text input with its objectName and the most characters it takes (its column's width).
 QLineEdit *NewLineEdit(QWidget *parent, const char *name, int maxLength);
 
 // The county list, first county chosen, opening 16 rows deep.

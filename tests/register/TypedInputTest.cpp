@@ -3,6 +3,7 @@
 #include "acts/ActDialogs.h"
 #include "acts/MemoEdit.h"
 #include "acts/TAddCerere.h"
+#include "core/TableSchemas.h"
 #include "register/TAddCIM.h"
 #include "register/TAddSalariat.h"
 #include "register/TAddUnit.h"
@@ -20,6 +21,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -295,4 +297,70 @@ void TypedInputTest::longNamesLeaveTheLogItsNumbers()
     const QString entry = db.lastLog();
     QCOMPARE(entry, QStringLiteral("Adaugare Unitatea: SOCIETATEA COMERCIALA DE CO..., Salariat: "
                                    "POPESCU-GEORGESCU ALEXANDRU ..., CIM: 1234567890/05.03.2024"));
+}
+
+void TypedInputTest::inputsTakeTheirColumnWidth_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("input"); // objectName in the unit or employee dialog
+    const struct
+    {
+        const char *table, *column, *input;
+    } inputs[] = {
+        {"Unitati", "NUMEU", "NumeU"},   {"Unitati", "LOCU", "LocU"},
+        {"Unitati", "ADRESAU", "AdresaU"}, {"Unitati", "TELU", "TelU"},
+        {"Unitati", "RJ", "RJ"},         {"Unitati", "CF", "CF"},
+        {"Unitati", "REPREZ", "Reprez"}, {"Salariati", "NUME", "Nume"},
+        {"Salariati", "LOC", "Loc"},     {"Salariati", "ADRESA", "Adresa"},
+        {"Salariati", "TEL", "Tel"},     {"Salariati", "CISERIA", "CISeria"},
+        {"Salariati", "CINR", "CINr"},   {"Salariati", "CIELIB", "CIElib"},
+        {"Salariati", "CNP", "CNP"},     {"Salariati", "PMSERIA", "PMSeria"},
+        {"Salariati", "PMNR", "PMNr"},
+    };
+    for (const auto &i : inputs)
+        QTest::newRow(i.input) << i.table << i.column << i.input;
+}
+
+void TypedInputTest::inputsTakeTheirColumnWidth()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(QString, input);
+    int width = 0;
+    const QRegularExpression def(QStringLiteral("^(\\w+) CHAR\\((\\d+)\\)$"));
+    for (const QString &c : core::tables::byName(table).columns) {
+        const auto m = def.match(c);
+        if (m.hasMatch() && m.captured(1) == column)
+            width = m.captured(2).toInt();
+    }
+    QVERIFY(width > 0);
+    TestDatabase db;
+    TAddUnit unit(db.dm);
+    TAddSalariat employee;
+    QWidget *dialog = table == QLatin1String("Unitati") ? static_cast<QWidget *>(&unit) : &employee;
+    auto *edit = dialog->findChild<QLineEdit *>(input);
+    QVERIFY(edit);
+    QCOMPARE(edit->maxLength(), width);
+    // Typed past its width, the input keeps what fits, so nothing is cut when it is saved.
+    TypeText(edit, QString(width + 5, QLatin1Char('7')));
+    QCOMPARE(edit->text(), QString(width, QLatin1Char('7')));
+}
+
+void TypedInputTest::fullMemoKeepsItsText()
+{
+    // Typing into the middle of a (nearly) full memo never pushes its end out.
+    MemoEdit memo(20);
+    const auto typeAtFive = [&memo](const QString &typed) {
+        QTextCursor at = memo.textCursor();
+        at.setPosition(5);
+        memo.setTextCursor(at);
+        TypeText(&memo, typed);
+    };
+    memo.setText(QStringLiteral("abcdefghij0123456789"));
+    typeAtFive(QStringLiteral("XY"));
+    QCOMPARE(memo.text(), QStringLiteral("abcdefghij0123456789"));
+    memo.setText(QStringLiteral("abcdefghij012345"));
+    typeAtFive(QStringLiteral("XYZWV"));
+    QCOMPARE(memo.text(), QStringLiteral("abcdeXYZWfghij012345"));
 }

@@ -21,4 +21,7 @@ private Q_SLOTS:
     void contractKeepsItsStoredStopDate_data();
     void contractKeepsItsStoredStopDate();
     void longNamesLeaveTheLogItsNumbers();
+    void inputsTakeTheirColumnWidth_data();
+    void inputsTakeTheirColumnWidth();
+    void fullMemoKeepsItsText();
 };
