@@ -85,11 +85,21 @@ bool ExtractResource(const CarriedFile &file, const QString &path)
 
 void ExtractModels(const DataModule &data)
 {
+    ExtractMissing(data, F::Program);
+    ExtractMissing(data, F::Data);
+}
+
+QStringList ExtractMissing(const DataModule &data, CarriedFile::Folder folder)
+{
+    QStringList written;
     for (const CarriedFile &file : kCarried) {
         const QString path = carriedPath(data, file);
-        if (!QFile::exists(path))
+        if (file.folder == folder && !QFile::exists(path)) {
             ExtractResource(file, path);
+            written << path;
+        }
     }
+    return written;
 }
 
 void CheckVersion(const DataModule &data)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <span>
 
@@ -46,6 +47,9 @@ bool ExtractResource(const CarriedFile &file, const QString &path);
 
 // Writes every carried file that is missing (compared without regard to letter case).
 void ExtractModels(const DataModule &data);
+
+// The same for the files of one folder; returns the paths written.
+QStringList ExtractMissing(const DataModule &data, CarriedFile::Folder folder);
 
 // After a start by a program older than 1.0003 ("77"/"VER" below it, absent counting as 0),
 // the workbook template is replaced by the current one.

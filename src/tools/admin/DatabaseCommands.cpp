@@ -2,7 +2,7 @@
 #include "CommandTable.h"
 #include "DatabaseFolder.h"
 
-#include "core/CorTable.h"
+#include "app/CarriedFiles.h"
 #include "core/TableSchemas.h"
 
 namespace admin {
@@ -22,8 +22,8 @@ void init(const QStringList &args, QTextStream &out)
             out << "creating " << data.tablePath(table.createdFile) << '\n';
     }
     data.CreateTables();
-    if (core::cortable::writeIfMissing(folder.path()))
-        out << "writing " << data.tablePath(QStringLiteral("Cor.dbf")) << '\n';
+    for (const QString &path : app::ExtractMissing(data, app::CarriedFile::Folder::Data))
+        out << "writing " << path << '\n';
     data.PurgeLog();
     data.SyncIdCounters();
 }
@@ -77,12 +77,13 @@ void pack(const QStringList &args, QTextStream &)
 }
 
 const CommandRegistration registrations[] = {
-    CommandRegistration{{"init",
-                         {"DIR"},
-                         "create DIR and its missing tables and Cor.dbf, trim the action log, "
-                         "set the id counters from the tables",
-                         10,
-                         &init}},
+    CommandRegistration{
+        {"init",
+         {"DIR"},
+         "create DIR and its missing tables, Cor.dbf and templates, trim the action "
+         "log, set the id counters from the tables",
+         10,
+         &init}},
     CommandRegistration{{"next-id",
                          {"DIR", "KEY"},
                          "allocate one id from the counter KEY (IDUNIT, IDSAL, IDCIM, IDACT, "

@@ -49,9 +49,15 @@ TEST_F(AdminTool, InitMakesAFolderReadyForALocalStart)
 {
     const Outcome first = admin({"init", db()});
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
-    EXPECT_EQ(files(db()), QStringList({"Acte.dbf", "CIM.dbf", "Cor.dbf", "LOG.DBF",
-                                        "Salariati.DBF", "Unitati.DBF", "Vemora.set"}));
+    EXPECT_EQ(files(db()), QStringList({"ActAditional.rtf", "Acte.dbf", "Adeverinta.rtf", "CIM.dbf",
+                                        "CIM.rtf", "Cerere.rtf", "Cor.dbf", "Decizie.rtf",
+                                        "LOG.DBF", "Salariati.DBF", "Unitati.DBF", "Vemora.set"}));
     EXPECT_EQ(readBytes(db() + "/Cor.dbf"), readBytes(VEMORA_COR_DBF));
+    for (const char *model :
+         {"CIM.rtf", "Cerere.rtf", "ActAditional.rtf", "Decizie.rtf", "Adeverinta.rtf"})
+        EXPECT_EQ(readBytes(db() + '/' + model),
+                  readBytes(QStringLiteral(VEMORA_TEMPLATES "/") + model))
+            << model;
     for (const char *key : {"IDUNIT", "IDSAL", "IDCIM", "IDACT"})
         EXPECT_EQ(admin({"get", db(), "INDEX", key}).out, "1\n") << key;
 
@@ -181,6 +187,72 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{{"backup", "@", "@/x.slr"}, "holds no file to save"}),
     [](const auto &info) { return std::to_string(info.index); });
 
+// Runs statements over the folder's tables; %1 stands for the folder.
+void sql(const QString &folder, const QString &statement)
+{
+    QProcess process;
+    process.start(VEMORA_SQL, {"-e", QString(statement).replace("%1", folder)});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
+}
+
+TEST_F(AdminTool, DocumentsOfAContractAndItsActs)
+{
+    ASSERT_EQ(admin({"init", db()}).exitCode, 0);
+    QFile::remove(db() + "/CIM.rtf");
+    QFile::remove(db() + "/Decizie.rtf");
+    const Outcome restored = admin({"init", db()});
+    EXPECT_EQ(restored.out, "writing " + db() + "/CIM.rtf\nwriting " + db() + "/Decizie.rtf\n");
+    {
+        QFile model(db() + "/Cerere.rtf");
+        ASSERT_TRUE(model.open(QIODevice::WriteOnly));
+        model.write("{\\rtf1\\ansi\r\n\\pard [NumeU]/[Nume]/[NrA]/[Obs1]\\par}");
+    }
+    sql(db(), "INSERT INTO \"%1/Unitati.dbf\" (IDUNIT, NUMEU, RJ) VALUES (1, \"ALFA SRL\", "
+              "\"J08/1/2001\")");
+    sql(db(), "INSERT INTO \"%1/Salariati.dbf\" (IDUNIT, IDSAL, NUME, CNP) VALUES (1, 10, "
+              "\"POPESCU ION\", \"1800101080016\")");
+    sql(db(), "INSERT INTO \"%1/CIM.dbf\" (IDUNIT, IDSAL, IDCIM, NRC, CIMC, NRLUNI, SALAR) "
+              "VALUES (1, 10, 100, 7, 1, 6, 1250.5)");
+    for (const auto &[id, kind] : {std::pair{"1000", "CERERE"}, std::pair{"1001", "ALTUL"}})
+        sql(db(), QStringLiteral("INSERT INTO \"%1/Acte.dbf\" (IDUNIT, IDSAL, IDCIM, IDACT, NRA, "
+                                 "TIPACT, OBS1) VALUES (1, 10, 100, %2, 12, \"%3\", \"concediu\")")
+                      .arg("%1", id, kind));
+
+    const QString contract = dir.filePath("CIM.rtf");
+    const Outcome cim = admin({"document", db(), "cim", "100", contract});
+    ASSERT_EQ(cim.exitCode, 0) << cim.err.toStdString();
+    EXPECT_EQ(cim.out, "writing " + contract + '\n');
+    const QByteArray text = readBytes(contract);
+    EXPECT_FALSE(text.contains('\n'));
+    for (const char *value : {"ALFA SRL", "POPESCU ION", "de 6 luni", "1250.5 lei", "salariatul"})
+        EXPECT_TRUE(text.contains(value)) << value;
+
+    const QString request = dir.filePath("Acte.rtf");
+    ASSERT_EQ(admin({"document", db(), "act", "1000", request}).exitCode, 0);
+    EXPECT_EQ(readBytes(request), "{\\rtf1\\ansi\\pard ALFA SRL/POPESCU ION/12/concediu\\par}");
+
+    struct Refusal
+    {
+        QStringList arguments;
+        const char *says;
+    };
+    for (const Refusal &r :
+         {Refusal{{"act", "1001"}, "which has no template"},
+          Refusal{{"act", "5"}, "no row of Acte with IDACT 5"},
+          Refusal{{"cim", "x"}, "not an id: x"}, Refusal{{"contract", "100"}, "cim or act"}}) {
+        const QString out = dir.filePath("refused.rtf");
+        const Outcome run = admin(QStringList{"document", db()} + r.arguments + QStringList{out});
+        EXPECT_EQ(run.exitCode, 1) << r.says;
+        EXPECT_TRUE(run.err.contains(r.says)) << run.err.toStdString();
+        EXPECT_FALSE(QFile::exists(out)) << r.says;
+    }
+    QFile::remove(db() + "/CIM.rtf");
+    const Outcome missing = admin({"document", db(), "cim", "100", dir.filePath("none.rtf")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.err, "vemora-admin: Nu gasesc modelul " + db() + "/CIM.rtf!\n");
+}
+
 TEST_F(AdminTool, EngineErrorsReachTheUser)
 {
     ASSERT_EQ(admin({"init", db()}).exitCode, 0);
@@ -197,7 +269,8 @@ TEST(AdminToolHelp, ListsEveryCommandWithItsArguments)
     EXPECT_EQ(help.exitCode, 0);
     for (const char *synopsis :
          {"init DIR", "next-id DIR KEY", "get DIR SECTION KEY", "set DIR SECTION KEY VALUE",
-          "log DIR TEXT", "history DIR", "pack DIR", "backup DIR FILE.slr", "unpack FILE.slr DIR"})
+          "log DIR TEXT", "history DIR", "pack DIR", "document DIR KIND ID OUT",
+          "backup DIR FILE.slr", "unpack FILE.slr DIR"})
         EXPECT_TRUE(help.out.contains(synopsis)) << synopsis;
 }
 

@@ -1,0 +1,90 @@
+// Commands that write the documents of the register without the windows, for batch printing.
+#include "CommandTable.h"
+#include "DatabaseFolder.h"
+
+#include "documents/Documents.h"
+#include "documents/TRTFReplace.h"
+#include "engine/Query.h"
+
+#include <QDir>
+
+namespace admin {
+
+namespace {
+
+using documents::Row;
+
+QString wholeNumber(const QString &argument)
+{
+    bool ok = false;
+    const qlonglong id = argument.toLongLong(&ok);
+    if (!ok || id < 0)
+        throw CommandError(QStringLiteral("not an id: ") + argument);
+    return QString::number(id);
+}
+
+// The row of table whose idColumn is id.
+Row rowById(DataModule &data, const QString &table, const QString &idColumn, const QString &id)
+{
+    engine::Query &query = data.Sx();
+    query.close();
+    query.clearSql();
+    query.addSql(QStringLiteral("SELECT * FROM ") +
+                 data.quotedTable(table + QStringLiteral(".dbf")));
+    query.addSql(QStringLiteral("WHERE ") + idColumn + u'=' + id);
+    query.open();
+    if (query.isEmpty()) {
+        query.close();
+        throw CommandError(QStringLiteral("no row of %1 with %2 %3").arg(table, idColumn, id));
+    }
+    Row row = Row::fromQuery(query, table);
+    query.close();
+    return row;
+}
+
+// The contract with its employee and unit.
+documents::DocumentRows contractRows(DataModule &data, const QString &contractId)
+{
+    const Row contract = rowById(data, QStringLiteral("CIM"), QStringLiteral("IDCIM"), contractId);
+    return {rowById(data, QStringLiteral("Unitati"), QStringLiteral("IDUNIT"), contract["IDUNIT"]),
+            rowById(data, QStringLiteral("Salariati"), QStringLiteral("IDSAL"), contract["IDSAL"]),
+            contract, Row()};
+}
+
+void document(const QStringList &args, QTextStream &out)
+{
+    DatabaseFolder folder(args[0], DatabaseFolder::Mode::MustExist);
+    DataModule &data = folder.data();
+    const QString id = wholeNumber(args[2]);
+    documents::Document document;
+    if (args[1] == QLatin1String("cim")) {
+        document = documents::contractDocument(data, contractRows(data, id));
+    } else if (args[1] == QLatin1String("act")) {
+        const Row act = rowById(data, QStringLiteral("Acte"), QStringLiteral("IDACT"), id);
+        documents::DocumentRows rows = contractRows(data, act["IDCIM"]);
+        rows.act = act;
+        const auto found = documents::actDocument(data, rows);
+        if (!found)
+            throw CommandError(QStringLiteral("the act %1 is of kind \"%2\", which has no template")
+                                   .arg(id, act["TIPACT"]));
+        document = *found;
+    } else {
+        throw CommandError(QStringLiteral("the kind of document is cim or act, not ") + args[1]);
+    }
+    TRTFReplace rtf;
+    documents::prepare(rtf, document, QDir::cleanPath(QDir().absoluteFilePath(args[3])));
+    rtf.WriteDest();
+    out << "writing " << rtf.RTFDest << '\n';
+}
+
+const CommandRegistration registration{
+    {"document",
+     {"DIR", "KIND", "ID", "OUT"},
+     "write the filled document of a contract (KIND cim, ID an IDCIM) or an act (KIND act, ID an "
+     "IDACT) to OUT, from the templates of DIR",
+     15,
+     &document}};
+
+} // namespace
+
+} // namespace admin
