@@ -1,0 +1,57 @@
+#include "xls/ByteWriter.h"
+
+#include <cstring>
+
+namespace xls {
+
+void ByteWriter::u16(unsigned v)
+{
+    u8(v);
+    u8(v >> 8);
+}
+
+void ByteWriter::u32(uint32_t v)
+{
+    u16(v & 0xFFFF);
+    u16(v >> 16);
+}
+
+void ByteWriter::f64(double v)
+{
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    for (int i = 0; i < 8; ++i)
+        u8(unsigned(bits >> (8 * i)));
+}
+
+bool ByteWriter::needsWide(const QString &text)
+{
+    for (QChar c : text)
+        if (c.unicode() > 0xFF)
+            return true;
+    return false;
+}
+
+void ByteWriter::chars(const QString &text, bool wide)
+{
+    for (QChar c : text) {
+        if (wide)
+            u16(c.unicode());
+        else
+            u8(c.unicode());
+    }
+}
+
+void ByteWriter::patchU16(qsizetype at, unsigned v)
+{
+    m_bytes[at] = char(v & 0xFF);
+    m_bytes[at + 1] = char((v >> 8) & 0xFF);
+}
+
+void ByteWriter::patchU32(qsizetype at, uint32_t v)
+{
+    patchU16(at, v & 0xFFFF);
+    patchU16(at + 2, v >> 16);
+}
+
+} // namespace xls

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace xls {
+
+// What a caller shows the user when a workbook cannot be read or written.
+class WorkbookError : public std::runtime_error
+{
+public:
+    explicit WorkbookError(const QString &text);
+    static WorkbookError invalidFile(const QString &path);
+    QString text() const { return QString::fromUtf8(what()); }
+};
+
+} // namespace xls

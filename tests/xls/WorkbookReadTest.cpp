@@ -1,0 +1,123 @@
+// Workbooks written by other programs read cell by cell, and written back so that those
+// programs read the same values and formats.
+#include "Peers.h"
+
+#include "xls/Workbook.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QTemporaryDir>
+
+namespace {
+
+using Kind = xls::Cell::Kind;
+
+struct Expected
+{
+    int row, col;
+    Kind kind;
+    QString text;
+    double number;
+};
+
+class XlwtWorkbook : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        peers::writeXlwtFixture(source);
+    }
+    QTemporaryDir dir;
+    QString source = dir.filePath(QStringLiteral("xlwt.xls"));
+};
+
+TEST_F(XlwtWorkbook, EveryKindOfCellReads)
+{
+    const xls::Workbook book = xls::Workbook::load(source);
+    EXPECT_EQ(book.usedRows(), 7);
+    EXPECT_EQ(book.usedColumns(), 3);
+    const Expected cases[] = {
+        {1, 1, Kind::Text, QStringLiteral("Titlu [NUMEU]"), 0},
+        {1, 2, Kind::Empty, {}, 0}, // blank, part of the merged title
+        {2, 1, Kind::Number, {}, 3.5},
+        {2, 2, Kind::Number, {}, 42},
+        {2, 3, Kind::Number, {}, 45366}, // 15.03.2024 as a day number
+        {3, 1, Kind::Boolean, {}, 1},
+        {3, 2, Kind::Text, QStringLiteral("Țară șes ăî"), 0},
+        {4, 1, Kind::Text, QStringLiteral("#DBF"), 0},
+        {4, 2, Kind::Number, {}, 7},
+        {5, 1, Kind::Empty, {}, 0},
+        {7, 1, Kind::Text, QStringLiteral("sub date"), 0},
+        {9, 9, Kind::Empty, {}, 0},
+    };
+    for (const Expected &e : cases) {
+        SCOPED_TRACE(testing::Message() << "cell " << e.row << "," << e.col);
+        const xls::Cell cell = book.cell(e.row, e.col);
+        EXPECT_EQ(cell.kind, e.kind);
+        if (e.kind == Kind::Text) {
+            EXPECT_EQ(cell.text, e.text);
+        } else if (e.kind == Kind::Number) {
+            EXPECT_EQ(cell.number, e.number);
+        } else if (e.kind == Kind::Boolean) {
+            EXPECT_EQ(cell.boolean, e.number != 0);
+        }
+    }
+}
+
+TEST_F(XlwtWorkbook, WrittenCellsKeepTheirFormatsAndTheRestStaysAsRead)
+{
+    xls::Workbook book = xls::Workbook::load(source);
+    book.setText(4, 1, QStringLiteral("înlocuit"));
+    book.setNumber(2, 3, 45000);
+    book.setText(10, 5, QStringLiteral("nou"));
+    const QString saved = dir.filePath(QStringLiteral("saved.xls"));
+    book.save(saved);
+
+    QJsonObject before = peers::xlrdDump(source), after = peers::xlrdDump(saved);
+    QJsonObject sheetBefore = before[QStringLiteral("sheets")].toArray()[0].toObject();
+    QJsonObject sheetAfter = after[QStringLiteral("sheets")].toArray()[0].toObject();
+    QJsonObject cellsBefore = sheetBefore[QStringLiteral("cells")].toObject();
+    QJsonObject cellsAfter = sheetAfter[QStringLiteral("cells")].toObject();
+
+    QJsonObject text = cellsBefore[QStringLiteral("4,1")].toObject();
+    text[QStringLiteral("value")] = QStringLiteral("înlocuit");
+    EXPECT_EQ(cellsAfter[QStringLiteral("4,1")].toObject(), text);
+    QJsonObject date = cellsBefore[QStringLiteral("2,3")].toObject();
+    date[QStringLiteral("value")] = 45000;
+    date[QStringLiteral("date")] = QJsonArray{2023, 3, 15};
+    EXPECT_EQ(cellsAfter[QStringLiteral("2,3")].toObject(), date);
+    EXPECT_EQ(cellsAfter[QStringLiteral("10,5")][QStringLiteral("value")].toString(),
+              QStringLiteral("nou"));
+
+    for (const QString &key : cellsBefore.keys()) {
+        if (key != QLatin1String("4,1") && key != QLatin1String("2,3")) {
+            EXPECT_EQ(cellsAfter[key], cellsBefore[key]) << key.toStdString();
+        }
+    }
+    QJsonObject heights = sheetAfter[QStringLiteral("heights")].toObject();
+    heights.remove(QStringLiteral("10")); // the new row's
+    sheetAfter[QStringLiteral("heights")] = heights;
+    for (const char *part : {"merged", "heights", "widths", "name"}) {
+        EXPECT_EQ(sheetAfter[QLatin1String(part)], sheetBefore[QLatin1String(part)]) << part;
+    }
+    EXPECT_EQ(after[QStringLiteral("sheets")].toArray()[1], before[QStringLiteral("sheets")].toArray()[1]);
+}
+
+TEST_F(XlwtWorkbook, LibreOfficeReadsOurOutput)
+{
+    xls::Workbook book = xls::Workbook::load(source);
+    book.setText(4, 1, QStringLiteral("gata"));
+    const QString saved = dir.filePath(QStringLiteral("saved.xls"));
+    book.save(saved);
+    const QList<QStringList> lines = peers::libreOfficeCells(saved);
+    ASSERT_GE(lines.size(), 7);
+    EXPECT_EQ(lines[0][0], QStringLiteral("Titlu [NUMEU]"));
+    EXPECT_EQ(lines[1], (QStringList{"3.5", "42", "15.03.2024"}));
+    EXPECT_EQ(lines[2][1], QStringLiteral("Țară șes ăî"));
+    EXPECT_EQ(lines[3].mid(0, 2), (QStringList{"gata", "7"}));
+    EXPECT_EQ(lines[6][0], QStringLiteral("sub date"));
+}
+
+} // namespace
