@@ -7,8 +7,9 @@
 #include "xls/SheetWriter.h"
 #include "xls/WorkbookData.h"
 
+#include "files/Files.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <new>
@@ -69,14 +70,6 @@ void checkCell(int row, int col)
 {
     if (row < 1 || row > maxRows || col < 1 || col > maxColumns)
         throw std::out_of_range("cell outside the sheet");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw WorkbookError(QStringLiteral("Fisierul %1 nu poate fi scris: %2")
-                                .arg(path, file.errorString()));
 }
 
 } // namespace
@@ -269,6 +262,9 @@ QByteArray Workbook::toBytes() const
     return file.toBytes();
 }
 
-void Workbook::save(const QString &path) const { writeFile(path, toBytes()); }
+void Workbook::save(const QString &path, files::Permissions permissions) const
+{
+    files::replaceFile(path, toBytes(), permissions);
+}
 
 } // namespace xls

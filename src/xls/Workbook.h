@@ -3,6 +3,8 @@
 #include "xls/Cell.h"
 #include "xls/WorkbookError.h"
 
+#include "files/Files.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -43,7 +45,10 @@ public:
     void deleteRows(int first, int count);
 
     QByteArray toBytes() const;
-    void save(const QString &path) const;
+    // Through the file layer: the file is wholly old or wholly new; failures throw
+    // files::FileError.
+    void save(const QString &path,
+              files::Permissions permissions = files::Permissions::FolderDefault) const;
 
 private:
     friend class WorkbookBuilder;
