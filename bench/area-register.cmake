@@ -9,6 +9,8 @@ add_executable(vemora-bench-register
 target_include_directories(vemora-bench-register PRIVATE ${CMAKE_CURRENT_LIST_DIR}
                            ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(vemora-bench-register PRIVATE vemora_register PkgConfig::SQLITE3)
+target_compile_definitions(vemora-bench-register PRIVATE
+  VEMORA_TEMPLATES="${PROJECT_SOURCE_DIR}/resources/templates")
 
 target_sources(vemora-bench PRIVATE ${CMAKE_CURRENT_LIST_DIR}/register/RegisterBench.cpp)
 add_dependencies(vemora-bench vemora-bench-register)

@@ -1,6 +1,7 @@
 // vemora-bench-register [--repeats N]: the register window over the office-scale database,
 // offscreen, with scripted dialogs. Prints "NAME ms" (medians) for opening the window,
-// switching the unit, adding a contract and deleting an employee.
+// switching the unit, adding a contract, writing a contract and an act document (the opener
+// recorded, not started) and deleting an employee.
 
 #include "core/DataModule.h"
 #include "engine/OfficeData.h"
@@ -9,8 +10,9 @@
 #include "framework/Bench.h"
 #include "register/TAddCIM.h"
 #include "register/TEvidenta.h"
-#include "ui/TNumericF.h"
+#include "ui/FileOpener.h"
 #include "ui/TErori.h"
+#include "ui/TNumericF.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -112,6 +114,30 @@ void nextUnitWithEmployees(TEvidenta &w, int &index)
     }
 }
 
+// Moves on to the next row of list (wrapping over the units, the lists below following)
+// whose detail list has rows.
+void nextWithDetails(TEvidenta &w, int &unit, engine::Query *list, engine::Query *detail)
+{
+    for (int tries = 0; tries < w.NumeU->count(); ++tries) {
+        for (int row = list->recNo() + 1; row < list->recordCount(); ++row) {
+            list->moveTo(row);
+            if (!detail->isEmpty())
+                return;
+        }
+        nextUnitWithEmployees(w, unit);
+        if (!detail->isEmpty())
+            return;
+    }
+}
+
+void copyTemplates(const QString &folder)
+{
+    for (const char *name :
+         {"CIM.rtf", "Cerere.rtf", "ActAditional.rtf", "Decizie.rtf", "Adeverinta.rtf"})
+        QFile::copy(QStringLiteral(VEMORA_TEMPLATES "/") + QLatin1String(name),
+                    folder + QLatin1Char('/') + QLatin1String(name));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -130,6 +156,8 @@ int main(int argc, char **argv)
     QTemporaryDir work;
     copyFolder(office.dbfFolder, work.path());
     copyTable(cor, work.path() + QStringLiteral("/Cor.dbf"));
+    copyTemplates(work.path());
+    FileOpener::setRecorder([](const QString &) {});
 
     engine::Session session;
     DataModule dm(session);
@@ -161,6 +189,12 @@ int main(int argc, char **argv)
                            w.AddCIMBClick();
                        },
                        [&] { nextUnitWithEmployees(w, unit); }));
+        ctx.figure(
+            QStringLiteral("document-contract"),
+            ctx.median([&] { w.ListCIMBClick(); }, [&] { nextWithDetails(w, unit, w.Bx, w.Cx); }));
+        ctx.figure(
+            QStringLiteral("document-act"),
+            ctx.median([&] { w.ListActBClick(); }, [&] { nextWithDetails(w, unit, w.Cx, w.Dx); }));
         ctx.figure(QStringLiteral("register-delete-employee"),
                    ctx.median([&] { w.DelSalBClick(); }, [&] { nextUnitWithEmployees(w, unit); }));
         w.reject();
