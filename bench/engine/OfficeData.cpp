@@ -1,9 +1,9 @@
 #include "OfficeData.h"
 
-#include "engine/Cp1250.h"
-#include "engine/EngineError.h"
-#include "engine/Session.h"
-#include "engine/TableStore.h"
+#include "engine/dbf/Cp1250.h"
+#include "engine/dbf/EngineError.h"
+#include "engine/sql/Session.h"
+#include "engine/dbf/TableStore.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Value.h"
+#include "engine/dbf/Value.h"
 
 #include <QString>
 #include <QStringList>

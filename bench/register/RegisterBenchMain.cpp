@@ -5,8 +5,8 @@
 
 #include "core/DataModule.h"
 #include "engine/OfficeData.h"
-#include "engine/Query.h"
-#include "engine/Session.h"
+#include "engine/sql/Query.h"
+#include "engine/sql/Session.h"
 #include "framework/Bench.h"
 #include "register/TAddCIM.h"
 #include "register/TEvidenta.h"

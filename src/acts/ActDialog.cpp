@@ -1,6 +1,6 @@
 #include "acts/ActDialog.h"
 
-#include "acts/ActNumbers.h"
+#include "rules/ActNumbers.h"
 #include "acts/MemoEdit.h"
 #include "core/DataModule.h"
 #include "ui/DateInput.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "acts/ActRecord.h"
+#include "rules/ActRecord.h"
 
 #include <QString>
 

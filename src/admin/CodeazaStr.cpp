@@ -1,6 +1,6 @@
 #include "admin/CodeazaStr.h"
 
-#include "engine/Cp1250.h"
+#include "engine/dbf/Cp1250.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "admin/PasswordHash.h"
 
 #include "admin/CodeazaStr.h"
-#include "engine/Cp1250.h"
+#include "engine/dbf/Cp1250.h"
 
 #include <sodium.h>
 

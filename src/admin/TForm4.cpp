@@ -1,13 +1,13 @@
 #include "admin/TForm4.h"
 
-#include "admin/AdminRules.h"
+#include "rules/AdminRules.h"
 #include "admin/PasswordStore.h"
 #include "core/DataModule.h"
-#include "core/FolderFiles.h"
+#include "engine/dbf/FolderFiles.h"
 #include "ui/FileOpener.h"
 #include "ui/ProblemBalloon.h"
 #include "ui/TErori.h"
-#include "ui/TextChecks.h"
+#include "rules/TextChecks.h"
 #include "ui/VemoraApplication.h"
 
 #include <QComboBox>
@@ -429,7 +429,7 @@ void TForm4::ModListClick()
 void TForm4::ModelEdit(const QString &fileName)
 {
     // No message when nothing opens it: the desktop has no program for the type.
-    FileOpener::open(core::folderfiles::resolve(dataFile(m_data, fileName)));
+    FileOpener::open(engine::folderfiles::resolve(dataFile(m_data, fileName)));
 }
 
 void TForm4::ModelIni(const QString &fileName)
@@ -443,7 +443,7 @@ void TForm4::ModelIni(const QString &fileName)
     // ExtractModels writes only the files the program carries, and only where none exists.
     // The user's template is set aside rather than deleted, and comes back when no initial
     // one took its place: a template the program does not carry is never lost.
-    const QString path = core::folderfiles::resolve(dataFile(m_data, fileName));
+    const QString path = engine::folderfiles::resolve(dataFile(m_data, fileName));
     QString aside;
     if (QFile::exists(path)) {
         for (int n = 0; aside.isEmpty() || QFile::exists(aside); ++n)
@@ -464,7 +464,7 @@ void TForm4::ModelIni(const QString &fileName)
         putBack();
         throw;
     }
-    if (!QFile::exists(core::folderfiles::resolve(dataFile(m_data, fileName)))) {
+    if (!QFile::exists(engine::folderfiles::resolve(dataFile(m_data, fileName)))) {
         putBack();
         TErori::Mesaj(title,
                       QStringLiteral("\rModelul initial nu este inclus in aceasta versiune!"),

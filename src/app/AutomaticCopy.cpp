@@ -38,7 +38,7 @@ bool canWrite(const QString &file)
 }
 
 CopyResult WriteAutomaticCopy(const DataModule &data, const QString &backupFolder,
-                              const QDate &today, const backup::Progress &progress)
+                              const QDate &today, const core::Progress &progress)
 {
     QString target = data.OpenedBackup;
     if (target.isEmpty()) {

@@ -33,7 +33,7 @@ enum class CopyResult
 // save that found no scratch folder. Inside a backup file the temporary work folder is
 // removed once the file holds the new archive, never before. Archive errors propagate.
 CopyResult WriteAutomaticCopy(const DataModule &data, const QString &backupFolder,
-                              const QDate &today, const backup::Progress &progress);
+                              const QDate &today, const core::Progress &progress);
 
 // Removes the help documents Manual.pdf and Pop1.pdf to Pop7.pdf of the program folder.
 void DeleteHelpDocuments(const QString &programFolder);

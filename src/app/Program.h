@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/StartupSequence.h"
-#include "engine/Session.h"
+#include "engine/sql/Session.h"
 
 #include <memory>
 #include <optional>

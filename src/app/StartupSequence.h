@@ -25,7 +25,7 @@ public:
     // The administration window loads its values; in network work it shows the folder.
     virtual void loadSettings() = 0;
     virtual void showServerFolder(const QString &folder) = 0;
-    virtual backup::Progress progress() = 0;
+    virtual core::Progress progress() = 0;
     virtual void pump() = 0; // lets pending window events run between steps
 };
 

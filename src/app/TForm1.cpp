@@ -175,7 +175,7 @@ void TForm1::showServerFolder(const QString &folder)
         m_administration->CaleServer->setText(folder);
 }
 
-backup::Progress TForm1::progress()
+core::Progress TForm1::progress()
 {
     return ContorProgress();
 }

@@ -86,7 +86,7 @@ public:
     void setMainCaption(const QString &caption) override;
     void loadSettings() override;
     void showServerFolder(const QString &folder) override;
-    backup::Progress progress() override;
+    core::Progress progress() override;
     void pump() override;
 
 protected:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Progress.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -23,23 +25,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Hooks for the progress window. Every member may be empty. They are called on the thread
-// that called the operation; pump lets pending window events run between files.
-struct Progress
-{
-    std::function<void(const QString &caption)> start;
-    std::function<void()> stop;
-    std::function<void(int maximum)> setMaximum;
-    std::function<void(int position)> setPosition;
-    std::function<void()> pump;
-
-    void doStart(const QString &caption) const;
-    void doStop() const;
-    void doSetMaximum(int maximum) const;
-    void doSetPosition(int position) const;
-    void doPump() const;
-};
-
 // Full paths of the folder's non-empty regular files, hidden ones included, sorted by name.
 // False (and an empty list) when a file cannot be opened or none is found.
 bool IncarcaFisiere(const QString &folder, QStringList *files);
@@ -57,7 +42,7 @@ bool DelDir(const QString &folder);
 bool RenameFolder(const QString &from, const QString &to);
 
 // Detaches every listed file whose extension is ".dbf" in any letter case from its
-// production index (DataModule::DetachIndex): byte 28 := 0, the ".mdx" beside it deleted.
+// production index (engine::detachIndex): byte 28 := 0, the ".mdx" beside it deleted.
 void DetachTables(const QStringList &files);
 
 // Writes the archive of the listed files (full paths, as IncarcaFisiere gives them) to
@@ -66,7 +51,7 @@ void DetachTables(const QStringList &files);
 // Each stream is the one a single level-9 compression of the whole file gives. Several
 // files are compressed at once (threads <= 0: every core); the bytes do not depend on the
 // number of threads. Throws ArchiveError.
-void CompressFiles(const QStringList &files, const QString &target, const Progress &progress = {},
+void CompressFiles(const QStringList &files, const QString &target, const core::Progress &progress = {},
                    int threads = 0);
 
 // Unpacks every entry into folder. Returns true when an entry failed: the archive cannot be
@@ -75,7 +60,7 @@ void CompressFiles(const QStringList &files, const QString &target, const Progre
 // Unpacking stops at the failed entry; earlier entries stay. Each entry is written under a
 // temporary name and renamed into place once complete, so nothing is written outside
 // folder and no partial entry is left. Throws ArchiveError when folder cannot be written.
-bool DecompressFiles(const QString &archive, const QString &folder, const Progress &progress = {});
+bool DecompressFiles(const QString &archive, const QString &folder, const core::Progress &progress = {});
 
 enum class SaveOutcome
 {
@@ -88,11 +73,11 @@ enum class SaveOutcome
 // written to target, scratch copy removed whatever the outcome. An existing target is
 // replaced only by a complete archive. Throws ArchiveError when writing fails.
 SaveOutcome AutoSave(const QString &dataFolder, const QString &windowsFolder, const QString &target,
-                     const Progress &progress = {});
+                     const core::Progress &progress = {});
 
 // Unpacks a backup file into folder at start-up; entries before a failed one stay. Returns
 // true when an entry failed. The progress window is stopped also when this throws.
-bool OpenArchive(const QString &archive, const QString &folder, const Progress &progress = {});
+bool OpenArchive(const QString &archive, const QString &folder, const core::Progress &progress = {});
 
 // True when the folder of a chosen archive path is the database folder or the local one:
 // "Nu puteti salva aici!". Letter case, a trailing separator, "." and ".." steps and links
@@ -108,6 +93,6 @@ bool IsDatabaseFolderTarget(const QString &target, const QString &dataFolder,
 // the database folder is untouched. Throws ArchiveError when an unpacked file cannot be
 // copied into the database folder (the previous one is then in DataBAK, if it could move).
 bool RestoreDatabase(const QString &archive, const QString &scratch, const QString &dataFolder,
-                     const QString &programFolder, const Progress &progress = {});
+                     const QString &programFolder, const core::Progress &progress = {});
 
 } // namespace backup

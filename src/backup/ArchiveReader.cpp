@@ -2,7 +2,7 @@
 
 #include "backup/LittleEndian.h"
 #include "backup/ReplaceFile.h"
-#include "engine/Cp1250.h"
+#include "engine/dbf/Cp1250.h"
 
 #include <QFile>
 
@@ -130,7 +130,7 @@ bool inflateEntry(Source &source, qint32 size, NewFile &out)
 
 } // namespace
 
-bool DecompressFiles(const QString &archive, const QString &folder, const Progress &progress)
+bool DecompressFiles(const QString &archive, const QString &folder, const core::Progress &progress)
 {
     QFile file(archive);
     if (!file.open(QIODevice::ReadOnly))

@@ -1,7 +1,7 @@
 #include "backup/Archive.h"
 
 #include "backup/LittleEndian.h"
-#include "engine/Cp1250.h"
+#include "engine/dbf/Cp1250.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -221,7 +221,7 @@ public:
 
     // Waits for the file at index, letting the progress hooks pump meanwhile; throws its
     // error. The workers do not touch the job again.
-    Job &take(std::size_t index, const Progress &progress)
+    Job &take(std::size_t index, const core::Progress &progress)
     {
         Job &job = *m_jobs[index];
         std::unique_lock lock(m_mutex);
@@ -283,7 +283,7 @@ private:
 
 } // namespace
 
-void CompressFiles(const QStringList &files, const QString &target, const Progress &progress,
+void CompressFiles(const QStringList &files, const QString &target, const core::Progress &progress,
                    int threads)
 {
     std::vector<Entry> entries;

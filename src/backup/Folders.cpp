@@ -1,6 +1,6 @@
 #include "backup/Archive.h"
 
-#include "core/DataModule.h"
+#include "engine/dbf/IndexFile.h"
 #include "files/FileError.h"
 #include "files/Files.h"
 
@@ -92,7 +92,7 @@ void DetachTables(const QStringList &files)
 {
     for (const QString &file : files) {
         if (file.endsWith(QStringLiteral(".dbf"), Qt::CaseInsensitive))
-            DataModule::DetachIndex(file);
+            engine::detachIndex(file);
     }
 }
 

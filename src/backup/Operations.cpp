@@ -11,12 +11,12 @@ namespace {
 // Stops the progress window however the step ends.
 struct ProgressStep
 {
-    ProgressStep(const Progress &progress, const QString &caption) : progress(progress)
+    ProgressStep(const core::Progress &progress, const QString &caption) : progress(progress)
     {
         progress.doStart(caption);
     }
     ~ProgressStep() { progress.doStop(); }
-    const Progress &progress;
+    const core::Progress &progress;
 };
 
 struct RemoveOnExit
@@ -28,7 +28,7 @@ struct RemoveOnExit
 } // namespace
 
 SaveOutcome AutoSave(const QString &dataFolder, const QString &windowsFolder, const QString &target,
-                     const Progress &progress)
+                     const core::Progress &progress)
 {
     // The earlier archive at target is kept until the new one is complete.
     QString scratch;
@@ -50,14 +50,14 @@ SaveOutcome AutoSave(const QString &dataFolder, const QString &windowsFolder, co
     return SaveOutcome::Saved;
 }
 
-bool OpenArchive(const QString &archive, const QString &folder, const Progress &progress)
+bool OpenArchive(const QString &archive, const QString &folder, const core::Progress &progress)
 {
     ProgressStep step(progress, QStringLiteral("Deschid baza de date..."));
     return DecompressFiles(archive, folder, progress);
 }
 
 bool RestoreDatabase(const QString &archive, const QString &scratch, const QString &dataFolder,
-                     const QString &programFolder, const Progress &progress)
+                     const QString &programFolder, const core::Progress &progress)
 {
     RemoveOnExit removeScratch{scratch};
     bool failed;

@@ -1,6 +1,6 @@
 #include "CorTable.h"
 
-#include "FolderFiles.h"
+#include "engine/dbf/FolderFiles.h"
 #include "SettingsError.h"
 
 #include <QFileInfo>
@@ -22,7 +22,7 @@ QByteArray bytes()
 bool writeIfMissing(const QString &folder)
 {
     const QString path = folder + QStringLiteral("/Cor.dbf");
-    if (QFileInfo::exists(folderfiles::resolve(path)))
+    if (QFileInfo::exists(engine::folderfiles::resolve(path)))
         return false;
     QSaveFile file(path);
     const QByteArray table = bytes();

@@ -1,6 +1,6 @@
 #include "CoreStatements.h"
 
-#include "engine/Cp1250.h"
+#include "engine/dbf/Cp1250.h"
 
 namespace core::statements {
 

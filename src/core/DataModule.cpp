@@ -2,16 +2,15 @@
 
 #include "CoreStatements.h"
 #include "FixedPoint.h"
-#include "FolderFiles.h"
+#include "engine/dbf/FolderFiles.h"
 #include "IniFile.h"
 #include "SettingsError.h"
 #include "TableSchemas.h"
 
-#include "engine/Cp1250.h"
+#include "engine/dbf/Cp1250.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -93,7 +92,7 @@ QString DataModule::quotedTable(const QString &fileName) const
 
 QString DataModule::settingsPath() const
 {
-    return core::folderfiles::resolve(tablePath(QStringLiteral("Vemora.set")));
+    return engine::folderfiles::resolve(tablePath(QStringLiteral("Vemora.set")));
 }
 
 QString DataModule::ReadSetting(const QString &section, const QString &key) const
@@ -218,22 +217,6 @@ void DataModule::CreateTables()
 void DataModule::PackTable(const QString &path)
 {
     m_session.tables().pack(path);
-}
-
-void DataModule::DetachIndex(const QString &path)
-{
-    QFile file(core::folderfiles::resolve(path));
-    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
-        return;
-    // A file too short to hold a header is left alone rather than stretched.
-    if (file.size() > 28 && file.seek(28))
-        file.write(QByteArray(1, '\0'));
-    file.close();
-    if (path.size() < 4)
-        return;
-    for (const QString &index :
-         core::folderfiles::matches(path.chopped(4) + QStringLiteral(".mdx")))
-        QFile::remove(index);
 }
 
 // ---- action log

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Query.h"
-#include "engine/Session.h"
+#include "engine/sql/Query.h"
+#include "engine/sql/Session.h"
 
 #include <QDate>
 #include <QString>
@@ -66,7 +66,6 @@ public:
     // Table upkeep. CreateTables creates the missing ones of the five, Log first.
     void CreateTables();
     void PackTable(const QString &path);
-    static void DetachIndex(const QString &path);
 
     // Action log. Texts longer than their column keep their first characters.
     void AddLog(const QString &text);

@@ -1,6 +1,6 @@
 #include "IniText.h"
 
-#include "engine/Cp1250.h"
+#include "engine/dbf/Cp1250.h"
 
 namespace core {
 

@@ -1,7 +1,7 @@
 #include "documents/DocumentPairs.h"
 
 #include "core/TableSchemas.h"
-#include "engine/Query.h"
+#include "engine/sql/Query.h"
 
 namespace documents {
 

@@ -1,7 +1,7 @@
 #include "documents/Documents.h"
 
 #include "core/DataModule.h"
-#include "core/FolderFiles.h"
+#include "engine/dbf/FolderFiles.h"
 #include "documents/TRTFReplace.h"
 
 namespace documents {
@@ -10,7 +10,7 @@ namespace {
 
 QString templatePath(const DataModule &data, const QString &fileName)
 {
-    return core::folderfiles::resolve(data.DataFolder + u'/' + fileName);
+    return engine::folderfiles::resolve(data.DataFolder + u'/' + fileName);
 }
 
 } // namespace

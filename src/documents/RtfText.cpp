@@ -1,6 +1,6 @@
 #include "documents/RtfText.h"
 
-#include "engine/Cp1250.h"
+#include "engine/dbf/Cp1250.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #include "history/TLogView.h"
 
 #include "core/DataModule.h"
-#include "engine/Query.h"
+#include "engine/sql/Query.h"
 #include "ui/DataGrid.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "register/DialogParts.h"
 
 #include "register/DropDownList.h"
-#include "register/Judete.h"
-#include "register/RegisterChecks.h"
+#include "rules/Judete.h"
+#include "rules/RegisterChecks.h"
 #include "ui/ProblemBalloon.h"
 #include "ui/TextInput.h"
 

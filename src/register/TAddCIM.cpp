@@ -1,14 +1,14 @@
 #include "register/TAddCIM.h"
 
 #include "core/DataModule.h"
-#include "engine/Query.h"
-#include "register/CalendarMonths.h"
+#include "engine/sql/Query.h"
+#include "rules/CalendarMonths.h"
 #include "ui/DateInput.h"
 #include "register/DialogParts.h"
 #include "register/DropDownList.h"
 #include "register/ListReload.h"
 #include "ui/FormHelpers.h"
-#include "ui/NumericRules.h"
+#include "rules/NumericRules.h"
 #include "ui/TNumericF.h"
 
 #include <QAbstractItemView>

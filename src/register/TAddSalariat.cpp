@@ -1,8 +1,8 @@
 #include "register/TAddSalariat.h"
 
-#include "register/CalendarMonths.h"
+#include "rules/CalendarMonths.h"
 #include "register/DialogParts.h"
-#include "register/RegisterChecks.h"
+#include "rules/RegisterChecks.h"
 #include "register/TCNPEdit.h"
 #include "ui/CapitalsInput.h"
 #include "ui/DateInput.h"

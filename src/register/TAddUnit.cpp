@@ -2,7 +2,7 @@
 
 #include "core/DataModule.h"
 #include "register/DialogParts.h"
-#include "register/RegisterChecks.h"
+#include "rules/RegisterChecks.h"
 #include "register/TCNPEdit.h"
 #include "ui/CapitalsInput.h"
 #include "ui/FormHelpers.h"

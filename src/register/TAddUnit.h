@@ -1,6 +1,6 @@
 #pragma once
 
-#include "register/RegisterStatements.h"
+#include "rules/RegisterStatements.h"
 #include "ui/VemoraDialog.h"
 
 class DataModule;

@@ -1,6 +1,6 @@
 #include "register/TCNPEdit.h"
 
-#include "register/CnpRules.h"
+#include "rules/CnpRules.h"
 
 #include <QKeyEvent>
 

@@ -3,9 +3,9 @@
 
 #include "core/DataModule.h"
 #include "core/LogText.h"
-#include "engine/Query.h"
+#include "engine/sql/Query.h"
 #include "register/ListReload.h"
-#include "register/RegisterStatements.h"
+#include "rules/RegisterStatements.h"
 #include "register/TAddCIM.h"
 #include "ui/TErori.h"
 

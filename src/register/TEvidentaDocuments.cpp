@@ -5,7 +5,7 @@
 #include "documents/Documents.h"
 #include "documents/NextDocumentName.h"
 #include "documents/TRTFReplace.h"
-#include "engine/Query.h"
+#include "engine/sql/Query.h"
 
 documents::DocumentRows TEvidenta::currentRows(bool withAct) const
 {

@@ -1,7 +1,7 @@
 #include "suggestions/SuggestionRequest.h"
 
-#include "engine/Cp1250.h"
-#include "ui/TextChecks.h"
+#include "engine/dbf/Cp1250.h"
+#include "rules/TextChecks.h"
 
 #include <QUrl>
 

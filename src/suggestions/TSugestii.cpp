@@ -9,7 +9,7 @@
 #include "ui/ProblemBalloon.h"
 #include "ui/TContor.h"
 #include "ui/TErori.h"
-#include "ui/TextChecks.h"
+#include "rules/TextChecks.h"
 
 #include <QComboBox>
 #include <QGridLayout>

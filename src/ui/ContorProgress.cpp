@@ -4,9 +4,9 @@
 
 #include <QLabel>
 
-backup::Progress ContorProgress(TContor &contor)
+core::Progress ContorProgress(TContor &contor)
 {
-    backup::Progress p;
+    core::Progress p;
     p.start = [&contor](const QString &caption) {
         contor.Descr->setText(caption);
         contor.StartProgress();
@@ -18,7 +18,7 @@ backup::Progress ContorProgress(TContor &contor)
     return p;
 }
 
-backup::Progress ContorProgress()
+core::Progress ContorProgress()
 {
     return ContorProgress(TContor::instance());
 }

@@ -1,6 +1,6 @@
 #include "ui/FormHelpers.h"
 
-#include "engine/Query.h"
+#include "engine/sql/Query.h"
 
 #include <QComboBox>
 

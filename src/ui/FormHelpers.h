@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/ProblemBalloon.h"
-#include "ui/TextChecks.h"
+#include "rules/TextChecks.h"
 
 #include <QString>
 

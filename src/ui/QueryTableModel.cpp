@@ -1,6 +1,6 @@
 #include "ui/QueryTableModel.h"
 
-#include "engine/Query.h"
+#include "engine/sql/Query.h"
 #include "ui/VemoraApplication.h"
 
 #include <QFont>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Query.h"
+#include "engine/sql/Query.h"
 
 #include <QAbstractTableModel>
 #include <QList>

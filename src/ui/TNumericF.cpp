@@ -1,6 +1,6 @@
 #include "ui/TNumericF.h"
 
-#include "ui/NumericRules.h"
+#include "rules/NumericRules.h"
 
 #include <QApplication>
 #include <QKeyEvent>

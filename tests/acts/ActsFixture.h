@@ -6,7 +6,7 @@
 #include "acts/TAddCerere.h"
 #include "acts/TAddDecizie.h"
 #include "DatabaseFolder.h"
-#include "engine/Query.h"
+#include "engine/sql/Query.h"
 
 #include <QStringList>
 #include <QTimer>

@@ -2,8 +2,8 @@
 #include "admin/PasswordHash.h"
 #include "admin/PasswordStore.h"
 #include "core/DataModule.h"
-#include "engine/Cp1250.h"
-#include "engine/Session.h"
+#include "engine/dbf/Cp1250.h"
+#include "engine/sql/Session.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "admin/CodeazaStr.h"
 #include "admin/PasswordHash.h"
 #include "core/DataModule.h"
-#include "engine/Session.h"
+#include "engine/sql/Session.h"
 
 #include <QDir>
 #include <QProcess>

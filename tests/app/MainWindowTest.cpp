@@ -1,6 +1,6 @@
 #include "MainWindowTest.h"
 
-#include "admin/AdminRules.h"
+#include "rules/AdminRules.h"
 #include "admin/CodeazaStr.h"
 #include "admin/PasswordStore.h"
 #include "admin/TForm4.h"
@@ -11,7 +11,7 @@
 #include "app/Workstation.h"
 #include "backup/Archive.h"
 #include "core/DataModule.h"
-#include "engine/Session.h"
+#include "engine/sql/Session.h"
 #include "history/TLogView.h"
 #include "TestSupport.h"
 

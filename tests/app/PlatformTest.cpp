@@ -5,7 +5,7 @@
 #include "app/SingleInstance.h"
 #include "app/Workstation.h"
 #include "core/DataModule.h"
-#include "engine/Session.h"
+#include "engine/sql/Session.h"
 #include "files/FileError.h"
 #include "TestSupport.h"
 

@@ -9,7 +9,7 @@
 #include "app/Workstation.h"
 #include "backup/Archive.h"
 #include "core/DataModule.h"
-#include "engine/Session.h"
+#include "engine/sql/Session.h"
 #include "TestSupport.h"
 
 #include <QDir>

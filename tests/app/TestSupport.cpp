@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
 #include "app/TForm1.h"
-#include "engine/TableStore.h"
+#include "engine/dbf/TableStore.h"
 
 #include <QApplication>
 #include <QDir>

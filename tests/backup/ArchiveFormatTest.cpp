@@ -1,7 +1,7 @@
 #include "BackupFixture.h"
 
 #include "backup/Archive.h"
-#include "engine/Cp1250.h"
+#include "engine/dbf/Cp1250.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -84,7 +84,7 @@ TEST_F(ArchiveFormat, RoundTripKeepsNamesAndBytesAndDropsEmptyFiles)
     const QString target = root() + "/all.slr";
     QList<int> positions;
     int maximum = 0;
-    backup::Progress progress;
+    core::Progress progress;
     progress.setMaximum = [&](int m) { maximum = m; };
     progress.setPosition = [&](int p) { positions.append(p); };
     backup::CompressFiles(listed, target, progress);

@@ -45,7 +45,7 @@ TEST_F(Operations, AutoSaveArchivesDetachedTablesAndLeavesTheDatabaseAlone)
 {
     const auto before = contents(m_data);
     QStringList calls;
-    backup::Progress progress;
+    core::Progress progress;
     progress.start = [&](const QString &caption) { calls.append("start " + caption); };
     progress.stop = [&] { calls.append("stop"); };
     const QString target = root() + "/copie.slr";
@@ -86,7 +86,7 @@ TEST_F(Operations, FailedSaveKeepsTheEarlierArchiveAndLeavesNoTemporaryFile)
     writeFile(vanishing, "soon gone");
     QStringList withVanishing = files;
     withVanishing.append(vanishing);
-    backup::Progress removeIt;
+    core::Progress removeIt;
     removeIt.setMaximum = [&](int) { QFile::remove(vanishing); };
     EXPECT_THROW(backup::CompressFiles(withVanishing, target, removeIt, 1), backup::ArchiveError);
     EXPECT_EQ(readFile(target), QByteArray("earlier archive"));
@@ -109,7 +109,7 @@ TEST_F(Operations, KilledSaveKeepsTheEarlierArchive)
         writeFile(m_data + QStringLiteral("/mare%1.bin").arg(i), noise(600000, i));
     QStringList files;
     ASSERT_TRUE(backup::IncarcaFisiere(m_data, &files));
-    backup::Progress dieMidway;
+    core::Progress dieMidway;
     dieMidway.setPosition = [](int position) {
         if (position == 3)
             std::_Exit(3);
@@ -168,7 +168,7 @@ TEST_F(Operations, OpenArchiveKeepsEntriesBeforeAFailedOneAndAlwaysStopsProgress
     writeFile(archive,
               le32(3) + entry("Unitati.dbf", "u") + entry("Acte.dbf", "a") + entry("..", "x"));
     QStringList calls;
-    backup::Progress progress;
+    core::Progress progress;
     progress.start = [&](const QString &caption) { calls.append("start " + caption); };
     progress.stop = [&] { calls.append("stop"); };
     progress.setMaximum = [&](int m) { calls.append(QStringLiteral("max %1").arg(m)); };

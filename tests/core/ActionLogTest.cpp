@@ -2,8 +2,8 @@
 
 #include "core/IniFile.h"
 
-#include "engine/Cp1250.h"
-#include "engine/EngineError.h"
+#include "engine/dbf/Cp1250.h"
+#include "engine/dbf/EngineError.h"
 
 #include <QFile>
 #include <QRegularExpression>

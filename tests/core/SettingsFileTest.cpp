@@ -2,7 +2,7 @@
 #include "core/IniText.h"
 #include "core/SettingsError.h"
 
-#include "engine/Cp1250.h"
+#include "engine/dbf/Cp1250.h"
 
 #include <QDir>
 #include <QFile>

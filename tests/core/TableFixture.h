@@ -2,8 +2,8 @@
 
 #include "core/DataModule.h"
 
-#include "engine/Session.h"
-#include "engine/TableStore.h"
+#include "engine/sql/Session.h"
+#include "engine/dbf/TableStore.h"
 
 #include <QTemporaryDir>
 

@@ -2,6 +2,7 @@
 
 #include "core/IniFile.h"
 #include "core/TableSchemas.h"
+#include "engine/dbf/IndexFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -135,7 +136,7 @@ TEST_F(TableUpkeep, DetachIndexClearsByte28AndDeletesTheIndexBeside)
         index.write("index");
     }
 
-    DataModule::DetachIndex(path("Acte.dbf"));
+    engine::detachIndex(path("Acte.dbf"));
     QByteArray expected = flagged;
     expected[28] = 0;
     EXPECT_EQ(bytes("Acte.dbf"), expected);
@@ -148,7 +149,7 @@ TEST_F(TableUpkeep, DetachIndexOfAFileThatCannotBeOpenedDoesNothing)
     QFile index(path("Lipsa.mdx"));
     ASSERT_TRUE(index.open(QIODevice::WriteOnly));
     index.close();
-    DataModule::DetachIndex(path("Lipsa.dbf"));
+    engine::detachIndex(path("Lipsa.dbf"));
     EXPECT_FALSE(QFile::exists(path("Lipsa.dbf")));
     EXPECT_TRUE(QFile::exists(path("Lipsa.mdx")));
 }

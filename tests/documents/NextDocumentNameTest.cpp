@@ -1,7 +1,7 @@
 #include "documents/NextDocumentName.h"
 
 #include "core/DataModule.h"
-#include "engine/Session.h"
+#include "engine/sql/Session.h"
 #include "TestRows.h"
 
 #include <QDir>

@@ -1,8 +1,9 @@
 // Any byte string given as a table file: refused with an EngineError or read, never a crash,
 // a hang or a read outside the file.
-#include "engine/Cp1250.h"
-#include "engine/DbfTable.h"
-#include "engine/EngineError.h"
+#include "engine/dbf/Cp1250.h"
+#include "engine/dbf/DbfTable.h"
+#include "engine/dbf/EngineError.h"
+#include "engine/dbf/TableStore.h"
 
 #include <cstdint>
 #include <cstdlib>

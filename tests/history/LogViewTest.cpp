@@ -1,6 +1,6 @@
 #include "core/DataModule.h"
-#include "engine/Query.h"
-#include "engine/Session.h"
+#include "engine/sql/Query.h"
+#include "engine/sql/Session.h"
 #include "history/TLogView.h"
 #include "ui/BandedHeaderView.h"
 #include "ui/DataGrid.h"

@@ -1,6 +1,6 @@
 #include "DialogsTest.h"
 
-#include "register/CalendarMonths.h"
+#include "rules/CalendarMonths.h"
 #include "register/TAddCIM.h"
 #include "register/TAddSalariat.h"
 #include "register/TAddUnit.h"

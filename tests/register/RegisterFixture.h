@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DatabaseFolder.h"
-#include "engine/Query.h"
+#include "engine/sql/Query.h"
 #include "WhenShown.h"
 
 #include <QDialog>

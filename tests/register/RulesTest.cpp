@@ -1,11 +1,11 @@
 #include "RulesTest.h"
 
-#include "register/CalendarMonths.h"
-#include "register/CnpRules.h"
-#include "register/CodFiscal.h"
-#include "register/RegisterChecks.h"
-#include "register/RegisterStatements.h"
-#include "ui/NumericRules.h"
+#include "rules/CalendarMonths.h"
+#include "rules/CnpRules.h"
+#include "rules/CodFiscal.h"
+#include "rules/RegisterChecks.h"
+#include "rules/RegisterStatements.h"
+#include "rules/NumericRules.h"
 
 #include <QTest>
 

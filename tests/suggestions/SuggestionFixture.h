@@ -4,7 +4,7 @@
 
 #include "admin/TForm4.h"
 #include "core/DataModule.h"
-#include "engine/Session.h"
+#include "engine/sql/Session.h"
 #include "suggestions/TSugestii.h"
 #include "ui/TErori.h"
 

@@ -1,6 +1,6 @@
 #include "suggestions/SuggestionRequest.h"
 #include "core/DataModule.h"
-#include "engine/Session.h"
+#include "engine/sql/Session.h"
 #include "suggestions/SuggestionEndpoint.h"
 
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "DatabaseFolder.h"
 
-#include "engine/Query.h"
+#include "engine/sql/Query.h"
 
 DatabaseFolder::DatabaseFolder()
 {

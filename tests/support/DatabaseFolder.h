@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/DataModule.h"
-#include "engine/Session.h"
+#include "engine/sql/Session.h"
 
 #include <QString>
 #include <QStringList>

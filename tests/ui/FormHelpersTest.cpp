@@ -1,6 +1,6 @@
 #include "UiTestMain.h"
 
-#include "engine/EngineError.h"
+#include "engine/dbf/EngineError.h"
 #include "ui/FileOpener.h"
 #include "ui/FormHelpers.h"
 #include "ui/TErori.h"

@@ -1,8 +1,8 @@
 #include "UiTestMain.h"
 
-#include "engine/EngineError.h"
-#include "engine/Query.h"
-#include "engine/Session.h"
+#include "engine/dbf/EngineError.h"
+#include "engine/sql/Query.h"
+#include "engine/sql/Session.h"
 #include "ui/BandedHeaderView.h"
 #include "ui/DataGrid.h"
 #include "ui/FormHelpers.h"

@@ -89,7 +89,7 @@ void ProgressTest::stopWithoutStartDoesNothing()
 void ProgressTest::archiveHooksDriveTheWindow()
 {
     TContor &c = TContor::instance();
-    const backup::Progress p = ContorProgress();
+    const core::Progress p = ContorProgress();
     p.doStart("Salvare date");
     QVERIFY(c.isVisible());
     QCOMPARE(c.Descr->text(), QStringLiteral("Salvare date"));

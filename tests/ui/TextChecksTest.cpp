@@ -1,6 +1,6 @@
 #include "UiTestMain.h"
 
-#include "ui/TextChecks.h"
+#include "rules/TextChecks.h"
 
 #include <QTest>
 

@@ -2,7 +2,7 @@
 
 #include "core/DataModule.h"
 
-#include "engine/Session.h"
+#include "engine/sql/Session.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 
 #include "documents/Documents.h"
 #include "documents/TRTFReplace.h"
-#include "engine/Query.h"
+#include "engine/sql/Query.h"
 
 #include <QDir>
 

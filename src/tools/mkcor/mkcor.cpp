@@ -2,9 +2,9 @@
 // Writes the occupation table from its tab-separated source with the engine, checks that the
 // file has the layout older programs expect of it, and writes the file's bytes as a C++ source
 // so that the program carries them.
-#include "engine/Cp1250.h"
-#include "engine/EngineError.h"
-#include "engine/TableStore.h"
+#include "engine/dbf/Cp1250.h"
+#include "engine/dbf/EngineError.h"
+#include "engine/dbf/TableStore.h"
 
 #include <QFile>
 #include <QSaveFile>

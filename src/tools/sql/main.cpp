@@ -8,9 +8,9 @@
 
 #include "StatementSplitter.h"
 
-#include "engine/EngineError.h"
-#include "engine/Query.h"
-#include "engine/Session.h"
+#include "engine/dbf/EngineError.h"
+#include "engine/sql/Query.h"
+#include "engine/sql/Session.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 #include "DbfTestSupport.h"
 #include "WorkerProtocol.h"
 
-#include "engine/EngineError.h"
+#include "engine/dbf/EngineError.h"
 
 #include <QProcess>
 #include <QRandomGenerator>

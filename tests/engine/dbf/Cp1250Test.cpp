@@ -1,6 +1,6 @@
 #include "DbfTestSupport.h"
 
-#include "engine/Cp1250.h"
+#include "engine/dbf/Cp1250.h"
 
 #include <gtest/gtest.h>
 

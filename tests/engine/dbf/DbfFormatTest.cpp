@@ -2,9 +2,9 @@
 // level 7 layouts, and files that cannot be trusted.
 #include "DbfTestSupport.h"
 
-#include "engine/DbfTable.h"
-#include "engine/EngineError.h"
-#include "engine/TableStore.h"
+#include "engine/dbf/DbfTable.h"
+#include "engine/dbf/EngineError.h"
+#include "engine/dbf/TableStore.h"
 
 #include <QDate>
 #include <QDir>

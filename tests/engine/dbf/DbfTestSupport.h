@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "engine/Value.h"
+#include "engine/dbf/Value.h"
 
 #include <ctime>
 #include <ostream>

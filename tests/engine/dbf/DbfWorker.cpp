@@ -9,7 +9,7 @@
 //                                      halfway through a write of more than one byte
 #include "WorkerProtocol.h"
 
-#include "engine/EngineError.h"
+#include "engine/dbf/EngineError.h"
 #include "files/Hooks.h"
 
 #include <QCoreApplication>

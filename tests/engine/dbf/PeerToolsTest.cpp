@@ -1,8 +1,8 @@
 // Files we write are read by the peer reader exactly; files the peer writer makes are read by us.
 #include "DbfTestSupport.h"
 
-#include "engine/Cp1250.h"
-#include "engine/TableStore.h"
+#include "engine/dbf/Cp1250.h"
+#include "engine/dbf/TableStore.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

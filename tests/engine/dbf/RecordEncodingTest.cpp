@@ -1,8 +1,8 @@
 // Values into record bytes: padding, truncation, alignment and rounding, values that do not fit.
 #include "DbfTestSupport.h"
 
-#include "engine/EngineError.h"
-#include "engine/TableStore.h"
+#include "engine/dbf/EngineError.h"
+#include "engine/dbf/TableStore.h"
 
 #include <QDate>
 

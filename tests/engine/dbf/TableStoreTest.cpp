@@ -1,10 +1,10 @@
 // Finding, caching, changing and packing table files.
 #include "DbfTestSupport.h"
 
-#include "engine/DbfTable.h"
-#include "engine/EngineError.h"
+#include "engine/dbf/DbfTable.h"
+#include "engine/dbf/EngineError.h"
 #include "files/Hooks.h"
-#include "engine/TableStore.h"
+#include "engine/dbf/TableStore.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "engine/Value.h"
+#include "engine/dbf/Value.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +26,24 @@ TEST(FormatNumber, ShortestDecimalForm)
     };
     for (const auto &c : cases)
         EXPECT_EQ(engine::formatNumber(c.value), QByteArray(c.text)) << c.text;
+}
+
+TEST(FormatDate, DayMonthYearWithLeadingZeros)
+{
+    const struct
+    {
+        QDate date;
+        const char *text;
+    } cases[] = {
+        {QDate(2024, 3, 5), "05.03.2024"},
+        {QDate(1999, 12, 31), "31.12.1999"},
+        {QDate(2024, 2, 29), "29.02.2024"},
+        {QDate(812, 1, 9), "09.01.0812"},
+        {QDate(), ""},
+        {QDate(2023, 2, 29), ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(engine::formatDate(c.date), QString::fromLatin1(c.text)) << c.text;
 }
 
 } // namespace

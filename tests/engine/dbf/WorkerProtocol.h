@@ -2,7 +2,7 @@
 
 // What the concurrency tests and their worker processes agree on: the layout of the shared
 // tables and a text that makes every record checkable on its own.
-#include "engine/TableStore.h"
+#include "engine/dbf/TableStore.h"
 
 #include <QByteArray>
 #include <QList>
@@ -28,7 +28,7 @@ inline QByteArray workRecord(int worker, int seq)
                                  engine::Value::text(pattern(worker, seq))});
 }
 
-inline bool isWhole(const engine::Table &t, int record)
+inline bool isWhole(const engine::DbfTable &t, int record)
 {
     const int worker = int(t.value(record, 0).toNumber());
     const int seq = int(t.value(record, 1).toNumber());

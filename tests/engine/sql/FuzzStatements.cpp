@@ -1,10 +1,10 @@
 // Any byte string as a statement: refused with an EngineError or run, never a crash or a hang.
 // SELECTs run over one small table whatever paths they name; other statements are only
 // parsed, so the fuzzer writes no file.
-#include "engine/EngineError.h"
-#include "engine/SqlExecutor.h"
-#include "engine/SqlParser.h"
-#include "engine/TableStore.h"
+#include "engine/dbf/EngineError.h"
+#include "engine/sql/SqlExecutor.h"
+#include "engine/sql/SqlParser.h"
+#include "engine/dbf/TableStore.h"
 
 #include <QTemporaryDir>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/Cp1250.h"
-#include "engine/EngineError.h"
-#include "engine/Query.h"
-#include "engine/Session.h"
+#include "engine/dbf/Cp1250.h"
+#include "engine/dbf/EngineError.h"
+#include "engine/sql/Query.h"
+#include "engine/sql/Session.h"
 
 #include <QDir>
 #include <QFile>

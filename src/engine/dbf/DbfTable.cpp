@@ -1,0 +1,204 @@
+#include "engine/dbf/DbfTable.h"
+
+#include "engine/dbf/EngineError.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <functional>
+
+namespace engine {
+namespace {
+
+bool isPad(char c)
+{
+    return c == ' ' || c == '\0';
+}
+
+QByteArrayView trimmed(const char *p, int width)
+{
+    int begin = 0;
+    int end = width;
+    while (begin < end && isPad(p[begin]))
+        ++begin;
+    while (end > begin && isPad(p[end - 1]))
+        --end;
+    return QByteArrayView(p + begin, end - begin);
+}
+
+Value decodeText(const char *p, int width)
+{
+    int end = width;
+    while (end > 0 && isPad(p[end - 1]))
+        --end;
+    return Value::text(QByteArray(p, end));
+}
+
+// Blank is Null; so is anything that is not a number (an overflow marker such as "***").
+Value decodeNumber(const char *p, int width)
+{
+    QByteArrayView t = trimmed(p, width);
+    if (t.startsWith('+'))
+        t = t.sliced(1);
+    if (t.isEmpty())
+        return {};
+    double v = 0;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (ec != std::errc() || end != t.data() + t.size())
+        return {};
+    return Value::number(v);
+}
+
+int digits(const char *p, int n)
+{
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        if (p[i] < '0' || p[i] > '9')
+            return -1;
+        v = v * 10 + (p[i] - '0');
+    }
+    return v;
+}
+
+// yyyymmdd; blank, zero or impossible dates are Null.
+Value decodeDate(const char *p)
+{
+    const int y = digits(p, 4);
+    const int m = digits(p + 4, 2);
+    const int d = digits(p + 6, 2);
+    if (y <= 0 || m < 0 || d < 0)
+        return {};
+    return Value::date(QDate(y, m, d));
+}
+
+Value decodeLogical(char c)
+{
+    switch (c) {
+    case 'T':
+    case 't':
+    case 'Y':
+    case 'y':
+        return Value::boolean(true);
+    case 'F':
+    case 'f':
+    case 'N':
+    case 'n':
+        return Value::boolean(false);
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+std::shared_ptr<const DbfTable> DbfTable::parse(const QString &path, QByteArray file)
+{
+    DbfHeader header = DbfHeader::parse(path, file);
+    const int headerLength = header.headerLength;
+    std::shared_ptr<DbfTable> t(new DbfTable(path, std::move(header), file.first(headerLength)));
+    const char *at = file.constData() + headerLength;
+    t->m_records.resize(size_t(t->m_header.recordCount));
+    for (const char *&r : t->m_records) {
+        r = at;
+        at += t->m_header.recordLength;
+    }
+    t->m_chunks.push_back(std::move(file)); // moving keeps the bytes where they are
+    return t;
+}
+
+std::shared_ptr<const DbfTable> DbfTable::changed(const DbfTable &from, QByteArray header,
+                                                  int count, QByteArray fresh,
+                                                  const QHash<int, qsizetype> &placed)
+{
+    std::shared_ptr<DbfTable> t(new DbfTable(from.m_path, from.m_header, std::move(header)));
+    t->m_header.recordCount = count;
+    t->m_records = from.m_records;
+    t->m_records.resize(size_t(count), nullptr);
+    t->m_chunks = from.m_chunks;
+    for (auto it = placed.constBegin(); it != placed.constEnd(); ++it)
+        t->m_records[size_t(it.key())] = fresh.constData() + it.value();
+    Q_ASSERT(std::find(t->m_records.begin(), t->m_records.end(), nullptr) == t->m_records.end());
+    t->m_chunks.push_back(std::move(fresh));
+    t->mergeChunks();
+    return t;
+}
+
+// Each writer adds a chunk; past a few, the records outside the file image are copied into
+// one, so a picture's chunk list stays short however many changes it comes from.
+void DbfTable::mergeChunks()
+{
+    constexpr size_t kMaxChunks = 16;
+    if (m_chunks.size() <= kMaxChunks)
+        return;
+    const auto inImage = [image = QByteArrayView(m_chunks.front())](const char *p) {
+        const std::less<const char *> before;
+        return !before(p, image.data()) && before(p, image.data() + image.size());
+    };
+    const qsizetype length = m_header.recordLength;
+    const qsizetype moved = std::count_if(m_records.begin(), m_records.end(),
+                                          [&](const char *p) { return !inImage(p); });
+    QByteArray merged(moved * length, Qt::Uninitialized);
+    char *to = merged.data();
+    for (const char *&p : m_records) {
+        if (!inImage(p)) {
+            std::memcpy(to, p, size_t(length));
+            p = to;
+            to += length;
+        }
+    }
+    m_chunks.resize(1);
+    m_chunks.push_back(std::move(merged));
+}
+
+DbfTable::DbfTable(const QString &path, DbfHeader header, QByteArray headerBytes)
+    : m_path(path), m_header(std::move(header)), m_headerBytes(std::move(headerBytes))
+{
+}
+
+int DbfTable::fieldIndex(const QByteArray &upperName) const
+{
+    for (int i = 0; i < m_header.fields.size(); ++i) {
+        if (m_header.fields[i].name == upperName)
+            return i;
+    }
+    return -1;
+}
+
+const char *DbfTable::recordData(int record) const
+{
+    if (record < 0 || record >= m_header.recordCount)
+        throw EngineError(QStringLiteral("Record %1 is outside table %2").arg(record).arg(m_path));
+    return m_records[size_t(record)];
+}
+
+QByteArrayView DbfTable::record(int record) const
+{
+    return QByteArrayView(recordData(record), m_header.recordLength);
+}
+
+bool DbfTable::isDeleted(int record) const
+{
+    return *recordData(record) == '*';
+}
+
+Value DbfTable::value(int record, int field) const
+{
+    if (field < 0 || field >= m_header.fields.size())
+        throw EngineError(QStringLiteral("Column %1 is outside table %2").arg(field).arg(m_path));
+    const FieldDef &f = m_header.fields[field];
+    const char *p = recordData(record) + m_header.offsets[size_t(field)];
+    switch (f.type) {
+    case FieldType::Character:
+        return decodeText(p, f.width);
+    case FieldType::Numeric:
+    case FieldType::Float:
+        return decodeNumber(p, f.width);
+    case FieldType::Date:
+        return decodeDate(p);
+    case FieldType::Logical:
+        return decodeLogical(*p);
+    }
+    return {};
+}
+
+} // namespace engine

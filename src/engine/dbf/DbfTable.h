@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/dbf/DbfHeader.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+// A read-only picture of one dBASE file as it was when read, live and deleted records alike,
+// held as the bytes of its file. Values are decoded from the record bytes when asked
+// for, so opening a large table costs one read and a header check. A picture made from
+// another by a writer's changes shares the records that stayed as they were.
+class DbfTable final
+{
+public:
+    // Checks the header (see DbfHeader::parse) and keeps the image; throws EngineError
+    // naming path when the file cannot be trusted. Any byte string is safe to pass.
+    static std::shared_ptr<const DbfTable> parse(const QString &path, QByteArray file);
+
+    // The table as from after changes that left its columns alone: header is the new
+    // header, count the new number of records, and placed maps each record written to the
+    // offset of its bytes in fresh. Every record past from's count must be placed.
+    static std::shared_ptr<const DbfTable> changed(const DbfTable &from, QByteArray header,
+                                                   int count, QByteArray fresh,
+                                                   const QHash<int, qsizetype> &placed);
+
+    const QString &path() const { return m_path; }
+    const QList<FieldDef> &fields() const { return m_header.fields; }
+    int fieldIndex(const QByteArray &upperName) const; // -1 when absent
+    int recordCount() const { return int(m_header.recordCount); }
+    bool isDeleted(int record) const;
+    Value value(int record, int field) const;
+
+    const DbfHeader &header() const { return m_header; }
+    QByteArrayView headerBytes() const { return m_headerBytes; }
+    // The bytes of one record, deletion flag first.
+    QByteArrayView record(int record) const;
+
+private:
+    DbfTable(const QString &path, DbfHeader header, QByteArray headerBytes);
+    const char *recordData(int record) const;
+    void mergeChunks();
+
+    QString m_path;
+    DbfHeader m_header;
+    QByteArray m_headerBytes;
+    // The bytes the records lie in, never changed while this picture lives: the file as read
+    // first, then the records writers put in.
+    std::vector<QByteArray> m_chunks;
+    std::vector<const char *> m_records;
+};
+
+} // namespace engine

@@ -1,0 +1,506 @@
+#include "engine/dbf/TableStore.h"
+
+#include "engine/dbf/DbfTable.h"
+#include "engine/dbf/EngineError.h"
+#include "files/File.h"
+#include "files/FileError.h"
+#include "files/Files.h"
+#include "files/Hooks.h"
+#include "files/NewFile.h"
+#include "files/Temporary.h"
+
+#include <QDir>
+#include <QHash>
+
+#include <cerrno>
+#include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace engine {
+
+using files::File;
+
+namespace {
+
+// A cached picture is trusted on the file's state alone (identity, size, modification time)
+// only when that time lies this far before a moment the picture was known to be the file's
+// content: file systems stamp times in ticks (a few milliseconds locally, up to two seconds
+// on some shares), and a change made in the same tick would leave the state alike. A younger
+// picture is also checked against the file's first bytes, whose write generation every
+// writer of ours raises.
+constexpr qint64 kSettledNs = 2'000'000'000;
+constexpr int kMaxCached = 32;
+constexpr int kReopenAttempts = 100;
+constexpr char kEndOfFile = 0x1A;
+// A writer keeps what it wrote for the picture it leaves behind up to this many bytes; past
+// them (bulk loads) the next read takes the file.
+constexpr qsizetype kMaxKeptWrites = 16 * 1024 * 1024;
+
+struct FileKey
+{
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    qint64 mtimeNs = 0;
+    bool operator==(const FileKey &) const = default;
+};
+
+FileKey keyOf(const struct stat &st)
+{
+    return FileKey{st.st_dev, st.st_ino, st.st_size,
+                   qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
+
+// Shares that keep whole (or even) seconds leave a wide window for a change by a program
+// that does not raise the generation; their young pictures are not kept.
+bool keepsFractions(const FileKey &key)
+{
+    return key.mtimeNs % 1'000'000'000 != 0;
+}
+
+qint64 nowNs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return qint64(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+bool statPath(const QString &path, struct stat &st)
+{
+    return files::hooks().stat(files::encodeName(path).constData(), &st) == 0;
+}
+
+std::shared_ptr<const DbfTable> asDbf(const TablePtr &t)
+{
+    return std::static_pointer_cast<const DbfTable>(t);
+}
+
+// Temporary files of path that a killed pack or create left behind. Only the holder of the
+// table's exclusive lock may call this: no other pack of the table can be running then.
+void removeLeftovers(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    QDir dir(files::folderOf(path));
+    const QString pattern = QStringLiteral(".%1.*.tmp").arg(path.mid(slash + 1));
+    for (const QString &name : dir.entryList({pattern}, QDir::Files | QDir::Hidden))
+        files::removeFile(dir.filePath(name));
+}
+
+// File failures reach the engine's callers as EngineError, with the same text.
+template <typename Call> auto asEngineError(Call &&call) -> decltype(call())
+{
+    try {
+        return call();
+    } catch (const files::FileError &e) {
+        throw EngineError(e.text());
+    }
+}
+
+// The table's bytes as far as its header says it holds records: a longer (or sparse) file
+// is not read past them.
+QByteArray readTable(const File &file)
+{
+    const QByteArray head = file.readAt(0, DbfHeader::kFixedLength);
+    if (head.size() < DbfHeader::kFixedLength)
+        return head;
+    const auto le = [&](int at, int bytes) {
+        qint64 v = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            v = (v << 8) | quint8(head[at + i]);
+        return v;
+    };
+    const qint64 held = le(8, 2) + le(4, 4) * le(10, 2) + 1; // header, records, end mark
+    return file.readAt(0, qsizetype(std::min<qint64>(held, file.status().st_size)));
+}
+
+} // namespace
+
+struct TableStore::Impl
+{
+    struct Cached
+    {
+        FileKey key;
+        QByteArray head; // the file's first bytes as the picture has them
+        TablePtr table;
+        bool settled = false; // the file's state alone proves the picture current
+    };
+    QHash<QString, Cached> cache;
+    QHash<QString, TableWriter::Impl *> writers; // by resolved path
+
+    // The cached picture of a file in the state st, when that state alone proves it current.
+    TablePtr settled(const QString &path, const struct stat &st) const
+    {
+        const auto it = cache.constFind(path);
+        return it != cache.constEnd() && it->settled && it->key == keyOf(st) ? it->table : nullptr;
+    }
+
+    // The cached picture of a file held under a lock in state st, when it is still the
+    // file's content. A young picture costs a read of the file's first bytes.
+    TablePtr confirmed(const File &file, const struct stat &st)
+    {
+        const auto it = cache.find(file.path());
+        if (it == cache.end() || it->key != keyOf(st))
+            return nullptr;
+        if (!it->settled) {
+            const qint64 checkedAt = nowNs(); // before the read, like a load's
+            if (file.readAt(0, DbfHeader::kFixedLength) != it->head)
+                return nullptr;
+            it->settled = it->key.mtimeNs < checkedAt - kSettledNs;
+        }
+        return it->table;
+    }
+
+    // Keeps table as the content of path in the state key, known to be so at checkedAt. A
+    // young picture is kept only when a writer of ours has stamped the file (for files
+    // only other programs write, the state alone must do) and the times have fractions.
+    void keep(const QString &path, const FileKey &key, TablePtr table, qint64 checkedAt)
+    {
+        const QByteArray head =
+            asDbf(table)->headerBytes().first(DbfHeader::kFixedLength).toByteArray();
+        const bool settled = key.mtimeNs < checkedAt - kSettledNs;
+        if (!settled && (DbfHeader::generation(head) == 0 || !keepsFractions(key))) {
+            cache.remove(path);
+            return;
+        }
+        if (cache.size() >= kMaxCached && !cache.contains(path))
+            cache.erase(cache.begin());
+        cache.insert(path, Cached{key, head, std::move(table), settled});
+    }
+
+    // Reads the whole file held under a lock and keeps the picture when it can be trusted.
+    TablePtr load(const File &file, const struct stat &st)
+    {
+        const qint64 readAt = nowNs(); // before the read: a change after it is later still
+        TablePtr table = DbfTable::parse(file.path(), readTable(file));
+        keep(file.path(), keyOf(st), table, readAt);
+        return table;
+    }
+};
+
+namespace {
+
+// Opens the table named by path (letter case aside) and locks it. A pack renames a new file
+// over the old one, so once the lock is held the name must still lead to the file locked;
+// otherwise the file now under the name is opened and locked instead.
+File openLocked(const TableStore &store, const QString &requested, bool exclusive,
+                struct stat &held)
+{
+    for (int attempt = 0; attempt < kReopenAttempts; ++attempt) {
+        const QString path = store.resolve(requested);
+        File f = File::openRegular(path, exclusive ? O_RDWR : O_RDONLY);
+        if (!f.isOpen()) {
+            if (errno == ENOENT)
+                throw EngineError(QStringLiteral("Table does not exist: %1").arg(requested));
+            files::fail(QStringLiteral("Cannot open table"), path);
+        }
+        f.lock(exclusive);
+        held = f.status();
+        struct stat named;
+        if (statPath(path, named) && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+            return f;
+    }
+    throw EngineError(QStringLiteral("Table keeps being replaced: %1").arg(requested));
+}
+
+} // namespace
+
+// The writer keeps what it writes next to the picture it started from, so that the picture
+// it leaves behind (and its current()) need no read of the file.
+struct TableWriter::Impl
+{
+    TableStore &store;
+    File file;
+    std::shared_ptr<const DbfTable> base; // the table when the lock was taken
+    DbfHeader header;                     // its count follows the appends
+    QByteArray headerBytes;               // the header as it is on disk now
+    QByteArray fresh;                     // every record written since, one after another
+    QHash<int, qsizetype> placed;         // the offset in fresh of each record written
+    TablePtr snapshot;                    // dropped by every change
+    bool changed = false;
+    bool tracked = true;   // the file holds exactly base with the changes kept here
+    bool replaced = false; // a pack put a new file in the table's place
+
+    void write(qint64 offset, const QByteArray &bytes)
+    {
+        changed = true;
+        snapshot.reset();
+        try {
+            file.writeAt(offset, bytes);
+        } catch (const files::FileError &e) {
+            untrack(); // part of it may be on disk
+            throw EngineError(e.text());
+        }
+    }
+
+    // Before the first change: a reader holding a picture of the file as it was sees the
+    // generation move even if the change is cut short.
+    void raiseGeneration()
+    {
+        if (changed)
+            return;
+        const QByteArray g = DbfHeader::generationBytes(
+            DbfHeader::nextGeneration(DbfHeader::generation(headerBytes)));
+        write(DbfHeader::kGenerationOffset, g);
+        headerBytes.replace(DbfHeader::kGenerationOffset, g.size(), g);
+    }
+
+    void setStamp(const QByteArray &stamp)
+    {
+        write(DbfHeader::kStampOffset, stamp);
+        headerBytes.replace(DbfHeader::kStampOffset, stamp.size(), stamp);
+    }
+
+    void untrack()
+    {
+        tracked = false;
+        fresh = QByteArray();
+        placed.clear();
+    }
+
+    void place(int record, const QByteArray &bytes)
+    {
+        if (!tracked)
+            return;
+        if (fresh.size() + bytes.size() > kMaxKeptWrites) {
+            untrack();
+            return;
+        }
+        placed.insert(record, fresh.size());
+        fresh.append(bytes);
+    }
+
+    QByteArray recordNow(int record) const
+    {
+        const auto it = placed.constFind(record);
+        if (it != placed.constEnd())
+            return fresh.mid(*it, header.recordLength);
+        return base->record(record).toByteArray();
+    }
+
+    TablePtr current()
+    {
+        if (!snapshot) {
+            if (!changed)
+                snapshot = base;
+            else if (tracked)
+                snapshot =
+                    DbfTable::changed(*base, headerBytes, int(header.recordCount), fresh, placed);
+            else
+                snapshot = DbfTable::parse(file.path(), readTable(file));
+        }
+        return snapshot;
+    }
+
+    // Leaves the store the picture of what this writer wrote, with the file's state after it
+    // (taken under the lock), or nothing when that picture is not known for certain.
+    void handOver() noexcept
+    {
+        auto &cache = store.d->cache;
+        if (!changed)
+            return;
+        struct stat st;
+        if (!tracked || replaced || files::hooks().fstat(file.fd(), &st) != 0) {
+            cache.remove(file.path());
+            return;
+        }
+        try {
+            store.d->keep(file.path(), keyOf(st), current(), nowNs());
+        } catch (...) {
+            cache.remove(file.path()); // out of memory: the next read takes the file
+        }
+    }
+};
+
+TableWriter::TableWriter(TableStore &store, const QString &path)
+{
+    const QString resolved = store.resolve(path);
+    if (store.d->writers.contains(resolved))
+        throw EngineError(QStringLiteral("Table is already being changed: %1").arg(path));
+    struct stat st;
+    File file;
+    TablePtr table;
+    asEngineError([&] {
+        file = openLocked(store, path, true, st);
+        table = store.d->confirmed(file, st);
+        if (!table)
+            table = store.d->load(file, st);
+    });
+    const auto dbf = asDbf(table);
+    d.reset(new Impl{store,
+                     std::move(file),
+                     dbf,
+                     dbf->header(),
+                     dbf->headerBytes().toByteArray(),
+                     {},
+                     {},
+                     table});
+    store.d->writers.insert(d->file.path(), d.get());
+}
+
+TableWriter::~TableWriter()
+{
+    d->store.d->writers.remove(d->file.path());
+    d->handOver();
+    d->file.unlock();
+}
+
+TablePtr TableWriter::current() const
+{
+    return asEngineError([&] { return d->current(); });
+}
+
+namespace {
+
+void checkLength(const DbfHeader &h, const QByteArray &bytes, const QString &path)
+{
+    if (bytes.size() != h.recordLength)
+        throw EngineError(QStringLiteral("A record of %1 bytes does not fit table %2 (%3)")
+                              .arg(bytes.size())
+                              .arg(path)
+                              .arg(h.recordLength));
+}
+
+qint64 recordOffset(const DbfHeader &h, qint64 record)
+{
+    return h.headerLength + record * h.recordLength;
+}
+
+} // namespace
+
+void TableWriter::append(const QByteArray &record)
+{
+    checkLength(d->header, record, d->file.path());
+    if (d->header.recordCount >= 0x7FFFFFFF)
+        throw EngineError(QStringLiteral("Table is full: %1").arg(d->file.path()));
+    d->raiseGeneration();
+    // The record first, the count after it: a writer killed in between leaves a record
+    // that is not counted yet, which readers skip.
+    const int at = int(d->header.recordCount);
+    d->write(recordOffset(d->header, at), record + kEndOfFile);
+    d->setStamp(DbfHeader::stamp(QDate::currentDate(), at + 1));
+    ++d->header.recordCount;
+    d->place(at, record);
+}
+
+void TableWriter::overwrite(int record, const QByteArray &bytes)
+{
+    checkLength(d->header, bytes, d->file.path());
+    if (record < 0 || record >= d->header.recordCount)
+        throw EngineError(
+            QStringLiteral("Record %1 is outside table %2").arg(record).arg(d->file.path()));
+    d->raiseGeneration();
+    d->write(recordOffset(d->header, record), bytes);
+    d->setStamp(DbfHeader::stamp(QDate::currentDate(), d->header.recordCount));
+    d->place(record, bytes);
+}
+
+void TableWriter::markDeleted(int record)
+{
+    if (record < 0 || record >= d->header.recordCount)
+        throw EngineError(
+            QStringLiteral("Record %1 is outside table %2").arg(record).arg(d->file.path()));
+    d->raiseGeneration();
+    d->write(recordOffset(d->header, record), QByteArray(1, '*'));
+    if (d->tracked) {
+        QByteArray bytes = d->recordNow(record);
+        bytes[0] = '*';
+        d->place(record, bytes);
+    }
+}
+
+TableStore::TableStore() : d(new Impl) {}
+TableStore::~TableStore() = default;
+
+QString TableStore::resolve(const QString &path) const
+{
+    struct stat st;
+    if (statPath(path, st))
+        return path;
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString name = path.mid(slash + 1);
+    const QStringList entries =
+        QDir(files::folderOf(path))
+            .entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString &entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return path.left(slash + 1) + entry;
+    }
+    return path;
+}
+
+bool TableStore::exists(const QString &path) const
+{
+    struct stat st;
+    return statPath(resolve(path), st) && S_ISREG(st.st_mode);
+}
+
+TablePtr TableStore::read(const QString &path)
+{
+    const QString resolved = resolve(path);
+    // This store's own writer holds the lock: its picture is the current one.
+    if (TableWriter::Impl *w = d->writers.value(resolved))
+        return w->current();
+    // An unchanged file is served without opening it: any change since the picture was
+    // taken has moved its time, its size or its identity.
+    struct stat st;
+    if (statPath(resolved, st)) {
+        if (TablePtr t = d->settled(resolved, st))
+            return t;
+    }
+    return asEngineError([&] {
+        File file = openLocked(*this, path, false, st);
+        TablePtr table = d->confirmed(file, st);
+        if (!table)
+            table = d->load(file, st);
+        file.unlock();
+        return table;
+    });
+}
+
+void TableStore::create(const QString &path, const QList<FieldDef> &fields)
+{
+    if (exists(path))
+        throw EngineError(QStringLiteral("Table already exists: %1").arg(resolve(path)));
+    const QByteArray image = DbfHeader::create(fields, QDate::currentDate()) + kEndOfFile;
+    asEngineError([&] {
+        files::NewFile file(path);
+        file.write(image);
+        if (!file.commitIfAbsent())
+            throw EngineError(QStringLiteral("Table already exists: %1").arg(path));
+    });
+}
+
+void TableStore::pack(const QString &path)
+{
+    TableWriter writer(*this, path);
+    const auto table = asDbf(writer.current());
+    const DbfHeader &h = table->header();
+    qint64 live = 0;
+    QByteArray image;
+    image.reserve(h.headerLength + table->recordCount() * qint64(h.recordLength) + 1);
+    image.append(table->headerBytes());
+    for (int r = 0; r < table->recordCount(); ++r) {
+        if (!table->isDeleted(r)) {
+            image.append(table->record(r));
+            ++live;
+        }
+    }
+    image.append(kEndOfFile);
+    image.replace(DbfHeader::kStampOffset, 7, DbfHeader::stamp(QDate::currentDate(), live));
+    // The new file goes on from the old one's generation: a picture of an earlier file that
+    // had the same identity must never match it.
+    image.replace(DbfHeader::kGenerationOffset, 4,
+                  DbfHeader::generationBytes(
+                      DbfHeader::nextGeneration(DbfHeader::generation(table->headerBytes()))));
+
+    const QString target = writer.d->file.path();
+    asEngineError([&] {
+        removeLeftovers(target);
+        files::replaceFile(target, image);
+    });
+    writer.d->changed = true;
+    writer.d->replaced = true;
+}
+
+} // namespace engine

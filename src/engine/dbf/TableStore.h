@@ -1,0 +1,82 @@
+#pragma once
+
+#include "engine/dbf/DbfTable.h"
+#include "engine/dbf/Value.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+// A read-only picture of one table file as it was when read.
+using TablePtr = std::shared_ptr<const DbfTable>;
+
+class TableStore;
+
+// Exclusive access to one table for the length of a statement. Records are encoded first
+// (encodeRecord throws on a value that does not fit), so a failing statement writes nothing.
+// Appends write the record before the header count: a kill leaves the table readable.
+// A store has at most one writer per table (a second throws); while it is held, the store's
+// read() of that table gives the writer's picture. Locks are per open file, so a second
+// TableStore of the same thread waits on this writer's lock: keep one store per thread.
+class TableWriter
+{
+public:
+    TableWriter(TableStore &store, const QString &path); // takes the exclusive lock
+    ~TableWriter();                                      // releases it
+    TableWriter(const TableWriter &) = delete;
+    TableWriter &operator=(const TableWriter &) = delete;
+
+    TablePtr current() const; // the table as it is under the lock
+    void append(const QByteArray &record);
+    void overwrite(int record, const QByteArray &bytes);
+    void markDeleted(int record);
+
+private:
+    friend class TableStore;
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Turns a row (one value per field, in field order; Null gives blanks) into record bytes,
+// deletion flag included. Texts longer than their field keep their first bytes; a number
+// is right-aligned with the field's decimals (rounded half away from zero) and throws when
+// it does not fit the width. Types are not converted: a value of another type than its
+// column throws. A blank text field reads back as an empty text, not as Null.
+QByteArray encodeRecord(const QList<FieldDef> &fields, const std::vector<Value> &row);
+
+// Finds, opens, caches and creates table files. File names match without regard to case.
+// A table read again is served from memory while the file's identity, size and modification
+// time are unchanged and that time lay well before the earlier read (a change in the same
+// clock tick would leave them alike). A picture younger than that is served only after a
+// look, under a shared lock, at the file's first bytes, where every writer of ours raises a
+// write generation; otherwise the file is read again. A writer starts from the store's
+// picture and leaves it the picture of what it wrote, so neither needs the whole file.
+// Errors are EngineError: "Table does not exist: PATH", "Damaged table file PATH: ...".
+class TableStore
+{
+public:
+    TableStore();
+    ~TableStore();
+
+    // The existing file whose name matches path's file name without regard to case, in
+    // path's folder; path itself when there is none.
+    QString resolve(const QString &path) const;
+    bool exists(const QString &path) const;
+
+    TablePtr read(const QString &path);
+    // Writes the empty table under a temporary name and moves it into place; throws when a
+    // file of that name in any letter case exists, or for a column it cannot write.
+    void create(const QString &path, const QList<FieldDef> &fields);
+    void pack(const QString &path); // removes deleted records: new file, renamed over the old
+
+private:
+    friend class TableWriter;
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace engine

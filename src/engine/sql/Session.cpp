@@ -1,0 +1,122 @@
+#include "engine/sql/Session.h"
+
+#include "engine/dbf/EngineError.h"
+#include "engine/sql/SqlExecutor.h"
+#include "engine/sql/SqlParser.h"
+
+#include <deque>
+
+namespace engine {
+
+namespace {
+
+// Results of recent SELECTs, kept while every table they read is unchanged: reopening a list
+// whose tables did not change costs a few file checks. Results are immutable, so one may be
+// handed to several queries.
+class ResultCache
+{
+public:
+    std::shared_ptr<const ResultSet> find(const QByteArray &statement, TableStore &store)
+    {
+        for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+            if (it->statement != statement)
+                continue;
+            if (unchanged(*it, store))
+                return it->result;
+            m_entries.erase(it);
+            return nullptr;
+        }
+        return nullptr;
+    }
+
+    void add(QByteArray statement, std::vector<QString> paths, std::vector<TablePtr> tables,
+             std::shared_ptr<const ResultSet> result)
+    {
+        m_entries.push_front(
+            {std::move(statement), std::move(paths), std::move(tables), std::move(result)});
+        if (m_entries.size() > Capacity)
+            m_entries.pop_back();
+    }
+
+    // A change through this session makes every result over that table stale at once, so
+    // the pictures they hold are let go.
+    void forget(const QString &resolvedPath, TableStore &store)
+    {
+        std::erase_if(m_entries, [&](const Entry &e) {
+            for (const QString &p : e.paths) {
+                if (store.resolve(p) == resolvedPath)
+                    return true;
+            }
+            return false;
+        });
+    }
+
+private:
+    static constexpr size_t Capacity = 16;
+    struct Entry
+    {
+        QByteArray statement;
+        std::vector<QString> paths;
+        std::vector<TablePtr> tables;
+        std::shared_ptr<const ResultSet> result;
+    };
+
+    static bool unchanged(const Entry &e, TableStore &store)
+    {
+        try {
+            for (size_t i = 0; i < e.paths.size(); ++i) {
+                if (store.read(e.paths[i]) != e.tables[i])
+                    return false;
+            }
+        } catch (const EngineError &) {
+            return false; // gone or unreadable: the statement runs again and reports it
+        }
+        return true;
+    }
+
+    std::deque<Entry> m_entries;
+};
+
+} // namespace
+
+struct Session::Impl
+{
+    TableStore store;
+    ResultCache cache;
+    sql::PictureCache pictures;
+};
+
+Session::Session() : d(std::make_unique<Impl>()) {}
+
+Session::~Session() = default;
+
+TableStore &Session::tables()
+{
+    return d->store;
+}
+
+std::shared_ptr<const ResultSet> Session::select(const QByteArray &statement)
+{
+    if (auto cached = d->cache.find(statement, d->store))
+        return cached;
+    const sql::Statement parsed = sql::parse(statement);
+    const auto *select = std::get_if<sql::Select>(&parsed);
+    if (!select)
+        throw EngineError(QStringLiteral("Only a SELECT can be opened"));
+    std::vector<TablePtr> tables;
+    auto result = sql::runSelect(*select, d->store, d->pictures, &tables);
+    d->cache.add(statement, sql::tablesOf(*select), std::move(tables), result);
+    return result;
+}
+
+int Session::execute(const QByteArray &statement)
+{
+    const sql::Statement parsed = sql::parse(statement);
+    if (std::holds_alternative<sql::Select>(parsed))
+        throw EngineError(QStringLiteral("A SELECT is opened, not executed"));
+    const QString target = d->store.resolve(sql::targetOf(parsed));
+    d->cache.forget(target, d->store);
+    return sql::runChange(parsed, d->store);
+}
+
+} // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/dbf/TableStore.h"
+#include "engine/sql/ResultSet.h"
+
+#include <QByteArray>
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+// Runs statements of the local dialect over dBASE files. Table paths are taken as written
+// (relative ones from the current folder). One Session serves a whole program; it is not
+// shared between threads.
+class Session
+{
+public:
+    Session();
+    ~Session();
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
+
+    TableStore &tables();
+
+    // A SELECT; throws EngineError for any other statement.
+    std::shared_ptr<const ResultSet> select(const QByteArray &statement);
+    // INSERT, UPDATE, DELETE or CREATE TABLE; returns the number of rows affected.
+    int execute(const QByteArray &statement);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace engine

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "engine/dbf/TableStore.h"
+
+#include <QByteArray>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace engine::sql {
+
+// What statements derive from one table picture, worked out on first use and kept while the
+// picture lives: a picture never changes, so neither does anything read from it.
+class PictureData
+{
+public:
+    // The table must outlive this.
+    explicit PictureData(const DbfTable &table) : m_table(&table) {}
+
+    const DbfTable &table() const { return *m_table; }
+    // Records not marked deleted, ascending.
+    const std::vector<int> &live();
+    // A numeric or date field as one double per record (dates as day numbers); NaN is Null.
+    const std::vector<double> &numbers(int field);
+    // A text field, one per record, without padding.
+    const std::vector<QByteArray> &texts(int field);
+    bool hasTexts(int field) const { return m_texts.contains(field); }
+
+    // The live records whose numeric or date field lies in [low, high] (bounds may be open,
+    // or exclusive); ascending by record.
+    struct Range
+    {
+        double low = -HUGE_VAL;
+        bool lowInclusive = true;
+        double high = HUGE_VAL;
+        bool highInclusive = true;
+    };
+    std::vector<int> recordsIn(int field, const Range &range);
+    // How many live records lie in the range, without listing them.
+    size_t countIn(int field, const Range &range);
+
+    using Entry = std::pair<double, int>; // value, record
+    // The live records whose field equals v, as a run of entries ascending by record.
+    std::pair<const Entry *, const Entry *> equal(int field, double v);
+
+    // Sort keys: a field and whether it sorts descending.
+    using Order = std::vector<std::pair<int, bool>>;
+    // Every record's place when the live records are sorted by order, ties kept in record
+    // order (deleted records get a place too, which nothing uses).
+    const std::vector<int> &ranks(const Order &order);
+    bool hasRanks(const Order &order) const;
+
+    // The largest or smallest value of a numeric or date field over the live records;
+    // NaN when every one is Null.
+    double extreme(int field, bool largest);
+
+private:
+    const std::vector<Entry> &sorted(int field);
+    std::pair<const Entry *, const Entry *> bounds(int field, const Range &range);
+
+    const DbfTable *m_table;
+    std::optional<std::vector<int>> m_live;
+    std::unordered_map<int, std::vector<double>> m_numbers;
+    std::unordered_map<int, std::vector<QByteArray>> m_texts;
+    std::unordered_map<int, std::vector<Entry>> m_sorted; // live, non-null, by (value, record)
+    std::unordered_map<int, std::pair<double, double>> m_extremes;
+    std::vector<std::pair<Order, std::vector<int>>> m_ranks;
+};
+
+// The derived data of the pictures a session reads, dropped with the pictures.
+class PictureCache
+{
+public:
+    PictureData &of(const TablePtr &table);
+
+private:
+    struct Slot
+    {
+        std::weak_ptr<const DbfTable> table;
+        std::unique_ptr<PictureData> data;
+    };
+    std::vector<Slot> m_slots;
+};
+
+} // namespace engine::sql

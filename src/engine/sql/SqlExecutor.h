@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/sql/ResultSet.h"
+#include "engine/sql/SqlAst.h"
+#include "engine/sql/SqlColumns.h"
+
+namespace engine::sql {
+
+// Reads the tables a SELECT names and builds its result; the pictures it read, in the order
+// the statement names them, go to tablesRead when given.
+// Columns derived from the pictures are kept in pictures for later statements.
+std::shared_ptr<const ResultSet> runSelect(const Select &select, TableStore &store,
+                                           PictureCache &pictures,
+                                           std::vector<TablePtr> *tablesRead = nullptr);
+
+// The tables a SELECT reads, in the order it names them.
+std::vector<QString> tablesOf(const Select &select);
+
+// INSERT, UPDATE, DELETE, CREATE TABLE: one writer per statement; every row is checked and
+// encoded before the first byte is written. Returns the number of rows affected.
+int runChange(const Statement &statement, TableStore &store);
+
+// The table a changing statement writes.
+QString targetOf(const Statement &statement);
+
+} // namespace engine::sql

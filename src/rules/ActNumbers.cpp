@@ -1,0 +1,21 @@
+#include "rules/ActNumbers.h"
+
+#include "core/DataModule.h"
+
+namespace {
+
+const QString NraKey = QStringLiteral("NRA");
+constexpr qint64 FixedOne = 10000; // settings numbers are ten-thousandths
+
+} // namespace
+
+qint64 ProposedActNumber(const DataModule &dm, const QString &unitName)
+{
+    const qint64 whole = dm.ReadCounter(unitName, NraKey) / FixedOne;
+    return whole < 1 ? 1 : whole;
+}
+
+void RememberActNumber(DataModule &dm, const QString &unitName, qint64 saved)
+{
+    dm.WriteSetting(unitName, NraKey, QString::number(saved + 1));
+}

@@ -1,0 +1,121 @@
+#include "rules/ActStatements.h"
+
+#include "core/LogText.h"
+
+namespace {
+
+QString quoted(QString text)
+{
+    text.replace(QLatin1Char('"'), QLatin1Char(' '));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+QString quotedDate(const QDate &date)
+{
+    return quoted(ActDateText(date));
+}
+
+QString assignment(const char *column, const QString &quotedValue)
+{
+    return QLatin1String(column) + QLatin1Char('=') + quotedValue;
+}
+
+// The remaining insert values, TIPACT to DATASTOP, each quoted.
+QStringList kindValues(const ActRecord &act, const QDate &firstSaved)
+{
+    const QString tip = TipAct(act.kind);
+    const QString none;
+    switch (act.kind) {
+    case ActKind::Cerere:
+        return {quoted(tip),  quoted(act.obs1), quoted(none),        quoted(none),
+                quoted(none), quoted(none),     quotedDate(act.date)};
+    case ActKind::ActAditional:
+        return {quoted(tip),      quoted(act.obs1), quoted(act.obs2),    quoted(act.obs3),
+                quoted(act.obs4), quoted(none),     quotedDate(act.date)};
+    case ActKind::Decizie:
+        return {quoted(tip),      quoted(act.obs1),   quoted(act.obs2),        quoted(act.obs3),
+                quoted(act.obs4), quoted(act.tipDec), quotedDate(act.dataStop)};
+    case ActKind::Adeverinta:
+        return {quoted(tip),  quoted(act.obs1), quoted(act.obs2),      quoted(none),
+                quoted(none), quoted(none),     quotedDate(firstSaved)};
+    }
+    return {};
+}
+
+// The SET assignments after NRA and DATAA.
+QStringList kindAssignments(const ActRecord &act)
+{
+    switch (act.kind) {
+    case ActKind::Cerere:
+        return {assignment("OBS1", quoted(act.obs1))};
+    case ActKind::ActAditional:
+        return {assignment("OBS1", quoted(act.obs1)), assignment("OBS2", quoted(act.obs2)),
+                assignment("OBS3", quoted(act.obs3)), assignment("OBS4", quoted(act.obs4))};
+    case ActKind::Decizie:
+        return {assignment("OBS1", quoted(act.obs1)),
+                assignment("OBS2", quoted(act.obs2)),
+                assignment("OBS3", quoted(act.obs3)),
+                assignment("OBS4", quoted(act.obs4)),
+                assignment("TIPDEC", quoted(act.tipDec)),
+                assignment("DATASTOP", quotedDate(act.dataStop))};
+    case ActKind::Adeverinta:
+        return {assignment("OBS1", quoted(act.obs1)), assignment("OBS2", quoted(act.obs2))};
+    }
+    return {};
+}
+
+// Each line followed by ",", the last by last.
+QStringList joinedLines(QStringList lines, const QString &last)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        lines[i] += i + 1 < lines.size() ? QStringLiteral(",") : last;
+    return lines;
+}
+
+} // namespace
+
+QString ActDateText(const QDate &date)
+{
+    return date.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+QStringList InsertActSql(const QString &quotedActe, const ActOwners &owners, const QString &actId,
+                         const ActRecord &act, const QDate &firstSaved)
+{
+    QStringList lines = {QStringLiteral("INSERT INTO ") + quotedActe,
+                         QStringLiteral("(IDUNIT, IDSAL, IDCIM, IDACT, NRA, DATAA,"),
+                         QStringLiteral("TIPACT,  OBS1, OBS2, OBS3, OBS4, TIPDEC, DATASTOP)"),
+                         QStringLiteral("VALUES (")};
+    for (const QString &number :
+         {owners.unitId, owners.employeeId, owners.contractId, actId, QString::number(act.number)})
+        lines << number + QLatin1Char(',');
+    lines << quotedDate(act.date) + QLatin1Char(',');
+    lines << joinedLines(kindValues(act, firstSaved), QStringLiteral(")"));
+    return lines;
+}
+
+QStringList UpdateActSql(const QString &quotedActe, const QString &actId, const ActRecord &act)
+{
+    QStringList lines = {QStringLiteral("UPDATE ") + quotedActe,
+                         QStringLiteral("SET NRA=") + QString::number(act.number) +
+                             QLatin1Char(','),
+                         assignment("DATAA", quotedDate(act.date)) + QLatin1Char(',')};
+    lines << joinedLines(kindAssignments(act), QString());
+    lines << QStringLiteral("WHERE IDACT=") + actId;
+    return lines;
+}
+
+QStringList DeleteActSql(const QString &quotedActe, const QString &actId)
+{
+    return {QStringLiteral("DELETE FROM ") + quotedActe, QStringLiteral("WHERE IDACT=") + actId};
+}
+
+QString ActLogText(const QString &verb, const ActLogSubject &s, const QString &tipAct,
+                   const QString &number, const QString &date)
+{
+    return LogText({verb + QStringLiteral(" Unitatea: "), LogPiece::name(s.unitName),
+                    QStringLiteral(", Salariat: "), LogPiece::name(s.employeeName),
+                    QStringLiteral(", CIM: ") + s.contractNumber + QLatin1Char('/') +
+                        s.contractDate + QStringLiteral(", ") + tipAct + QStringLiteral(": ") +
+                        number + QLatin1Char('/') + date});
+}

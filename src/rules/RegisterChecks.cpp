@@ -1,0 +1,39 @@
+#include "rules/RegisterChecks.h"
+
+#include "rules/CnpRules.h"
+#include "rules/CodFiscal.h"
+#include "rules/TextChecks.h"
+
+FieldProblem CheckUnit(UnitRecord &u, const std::function<bool(const QString &)> &nameTaken)
+{
+    for (QString *text :
+         {&u.name, &u.locality, &u.address, &u.phone, &u.tradeRegister, &u.representative})
+        *text = StoredText(*text);
+
+    if (u.name.isEmpty())
+        return {QStringLiteral("Lipseste denumirea unitatii!"), QStringLiteral("NumeU")};
+    if (u.locality.isEmpty())
+        return {QStringLiteral("Lipseste localitatea!"), QStringLiteral("LocU")};
+    if (!CodFiscalCorect(u.fiscalCode) && !CnpCorect(u.fiscalCode, false))
+        return {QStringLiteral("Cod fiscal incorect!"), QStringLiteral("CF")};
+    u.tradeRegister = u.tradeRegister.toUpper().trimmed();
+    if (!u.tradeRegister.isEmpty() && !u.tradeRegister.startsWith(QLatin1Char('J')) &&
+        !u.tradeRegister.startsWith(QLatin1Char('F')))
+        return {QStringLiteral("Registrul Comertului incorect!"), QStringLiteral("RJ")};
+    if (nameTaken(u.name))
+        return {QStringLiteral("Aveti deja aceasta unitate in lista!"), QStringLiteral("NumeU")};
+    return {};
+}
+
+FieldProblem CheckEmployee(EmployeeRecord &e)
+{
+    for (QString *text : {&e.name, &e.locality, &e.address, &e.phone, &e.idSeries, &e.idNumber,
+                          &e.idIssuer, &e.permitSeries, &e.permitNumber})
+        *text = StoredText(*text);
+
+    if (e.name.size() < 3)
+        return {QStringLiteral("Nu ati scris Numele si prenumele!"), QStringLiteral("Nume")};
+    if (!CnpCorect(e.cnp, false))
+        return {QStringLiteral("C.N.P. incorect!"), QStringLiteral("CNP")};
+    return {};
+}

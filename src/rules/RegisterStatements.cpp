@@ -1,0 +1,167 @@
+#include "rules/RegisterStatements.h"
+
+namespace {
+
+QString quoted(QString value)
+{
+    value.replace(QLatin1Char('"'), QLatin1Char(' '));
+    return QLatin1Char('"') + value + QLatin1Char('"');
+}
+
+QString flag(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+} // namespace
+
+QString DeleteFromLine(const QString &quotedTable)
+{
+    return QStringLiteral("DELETE FROM ") + quotedTable;
+}
+
+QStringList DeleteWhereSql(const QString &quotedTable, const QString &column, const QString &id)
+{
+    return {DeleteFromLine(quotedTable), QStringLiteral("WHERE ") + column + QLatin1Char('=') + id};
+}
+
+QStringList InsertUnitSql(const QString &quotedTable, const QString &id, const UnitRecord &u)
+{
+    return {
+        QStringLiteral("INSERT INTO ") + quotedTable,
+        QStringLiteral("(IDUNIT, NUMEU, LOCU, ADRESAU, JUDU, TELU, RJ, CF, REPREZ)"),
+        QStringLiteral("VALUES ("),
+        id + QLatin1Char(','),
+        quoted(u.name) + QLatin1Char(','),
+        quoted(u.locality) + QLatin1Char(','),
+        quoted(u.address) + QLatin1Char(','),
+        quoted(u.county) + QLatin1Char(','),
+        quoted(u.phone) + QLatin1Char(','),
+        quoted(u.tradeRegister) + QLatin1Char(','),
+        quoted(u.fiscalCode) + QLatin1Char(','),
+        quoted(u.representative) + QLatin1Char(')'),
+    };
+}
+
+QStringList UpdateUnitSql(const QString &quotedTable, const QString &id, const UnitRecord &u)
+{
+    return {
+        QStringLiteral("UPDATE ") + quotedTable,
+        QStringLiteral("SET NUMEU=") + quoted(u.name) + QLatin1Char(','),
+        QStringLiteral("LOCU=") + quoted(u.locality) + QLatin1Char(','),
+        QStringLiteral("ADRESAU=") + quoted(u.address) + QLatin1Char(','),
+        QStringLiteral("JUDU=") + quoted(u.county) + QLatin1Char(','),
+        QStringLiteral("TELU=") + quoted(u.phone) + QLatin1Char(','),
+        QStringLiteral("RJ=") + quoted(u.tradeRegister) + QLatin1Char(','),
+        QStringLiteral("CF=") + quoted(u.fiscalCode) + QLatin1Char(','),
+        QStringLiteral("REPREZ=") + quoted(u.representative),
+        QStringLiteral("WHERE IDUNIT=") + id,
+    };
+}
+
+QStringList DuplicateUnitSql(const QString &quotedTable, const QString &id, const QString &name)
+{
+    return {
+        QStringLiteral("SELECT NUMEU FROM ") + quotedTable,
+        QStringLiteral("WHERE IDUNIT<>") + id,
+        QStringLiteral("AND NUMEU=") + quoted(name),
+    };
+}
+
+QStringList InsertEmployeeSql(const QString &quotedTable, const QString &unitId, const QString &id,
+                              const EmployeeRecord &e)
+{
+    QStringList sql = {
+        QStringLiteral("INSERT INTO ") + quotedTable,
+        QStringLiteral("(IDUNIT, IDSAL, NUME, LOC, ADRESA, JUD, TEL,"),
+        QStringLiteral("TIPCI, CISERIA, CINR, CIELIB, CIDATA, CNP, PMSERIA, PMNR, PMDATA)"),
+        QStringLiteral("VALUES ("),
+        unitId + QLatin1Char(','),
+        id + QLatin1Char(','),
+    };
+    const QStringList values = {e.name,   e.locality,     e.address,     e.county,   e.phone,
+                                e.idType, e.idSeries,     e.idNumber,    e.idIssuer, e.idDate,
+                                e.cnp,    e.permitSeries, e.permitNumber};
+    for (const QString &v : values)
+        sql << quoted(v) + QLatin1Char(',');
+    sql << quoted(e.permitDate) + QLatin1Char(')');
+    return sql;
+}
+
+QStringList UpdateEmployeeSql(const QString &quotedTable, const QString &id,
+                              const EmployeeRecord &e)
+{
+    const auto set = [](const char *column, const QString &value) {
+        return QLatin1String(column) + QLatin1Char('=') + quoted(value) + QLatin1Char(',');
+    };
+    return {
+        QStringLiteral("UPDATE ") + quotedTable,
+        QStringLiteral("SET ") + set("NUME", e.name),
+        set("LOC", e.locality),
+        set("ADRESA", e.address),
+        set("JUD", e.county),
+        set("TEL", e.phone),
+        set("TIPCI", e.idType),
+        set("CISERIA", e.idSeries),
+        set("CINR", e.idNumber),
+        set("CIELIB", e.idIssuer),
+        set("CIDATA", e.idDate),
+        set("CNP", e.cnp),
+        set("PMSERIA", e.permitSeries),
+        set("PMNR", e.permitNumber),
+        QStringLiteral("PMDATA=") + quoted(e.permitDate),
+        QStringLiteral("WHERE IDSAL=") + id,
+    };
+}
+
+QStringList InsertContractSql(const QString &quotedTable, const QString &unitId,
+                              const QString &employeeId, const QString &id, const ContractRecord &c)
+{
+    const QLatin1Char comma(',');
+    return {
+        QStringLiteral("INSERT INTO ") + quotedTable,
+        QStringLiteral("(IDUNIT,  IDSAL,  IDCIM,   NRC, DATAC, CIMC,  DATASTART,"),
+        QStringLiteral("DATASTOP, NRLUNI, FUNCTIA, COR, CIMH,  OREZI, ORESAPT,"),
+        QStringLiteral("ZILECON,  SALAR)"),
+        QStringLiteral("VALUES ("),
+        unitId + comma,
+        employeeId + comma,
+        id + comma,
+        c.number + comma,
+        quoted(c.date) + comma,
+        flag(c.fixedTerm) + comma,
+        quoted(c.start) + comma,
+        quoted(c.stop) + comma,
+        c.months + comma,
+        quoted(c.occupation) + comma,
+        quoted(c.occupationCode) + comma,
+        flag(c.partTime) + comma,
+        c.hoursPerDay + comma,
+        c.hoursPerWeek + comma,
+        c.holidayDays + comma,
+        c.salary + QLatin1Char(')'),
+    };
+}
+
+QStringList UpdateContractSql(const QString &quotedTable, const QString &id,
+                              const ContractRecord &c)
+{
+    const QLatin1Char comma(',');
+    return {
+        QStringLiteral("UPDATE ") + quotedTable,
+        QStringLiteral("SET NRC=") + c.number + comma,
+        QStringLiteral("DATAC=") + quoted(c.date) + comma,
+        QStringLiteral("CIMC=") + flag(c.fixedTerm) + comma,
+        QStringLiteral("DATASTART=") + quoted(c.start) + comma,
+        QStringLiteral("DATASTOP=") + quoted(c.stop) + comma,
+        QStringLiteral("NRLUNI=") + c.months + comma,
+        QStringLiteral("FUNCTIA=") + quoted(c.occupation) + comma,
+        QStringLiteral("COR=") + quoted(c.occupationCode) + comma,
+        QStringLiteral("CIMH=") + flag(c.partTime) + comma,
+        QStringLiteral("OREZI=") + c.hoursPerDay + comma,
+        QStringLiteral("ORESAPT=") + c.hoursPerWeek + comma,
+        QStringLiteral("ZILECON=") + c.holidayDays + comma,
+        QStringLiteral("SALAR=") + c.salary,
+        QStringLiteral("WHERE IDCIM=") + id,
+    };
+}

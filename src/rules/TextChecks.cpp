@@ -1,0 +1,87 @@
+#include "rules/TextChecks.h"
+
+#include "engine/dbf/Cp1250.h"
+
+#include <QStringList>
+
+namespace {
+
+// Blanks and control characters, as the trimming of typed texts understands them.
+bool isTrimmed(QChar c)
+{
+    return c.unicode() <= 0x20;
+}
+
+QString trimmed(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isTrimmed(text.at(begin)))
+        ++begin;
+    while (end > begin && isTrimmed(text.at(end - 1)))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool isAddressChar(QChar c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || isAsciiDigit(c) || c == u'-' ||
+           c == u'.' || c == u'_';
+}
+
+} // namespace
+
+QString CleanText(const QString &text)
+{
+    QString s = trimmed(text);
+    s.replace(u'"', u' ');
+    QString out;
+    out.reserve(s.size());
+    for (QChar c : s) {
+        if (c == u' ' && !out.isEmpty() && out.back() == u' ')
+            continue;
+        out.append(c);
+    }
+    return trimmed(out);
+}
+
+QString StoredText(const QString &text)
+{
+    return cp1250::decode(cp1250::encode(CleanText(text)));
+}
+
+bool TelefonCorect(const QString &text)
+{
+    QString digits;
+    for (QChar c : text) {
+        if (isAsciiDigit(c))
+            digits.append(c);
+    }
+    if (digits.size() != 10)
+        return false;
+    static const QStringList prefixes{QStringLiteral("07"), QStringLiteral("03"),
+                                      QStringLiteral("02"), QStringLiteral("01")};
+    return prefixes.contains(digits.left(2));
+}
+
+bool EmailCorect(const QString &text)
+{
+    const qsizetype at = text.indexOf(u'@');
+    if (at < 3 || text.size() - at - 1 < 5)
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i != at && !isAddressChar(text.at(i)))
+            return false;
+    }
+    const QString domain = text.mid(at + 1);
+    const qsizetype dot = domain.indexOf(u'.');
+    if (dot < 0)
+        return false;
+    const qsizetype after = domain.size() - dot - 1;
+    return after == 2 || after == 3;
+}
