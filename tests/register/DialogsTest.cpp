@@ -1,11 +1,11 @@
 #include "DialogsTest.h"
 
-#include "rules/CalendarMonths.h"
 #include "register/TAddCIM.h"
 #include "register/TAddSalariat.h"
 #include "register/TAddUnit.h"
 #include "register/TCNPEdit.h"
 #include "RegisterFixture.h"
+#include "rules/CalendarMonths.h"
 #include "ui/ProblemBalloon.h"
 #include "ui/TNumericF.h"
 

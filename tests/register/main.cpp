@@ -1,17 +1,16 @@
 #include "DialogsTest.h"
 #include "EvidentaTest.h"
 #include "InputsTest.h"
-#include "RulesTest.h"
 #include "RunTests.h"
 #include "TypedInputTest.h"
 
 #include <QApplication>
 #include <QLocale>
 
-// One program for the register: the rules, the inputs, the dialogs and the window.
+// One program for the register: the inputs, the dialogs and the window.
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale::c());
-    return RunTests<RulesTest, InputsTest, DialogsTest, EvidentaTest, TypedInputTest>(argc, argv);
+    return RunTests<InputsTest, DialogsTest, EvidentaTest, TypedInputTest>(argc, argv);
 }

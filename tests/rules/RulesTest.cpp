@@ -3,9 +3,9 @@
 #include "rules/CalendarMonths.h"
 #include "rules/CnpRules.h"
 #include "rules/CodFiscal.h"
+#include "rules/NumericRules.h"
 #include "rules/RegisterChecks.h"
 #include "rules/RegisterStatements.h"
-#include "rules/NumericRules.h"
 
 #include <QTest>
 
@@ -367,6 +367,65 @@ void RulesTest::employeeChecks()
     QCOMPARE(p.message, message);
     QCOMPARE(p.field, field);
     QCOMPARE(e.idIssuer, QStringLiteral("SPCLEP SIBIU"));
+}
+
+void RulesTest::contractChecks_data()
+{
+    QTest::addColumn<bool>("fixedTerm");
+    QTest::addColumn<QString>("months");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("stop");
+    QTest::addColumn<QString>("salary");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("monthsAfter");
+    const QString noMonths = QStringLiteral("Nu ati scris Numar luni!");
+    const QString badDate = QStringLiteral("Data incorecta!");
+    const QString noSalary = QStringLiteral("Lipseste salariul!");
+    QTest::newRow("open-ended, months cleared")
+        << false << "7" << "01.03.2024" << "01.01.2024" << "2500" << "" << "" << "0";
+    QTest::newRow("fixed term passes")
+        << true << "6" << "01.03.2024" << "01.09.2024" << "2500" << "" << "" << "6";
+    QTest::newRow("fixed term without months")
+        << true << "0" << "01.03.2024" << "01.09.2024" << "2500" << noMonths << "NrLuni" << "0";
+    QTest::newRow("fixed term, months empty")
+        << true << "" << "01.03.2024" << "01.09.2024" << "" << noMonths << "NrLuni" << "";
+    QTest::newRow("fixed term stopping the day it starts")
+        << true << "1" << "01.03.2024" << "01.03.2024" << "2500" << badDate << "DataStop" << "1";
+    QTest::newRow("fixed term stopping before it starts")
+        << true << "1" << "01.03.2024" << "29.02.2024" << "2500" << badDate << "DataStop" << "1";
+    QTest::newRow("fixed term with no stop date")
+        << true << "1" << "01.03.2024" << "" << "2500" << badDate << "DataStop" << "1";
+    QTest::newRow("open-ended ignores the stop date")
+        << false << "0" << "01.03.2024" << "" << "2500" << "" << "" << "0";
+    QTest::newRow("salary below one")
+        << false << "0" << "01.03.2024" << "" << "0.5" << noSalary << "Salar" << "0";
+    QTest::newRow("months are asked before the salary")
+        << true << "0" << "01.03.2024" << "01.01.2024" << "" << noMonths << "NrLuni" << "0";
+    QTest::newRow("dates are asked before the salary")
+        << true << "2" << "01.03.2024" << "01.01.2024" << "" << badDate << "DataStop" << "2";
+}
+
+void RulesTest::contractChecks()
+{
+    QFETCH(bool, fixedTerm);
+    QFETCH(QString, months);
+    QFETCH(QString, start);
+    QFETCH(QString, stop);
+    QFETCH(QString, salary);
+    QFETCH(QString, message);
+    QFETCH(QString, field);
+    QFETCH(QString, monthsAfter);
+    ContractRecord c;
+    c.fixedTerm = fixedTerm;
+    c.months = months;
+    c.start = start;
+    c.stop = stop;
+    c.salary = salary;
+    const FieldProblem p = CheckContract(c);
+    QCOMPARE(p.message, message);
+    QCOMPARE(p.field, field);
+    QCOMPARE(c.months, monthsAfter);
 }
 
 void RulesTest::statementsKeepQuotesOut()

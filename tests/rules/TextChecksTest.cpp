@@ -1,22 +1,8 @@
-#include "UiTestMain.h"
+#include "TextChecksTest.h"
 
 #include "rules/TextChecks.h"
 
 #include <QTest>
-
-class TextChecksTest : public QObject
-{
-    Q_OBJECT
-private Q_SLOTS:
-    void cleanText_data();
-    void cleanText();
-    void storedText_data();
-    void storedText();
-    void telefon_data();
-    void telefon();
-    void email_data();
-    void email();
-};
 
 void TextChecksTest::cleanText_data()
 {
@@ -128,6 +114,3 @@ void TextChecksTest::email()
     QFETCH(bool, correct);
     QCOMPARE(EmailCorect(input), correct);
 }
-
-VEMORA_UI_TEST(TextChecksTest)
-#include "TextChecksTest.moc"

@@ -23,5 +23,7 @@ private Q_SLOTS:
     void unitChecks();
     void employeeChecks_data();
     void employeeChecks();
+    void contractChecks_data();
+    void contractChecks();
     void statementsKeepQuotesOut();
 };

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QObject>
+
+// Cleaning of typed texts, the telephone and e-mail checks.
+class TextChecksTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanText_data();
+    void cleanText();
+    void storedText_data();
+    void storedText();
+    void telefon_data();
+    void telefon();
+    void email_data();
+    void email();
+};

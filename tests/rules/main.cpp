@@ -1,0 +1,14 @@
+#include "RulesTest.h"
+#include "RunTests.h"
+#include "TextChecksTest.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+
+// The rules run without a window system: the program links no window library.
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QLocale::setDefault(QLocale::c());
+    return RunTests<RulesTest, TextChecksTest>(argc, argv);
+}
