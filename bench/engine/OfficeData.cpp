@@ -2,8 +2,8 @@
 
 #include "engine/dbf/Cp1250.h"
 #include "engine/dbf/EngineError.h"
-#include "engine/sql/Session.h"
 #include "engine/dbf/TableStore.h"
+#include "engine/sql/Session.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "acts/ActDialog.h"
 
-#include "rules/ActNumbers.h"
 #include "acts/MemoEdit.h"
 #include "core/DataModule.h"
+#include "rules/ActNumbers.h"
 #include "ui/DateInput.h"
 #include "ui/FormHelpers.h"
 #include "ui/GradientPanel.h"

@@ -1,13 +1,13 @@
 #include "acts/ActOperations.h"
 
 #include "acts/ActClock.h"
-#include "rules/ActStatements.h"
 #include "acts/TAddActA.h"
 #include "acts/TAddAdev.h"
 #include "acts/TAddCerere.h"
 #include "acts/TAddDecizie.h"
 #include "core/DataModule.h"
 #include "engine/sql/Query.h"
+#include "rules/ActStatements.h"
 #include "ui/TErori.h"
 
 #include <functional>

@@ -5,8 +5,8 @@
 #include "core/DataModule.h"
 #include "ui/DateInput.h"
 #include "ui/FormHelpers.h"
-#include "ui/TNumericF.h"
 #include "ui/TextInput.h"
+#include "ui/TNumericF.h"
 
 #include <QComboBox>
 #include <QDateEdit>

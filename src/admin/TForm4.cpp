@@ -1,13 +1,13 @@
 #include "admin/TForm4.h"
 
-#include "rules/AdminRules.h"
 #include "admin/PasswordStore.h"
 #include "core/DataModule.h"
 #include "engine/dbf/FolderFiles.h"
+#include "rules/AdminRules.h"
+#include "rules/TextChecks.h"
 #include "ui/FileOpener.h"
 #include "ui/ProblemBalloon.h"
 #include "ui/TErori.h"
-#include "rules/TextChecks.h"
 #include "ui/VemoraApplication.h"
 
 #include <QComboBox>

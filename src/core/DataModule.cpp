@@ -1,8 +1,8 @@
 #include "DataModule.h"
 
 #include "CoreStatements.h"
-#include "FixedPoint.h"
 #include "engine/dbf/FolderFiles.h"
+#include "FixedPoint.h"
 #include "IniFile.h"
 #include "SettingsError.h"
 #include "TableSchemas.h"

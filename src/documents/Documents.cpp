@@ -1,8 +1,8 @@
 #include "documents/Documents.h"
 
 #include "core/DataModule.h"
-#include "engine/dbf/FolderFiles.h"
 #include "documents/TRTFReplace.h"
+#include "engine/dbf/FolderFiles.h"
 
 namespace documents {
 

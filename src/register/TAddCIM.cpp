@@ -2,13 +2,14 @@
 
 #include "core/DataModule.h"
 #include "engine/sql/Query.h"
-#include "rules/CalendarMonths.h"
-#include "ui/DateInput.h"
 #include "register/DialogParts.h"
 #include "register/DropDownList.h"
 #include "register/ListReload.h"
-#include "ui/FormHelpers.h"
+#include "rules/CalendarMonths.h"
 #include "rules/NumericRules.h"
+#include "rules/RegisterChecks.h"
+#include "ui/DateInput.h"
+#include "ui/FormHelpers.h"
 #include "ui/TNumericF.h"
 
 #include <QAbstractItemView>
@@ -290,10 +291,6 @@ void TAddCIM::MemoButClick()
 {
     if (!TakeShownDates(this))
         return;
-    const auto refuse = [](const QString &message, QWidget *input) {
-        ShowProblem(message, input);
-        input->setFocus();
-    };
     const auto rewrite = [](TNumericF *edit) {
         const QString shortest = ShortestNumber(edit->value());
         if (edit->text() != shortest)
@@ -302,21 +299,13 @@ void TAddCIM::MemoButClick()
     rewrite(NrC);
     rewrite(OreZi);
     rewrite(OreSapt);
-    if (CIMC2->isChecked() && NrLuni->value() < 1) {
-        refuse(QStringLiteral("Nu ati scris Numar luni!"), NrLuni);
-        return;
-    }
-    if (CIMC1->isChecked() && NrLuni->text() != QLatin1String("0"))
-        NrLuni->setText(QStringLiteral("0"));
-    if (CIMC2->isChecked() && DataStart->date() >= DataStop->date()) {
-        refuse(QStringLiteral("Data incorecta!"), DataStop);
-        return;
-    }
     rewrite(ZileCon);
-    if (Salar->value() < 1) {
-        refuse(QStringLiteral("Lipseste salariul!"), Salar);
+    ContractRecord c = record();
+    const FieldProblem problem = CheckContract(c);
+    if (NrLuni->text() != c.months)
+        NrLuni->setText(c.months);
+    if (ShowFieldProblem(this, problem))
         return;
-    }
     m_saved = true;
     accept();
 }

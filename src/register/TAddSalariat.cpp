@@ -1,9 +1,9 @@
 #include "register/TAddSalariat.h"
 
-#include "rules/CalendarMonths.h"
 #include "register/DialogParts.h"
-#include "rules/RegisterChecks.h"
 #include "register/TCNPEdit.h"
+#include "rules/CalendarMonths.h"
+#include "rules/RegisterChecks.h"
 #include "ui/CapitalsInput.h"
 #include "ui/DateInput.h"
 #include "ui/FormHelpers.h"

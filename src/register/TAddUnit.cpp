@@ -2,8 +2,8 @@
 
 #include "core/DataModule.h"
 #include "register/DialogParts.h"
-#include "rules/RegisterChecks.h"
 #include "register/TCNPEdit.h"
+#include "rules/RegisterChecks.h"
 #include "ui/CapitalsInput.h"
 #include "ui/FormHelpers.h"
 #include "ui/VemoraApplication.h"

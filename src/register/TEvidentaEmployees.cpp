@@ -5,8 +5,8 @@
 #include "core/LogText.h"
 #include "engine/sql/Query.h"
 #include "register/ListReload.h"
-#include "rules/RegisterStatements.h"
 #include "register/TAddSalariat.h"
+#include "rules/RegisterStatements.h"
 #include "ui/TErori.h"
 
 #include <QComboBox>

@@ -5,8 +5,8 @@
 #include "core/LogText.h"
 #include "engine/sql/Query.h"
 #include "register/ListReload.h"
-#include "rules/RegisterStatements.h"
 #include "register/TAddUnit.h"
+#include "rules/RegisterStatements.h"
 #include "ui/FormHelpers.h"
 #include "ui/TErori.h"
 

@@ -1,7 +1,7 @@
 #include "rules/AdminRules.h"
 
-#include "engine/dbf/FolderFiles.h"
 #include "core/TableSchemas.h"
+#include "engine/dbf/FolderFiles.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,7 +2,10 @@
 
 #include "rules/CnpRules.h"
 #include "rules/CodFiscal.h"
+#include "rules/NumericRules.h"
 #include "rules/TextChecks.h"
+
+#include <QDate>
 
 FieldProblem CheckUnit(UnitRecord &u, const std::function<bool(const QString &)> &nameTaken)
 {
@@ -35,5 +38,22 @@ FieldProblem CheckEmployee(EmployeeRecord &e)
         return {QStringLiteral("Nu ati scris Numele si prenumele!"), QStringLiteral("Nume")};
     if (!CnpCorect(e.cnp, false))
         return {QStringLiteral("C.N.P. incorect!"), QStringLiteral("CNP")};
+    return {};
+}
+
+FieldProblem CheckContract(ContractRecord &c)
+{
+    if (c.fixedTerm && NumericValue(c.months) < 1)
+        return {QStringLiteral("Nu ati scris Numar luni!"), QStringLiteral("NrLuni")};
+    if (!c.fixedTerm)
+        c.months = QStringLiteral("0");
+    if (c.fixedTerm) {
+        const QDate start = QDate::fromString(c.start, QStringLiteral("dd.MM.yyyy"));
+        const QDate stop = QDate::fromString(c.stop, QStringLiteral("dd.MM.yyyy"));
+        if (!start.isValid() || !stop.isValid() || start >= stop)
+            return {QStringLiteral("Data incorecta!"), QStringLiteral("DataStop")};
+    }
+    if (NumericValue(c.salary) < 1)
+        return {QStringLiteral("Lipseste salariul!"), QStringLiteral("Salar")};
     return {};
 }

@@ -22,3 +22,8 @@ FieldProblem CheckUnit(UnitRecord &unit, const std::function<bool(const QString 
 
 // Cleans the employee's free texts in place, then checks the name and the personal code.
 FieldProblem CheckEmployee(EmployeeRecord &employee);
+
+// Checks a contract in the order the user meets the messages: a fixed term needs a number of
+// months and a stop date after the start (dates dd.MM.yyyy), every contract a salary. An
+// open-ended contract gets "0" months in place.
+FieldProblem CheckContract(ContractRecord &contract);

@@ -2,6 +2,7 @@
 
 #include "admin/TForm4.h"
 #include "core/DataModule.h"
+#include "rules/TextChecks.h"
 #include "suggestions/SuggestionDownload.h"
 #include "suggestions/SuggestionEndpoint.h"
 #include "suggestions/SuggestionRequest.h"
@@ -9,7 +10,6 @@
 #include "ui/ProblemBalloon.h"
 #include "ui/TContor.h"
 #include "ui/TErori.h"
-#include "rules/TextChecks.h"
 
 #include <QComboBox>
 #include <QGridLayout>

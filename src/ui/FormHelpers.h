@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/ProblemBalloon.h"
 #include "rules/TextChecks.h"
+#include "ui/ProblemBalloon.h"
 
 #include <QString>
 

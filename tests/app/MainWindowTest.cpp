@@ -1,6 +1,5 @@
 #include "MainWindowTest.h"
 
-#include "rules/AdminRules.h"
 #include "admin/CodeazaStr.h"
 #include "admin/PasswordStore.h"
 #include "admin/TForm4.h"
@@ -13,6 +12,7 @@
 #include "core/DataModule.h"
 #include "engine/sql/Session.h"
 #include "history/TLogView.h"
+#include "rules/AdminRules.h"
 #include "TestSupport.h"
 
 #include <QAction>

@@ -2,8 +2,8 @@
 
 #include "core/DataModule.h"
 
-#include "engine/sql/Session.h"
 #include "engine/dbf/TableStore.h"
+#include "engine/sql/Session.h"
 
 #include <QTemporaryDir>
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/dbf/TableStore.h"
 #include "engine/sql/SqlAst.h"
 #include "engine/sql/SqlColumns.h"
-#include "engine/dbf/TableStore.h"
 
 #include <vector>
 

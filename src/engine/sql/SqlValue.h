@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/sql/SqlAst.h"
 #include "engine/dbf/Value.h"
+#include "engine/sql/SqlAst.h"
 
 #include <optional>
 

@@ -3,8 +3,8 @@
 
 #include "engine/dbf/DbfTable.h"
 #include "engine/dbf/EngineError.h"
-#include "files/Hooks.h"
 #include "engine/dbf/TableStore.h"
+#include "files/Hooks.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,9 +2,9 @@
 // SELECTs run over one small table whatever paths they name; other statements are only
 // parsed, so the fuzzer writes no file.
 #include "engine/dbf/EngineError.h"
+#include "engine/dbf/TableStore.h"
 #include "engine/sql/SqlExecutor.h"
 #include "engine/sql/SqlParser.h"
-#include "engine/dbf/TableStore.h"
 
 #include <QTemporaryDir>
 
