@@ -3,6 +3,8 @@
 #include "admin/PasswordStore.h"
 #include "core/DataModule.h"
 #include "engine/dbf/FolderFiles.h"
+#include "files/FileError.h"
+#include "files/Files.h"
 #include "rules/AdminRules.h"
 #include "rules/TextChecks.h"
 #include "ui/FileOpener.h"
@@ -448,7 +450,9 @@ void TForm4::ModelIni(const QString &fileName)
     if (QFile::exists(path)) {
         for (int n = 0; aside.isEmpty() || QFile::exists(aside); ++n)
             aside = path + QStringLiteral(".vechi") + QString::number(n);
-        if (!QFile::rename(path, aside)) {
+        try {
+            files::renameFile(path, aside);
+        } catch (const files::FileError &) {
             TErori::Mesaj(title, QStringLiteral("\rNu pot sterge ") + path + QStringLiteral(" !"),
                           TErori::Error, TErori::OK);
             return;
@@ -456,7 +460,7 @@ void TForm4::ModelIni(const QString &fileName)
     }
     const auto putBack = [&] {
         if (!aside.isEmpty())
-            QFile::rename(aside, path);
+            files::renameFile(aside, path);
     };
     try {
         m_extractModels();

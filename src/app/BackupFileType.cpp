@@ -1,11 +1,13 @@
 #include "app/BackupFileType.h"
 
+#include "files/FileError.h"
+#include "files/Files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace app {
@@ -47,8 +49,12 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 {
     if (bytes.isEmpty() || !QDir().mkpath(QFileInfo(path).path()))
         return false;
-    QSaveFile out(path);
-    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+    try {
+        files::replaceFile(path, bytes);
+        return true;
+    } catch (const files::FileError &) {
+        return false;
+    }
 }
 
 void runIfInstalled(const QString &tool, const QString &folder)

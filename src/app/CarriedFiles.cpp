@@ -3,10 +3,11 @@
 #include "app/AppInfo.h"
 #include "core/CorTable.h"
 #include "core/DataModule.h"
+#include "files/FileError.h"
+#include "files/Files.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <stdexcept>
 
@@ -76,10 +77,11 @@ QByteArray carriedBytes(const CarriedFile &file)
 bool ExtractResource(const CarriedFile &file, const QString &path)
 {
     const QByteArray bytes = carriedBytes(file);
-    QSaveFile target(path);
-    if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() ||
-        !target.commit())
+    try {
+        files::replaceFile(path, bytes);
+    } catch (const files::FileError &) {
         throw std::runtime_error("Nu pot scrie fisierul " + path.toStdString() + " !");
+    }
     return true;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/Progress.h"
+#include "files/FileError.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
-#include <stdexcept>
 
 // Backup archives of a database folder (extension "slr") and the folder operations around
 // them. GUI-free: the backup window, the automatic copy at exit and the start-up on a backup
@@ -18,12 +18,9 @@
 // written sorted by name so that the same folder always gives the same bytes.
 namespace backup {
 
-// A file error while writing or unpacking, with a text fit for the error report.
-class ArchiveError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
+// A file error while writing or unpacking, with a text fit for the error report: the file
+// layer's own, so that its failures need no translation here.
+using ArchiveError = files::FileError;
 
 // Full paths of the folder's non-empty regular files, hidden ones included, sorted by name.
 // False (and an empty list) when a file cannot be opened or none is found.

@@ -1,14 +1,16 @@
 #include "backup/Archive.h"
 
 #include "backup/LittleEndian.h"
-#include "backup/ReplaceFile.h"
 #include "engine/dbf/Cp1250.h"
+#include "files/File.h"
+#include "files/NewFile.h"
 
 #include <QFile>
 
 #include <zlib.h>
 
 #include <algorithm>
+#include <fcntl.h>
 
 namespace backup {
 namespace {
@@ -89,7 +91,7 @@ bool plausibleName(const QByteArray &bytes)
 
 // Inflates one stream of exactly `size` bytes into out. False when the stream is damaged,
 // truncated, or holds fewer or more bytes than its size.
-bool inflateEntry(Source &source, qint32 size, NewFile &out)
+bool inflateEntry(Source &source, qint32 size, files::NewFile &out)
 {
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK)
@@ -132,8 +134,15 @@ bool inflateEntry(Source &source, qint32 size, NewFile &out)
 
 bool DecompressFiles(const QString &archive, const QString &folder, const core::Progress &progress)
 {
-    QFile file(archive);
-    if (!file.open(QIODevice::ReadOnly))
+    // A FIFO or a device in the archive's place is no archive; opening it must not block.
+    files::File raw;
+    try {
+        raw = files::File::openRegular(archive, O_RDONLY);
+    } catch (const ArchiveError &) {
+        return true;
+    }
+    QFile file;
+    if (!raw.isOpen() || !file.open(raw.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         return true;
     Source source(file);
     qint32 count = 0;
@@ -152,10 +161,10 @@ bool DecompressFiles(const QString &archive, const QString &folder, const core::
         if (!source.read(name.data(), nameLength) || !plausibleName(name) ||
             !source.readInt(&size) || size < 0)
             return true;
-        NewFile out(folder);
+        files::NewFile out(folder + QLatin1Char('/') + cp1250::decode(name));
         if (!inflateEntry(source, size, out))
             return true;
-        out.commit(cp1250::decode(name));
+        out.commit();
     }
     return false;
 }

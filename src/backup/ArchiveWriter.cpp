@@ -2,10 +2,12 @@
 
 #include "backup/LittleEndian.h"
 #include "engine/dbf/Cp1250.h"
+#include "files/Files.h"
+#include "files/NewFile.h"
+#include "files/Temporary.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <zlib.h>
 
@@ -42,7 +44,7 @@ struct Entry
 
 [[noreturn]] void fail(const QString &text)
 {
-    throw ArchiveError(text.toStdString());
+    throw ArchiveError(text);
 }
 
 QByteArray storedName(const QString &path)
@@ -53,18 +55,6 @@ QByteArray storedName(const QString &path)
     if (bytes.count('?') != name.count(QLatin1Char('?')))
         fail(QStringLiteral("The file name %1 cannot be stored in the archive").arg(path));
     return bytes;
-}
-
-void writeAll(QSaveFile &out, const char *bytes, qint64 size)
-{
-    if (out.write(bytes, size) != size)
-        fail(QStringLiteral("Cannot write the archive %1: %2")
-                 .arg(out.fileName(), out.errorString()));
-}
-
-void writeAll(QSaveFile &out, const QByteArray &bytes)
-{
-    writeAll(out, bytes.constData(), bytes.size());
 }
 
 // The compressed stream of one file: written by one worker, then read once by the appending
@@ -99,9 +89,9 @@ public:
         put(bytes, size);
     }
 
-    void copyTo(QSaveFile &out)
+    void copyTo(files::NewFile &out)
     {
-        writeAll(out, m_memory);
+        out.write(m_memory);
         release();
         if (!m_file)
             return;
@@ -110,7 +100,7 @@ public:
         QByteArray buffer(kChunk, Qt::Uninitialized);
         std::size_t got;
         while ((got = std::fread(buffer.data(), 1, kChunk, m_file)) > 0)
-            writeAll(out, buffer.constData(), static_cast<qint64>(got));
+            out.write(buffer.constData(), static_cast<qint64>(got));
         if (std::ferror(m_file))
             fail(QStringLiteral("Cannot read back the scratch file of the archive"));
     }
@@ -300,13 +290,13 @@ void CompressFiles(const QStringList &files, const QString &target, const core::
     if (entries.empty())
         fail(QStringLiteral("There is nothing to save into %1").arg(target));
 
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        fail(QStringLiteral("Cannot write the archive %1: %2").arg(target, out.errorString()));
+    // An archive holds the personal codes of the whole database: its user's alone.
+    files::removeStaleTemporaries(files::folderOf(target));
+    files::NewFile out(target, files::Permissions::Private);
 
     const int count = static_cast<int>(entries.size());
     progress.doSetMaximum(count);
-    writeAll(out, le32(count));
+    out.write(le32(count));
     if (threads <= 0)
         threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     Pipeline pipeline(entries, std::min(threads, count));
@@ -314,11 +304,10 @@ void CompressFiles(const QStringList &files, const QString &target, const core::
         progress.doSetPosition(static_cast<int>(e));
         progress.doPump();
         const Entry &entry = entries[e];
-        writeAll(out, le32(static_cast<qint32>(entry.name.size())) + entry.name + le32(entry.size));
+        out.write(le32(static_cast<qint32>(entry.name.size())) + entry.name + le32(entry.size));
         pipeline.take(e, progress).spool.copyTo(out);
     }
-    if (!out.commit())
-        fail(QStringLiteral("Cannot write the archive %1: %2").arg(target, out.errorString()));
+    out.commit();
 }
 
 } // namespace backup

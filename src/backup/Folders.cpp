@@ -3,6 +3,7 @@
 #include "engine/dbf/IndexFile.h"
 #include "files/FileError.h"
 #include "files/Files.h"
+#include "files/Temporary.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,8 +23,9 @@ bool IncarcaFisiere(const QString &folder, QStringList *files)
     const QFileInfoList entries = dir.entryInfoList(
         QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
     for (const QFileInfo &entry : entries) {
-        // Sockets, pipes and devices are not data; opening a pipe would block.
-        if (!entry.isFile())
+        // Sockets, pipes and devices are not data; opening a pipe would block. Temporary
+        // files of writes under way or killed are no part of the database.
+        if (!entry.isFile() || files::isTemporaryName(entry.fileName()))
             continue;
         QFile file(entry.filePath());
         if (!file.open(QIODevice::ReadOnly))
@@ -57,19 +59,33 @@ bool DelDir(const QString &folder)
 
 bool RenameFolder(const QString &from, const QString &to)
 {
-    return QDir().rename(from, to);
+    try {
+        files::renameFile(from, to);
+        return true;
+    } catch (const files::FileError &) {
+        return false;
+    }
 }
 
 QString CopyToScratch(const QString &source, const QString &windowsFolder)
 {
+    // Scratch copies hold the whole database: their user's alone.
     const QString temp = windowsFolder + QStringLiteral("/Temp");
-    if (!QDir().mkpath(temp))
+    try {
+        files::makePrivateFolder(temp);
+    } catch (const files::FileError &) {
         return {};
+    }
     QString scratch;
     for (int n = 0; n <= 99 && scratch.isEmpty(); ++n) {
         const QString candidate = temp + QStringLiteral("/GMT") + QString::number(n);
-        if (DelDir(candidate) && QDir().mkdir(candidate))
+        if (!DelDir(candidate))
+            continue;
+        try {
+            files::makePrivateFolder(candidate);
             scratch = candidate;
+        } catch (const files::FileError &) {
+        }
     }
     if (scratch.isEmpty())
         return {};
@@ -78,7 +94,11 @@ QString CopyToScratch(const QString &source, const QString &windowsFolder)
     for (const QString &file : std::as_const(files)) {
         if (!copied)
             break;
-        copied = QFile::copy(file, scratch + QLatin1Char('/') + QFileInfo(file).fileName());
+        try {
+            files::copyFile(file, scratch + QLatin1Char('/') + QFileInfo(file).fileName());
+        } catch (const files::FileError &) {
+            copied = false;
+        }
     }
     // An incomplete copy would make an archive that silently lacks a table.
     if (!copied) {

@@ -1,6 +1,6 @@
 #include "backup/Archive.h"
 
-#include "backup/ReplaceFile.h"
+#include "files/Files.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -74,10 +74,9 @@ bool RestoreDatabase(const QString &archive, const QString &scratch, const QStri
     // the same-named ones in place.
     RenameFolder(dataFolder, kept);
     if (!QDir().mkpath(dataFolder))
-        throw ArchiveError(
-            QStringLiteral("Cannot create the folder %1").arg(dataFolder).toStdString());
+        throw ArchiveError(QStringLiteral("Cannot create the folder %1").arg(dataFolder));
     for (const QString &file : std::as_const(files))
-        copyReplacing(file, dataFolder, QFileInfo(file).fileName());
+        files::copyFile(file, dataFolder + QLatin1Char('/') + QFileInfo(file).fileName());
     return true;
 }
 

@@ -3,8 +3,10 @@
 #include "engine/dbf/FolderFiles.h"
 #include "SettingsError.h"
 
+#include "files/FileError.h"
+#include "files/NewFile.h"
+
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstddef>
 
@@ -24,11 +26,13 @@ bool writeIfMissing(const QString &folder)
     const QString path = folder + QStringLiteral("/Cor.dbf");
     if (QFileInfo::exists(engine::folderfiles::resolve(path)))
         return false;
-    QSaveFile file(path);
-    const QByteArray table = bytes();
-    if (!file.open(QIODevice::WriteOnly) || file.write(table) != table.size() || !file.commit())
-        throw SettingsError::unableToWrite(path);
-    return true;
+    try {
+        files::NewFile file(path);
+        file.write(bytes());
+        return file.commitIfAbsent();
+    } catch (const files::FileError &e) {
+        throw SettingsError::unableToWrite(path, e.reason());
+    }
 }
 
 } // namespace core::cortable

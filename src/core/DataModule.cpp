@@ -8,6 +8,8 @@
 #include "TableSchemas.h"
 
 #include "engine/dbf/Cp1250.h"
+#include "files/FileError.h"
+#include "files/Files.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -143,8 +145,11 @@ QString DataModule::ReadMachineSetting(const QString &key) const
 void DataModule::WriteMachineSetting(const QString &key, const QString &text)
 {
     const QString path = machineSettingsPath();
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        throw core::SettingsError::unableToWrite(path);
+    try {
+        files::makePrivateFolder(QFileInfo(path).absolutePath());
+    } catch (const files::FileError &e) {
+        throw core::SettingsError::unableToWrite(path, e.reason());
+    }
     core::IniFile(path).setValue(MachineSection, key, cp1250::encode(text));
 }
 

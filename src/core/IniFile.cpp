@@ -16,11 +16,6 @@ namespace core {
 
 namespace {
 
-SettingsError unableToWrite(const QString &path, const files::FileError &e)
-{
-    return SettingsError(QStringLiteral("Unable to write to %1: %2").arg(path, e.reason()));
-}
-
 // The settings file opened and exclusively locked, as it is at its path now. The lock is an
 // open-file-description lock, so two users inside one process exclude each other as well as
 // two processes. A writer renames a new file over the path while it holds the lock; whoever
@@ -92,7 +87,7 @@ void IniFile::update(const QString &section, const QString &key,
         text.setValue(section, key, value);
         files::replaceFile(m_path, text.bytes(), files::Permissions::FolderDefault);
     } catch (const files::FileError &e) {
-        throw unableToWrite(m_path, e);
+        throw SettingsError::unableToWrite(m_path, e.reason());
     }
 }
 

@@ -17,9 +17,9 @@ public:
     }
     QString text() const { return m_text; }
 
-    static SettingsError unableToWrite(const QString &path)
+    static SettingsError unableToWrite(const QString &path, const QString &reason)
     {
-        return SettingsError(QStringLiteral("Unable to write to %1").arg(path));
+        return SettingsError(QStringLiteral("Unable to write to %1: %2").arg(path, reason));
     }
 
 private:

@@ -11,6 +11,10 @@ namespace files {
 class FileError : public std::runtime_error
 {
 public:
+    explicit FileError(const QString &text)
+        : std::runtime_error(text.toStdString()), m_text(text), m_reason(text)
+    {
+    }
     // "WHAT PATH: REASON"
     FileError(const QString &what, const QString &path, const QString &reason)
         : std::runtime_error(QStringLiteral("%1 %2: %3").arg(what, path, reason).toStdString()),

@@ -105,6 +105,22 @@ void replaceFile(const QString &path, const QByteArray &bytes, Permissions permi
     file.commit();
 }
 
+void copyFile(const QString &from, const QString &to, Permissions permissions)
+{
+    const File in = File::openRegular(from, O_RDONLY);
+    if (!in.isOpen())
+        fail(QStringLiteral("Cannot open"), from);
+    NewFile out(to, permissions);
+    constexpr qsizetype kChunk = 256 * 1024;
+    for (qint64 at = 0;; at += kChunk) {
+        const QByteArray chunk = in.readAt(at, kChunk);
+        out.write(chunk);
+        if (chunk.size() < kChunk)
+            break;
+    }
+    out.commit();
+}
+
 bool removeFile(const QString &path)
 {
     if (hooks().unlink(encodeName(path).constData()) != 0) {

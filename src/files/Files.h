@@ -41,6 +41,11 @@ mode_t newFileMode(const QString &path, Permissions permissions);
 void replaceFile(const QString &path, const QByteArray &bytes,
                  Permissions permissions = Permissions::FolderDefault);
 
+// Copies the regular file from to to through a NewFile: to is replaced only by a complete,
+// flushed copy.
+void copyFile(const QString &from, const QString &to,
+              Permissions permissions = Permissions::FolderDefault);
+
 // Removes the file (or link) at path; false when there was none.
 bool removeFile(const QString &path);
 

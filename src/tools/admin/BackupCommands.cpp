@@ -3,6 +3,8 @@
 #include "DatabaseFolder.h"
 
 #include "backup/Archive.h"
+#include "files/FileError.h"
+#include "files/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,9 +63,12 @@ void unpack(const QStringList &args, QTextStream &)
     const QStringList names = unpacked.entryList(QDir::Files | QDir::Hidden);
     for (const QString &name : names) {
         const QString destination = target + QLatin1Char('/') + name;
-        if (::rename(QFile::encodeName(unpacked.filePath(name)).constData(),
-                     QFile::encodeName(destination).constData()) != 0)
-            throw CommandError(QStringLiteral("cannot move the unpacked file to ") + destination);
+        try {
+            files::renameFile(unpacked.filePath(name), destination);
+        } catch (const files::FileError &e) {
+            throw CommandError(QStringLiteral("cannot move the unpacked file to %1: %2")
+                                   .arg(destination, e.reason()));
+        }
     }
 }
 

@@ -5,9 +5,9 @@
 #include "engine/dbf/Cp1250.h"
 #include "engine/dbf/EngineError.h"
 #include "engine/dbf/TableStore.h"
+#include "files/Files.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <cstdio>
@@ -58,7 +58,7 @@ std::vector<std::vector<engine::Value>> readRows(const QString &path)
 void writeTable(const QString &path, const std::vector<std::vector<engine::Value>> &rows)
 {
     const QString temporary = path + ".new";
-    QFile::remove(temporary);
+    files::removeFile(temporary);
     engine::TableStore store;
     const QList<engine::FieldDef> fields = {{"COR", engine::FieldType::Numeric, 10, 0},
                                             {"FUNCTIA", engine::FieldType::Character, 165, 0}};
@@ -68,9 +68,7 @@ void writeTable(const QString &path, const std::vector<std::vector<engine::Value
         for (const auto &row : rows)
             writer.append(engine::encodeRecord(fields, row));
     }
-    QFile::remove(path);
-    if (!QFile::rename(temporary, path))
-        fail("cannot rename " + temporary + " to " + path);
+    files::renameFile(temporary, path);
 }
 
 quint32 le32(const QByteArray &bytes, int at)
@@ -109,9 +107,7 @@ void writeSource(const QString &path, const QByteArray &bytes)
         text += (i % 32 == 31) ? ",\n" : ",";
     }
     text += "};\n} // namespace core::cortable\n";
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        fail("cannot write " + path);
+    files::replaceFile(path, text);
 }
 
 } // namespace
