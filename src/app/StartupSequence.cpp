@@ -7,6 +7,7 @@
 #include "app/Workstation.h"
 #include "core/DataModule.h"
 #include "core/TableSchemas.h"
+#include "files/FileError.h"
 #include "files/Files.h"
 #include "ui/TErori.h"
 
@@ -21,10 +22,14 @@ namespace {
 
 const QString kCrlf = QStringLiteral("\r\n");
 
+// The program's own folders hold personal codes: private to the user when made.
 void makeFolder(const QString &path)
 {
-    if (!QDir().mkpath(path))
+    try {
+        files::makePrivateFolder(path);
+    } catch (const files::FileError &) {
         throw std::runtime_error("Nu pot crea dosarul " + path.toStdString() + " !");
+    }
 }
 
 bool holdsAllTables(DataModule &data, const QString &folder)

@@ -73,8 +73,7 @@ bool RestoreDatabase(const QString &archive, const QString &scratch, const QStri
     // Fails for a folder in use or on another file system; the files are then copied over
     // the same-named ones in place.
     RenameFolder(dataFolder, kept);
-    if (!QDir().mkpath(dataFolder))
-        throw ArchiveError(QStringLiteral("Cannot create the folder %1").arg(dataFolder));
+    files::makePrivateFolder(dataFolder);
     for (const QString &file : std::as_const(files))
         files::copyFile(file, dataFolder + QLatin1Char('/') + QFileInfo(file).fileName());
     return true;

@@ -193,8 +193,6 @@ void makePrivateFolder(const QString &path)
     if (st.st_uid != ::geteuid())
         throw FileError(QStringLiteral("Cannot use the folder"), clean,
                         QStringLiteral("It belongs to another user"));
-    if ((st.st_mode & 07777) != 0700)
-        dir.setMode(0700);
 }
 
 } // namespace files

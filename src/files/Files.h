@@ -57,8 +57,8 @@ void renameFile(const QString &from, const QString &to);
 void removeTree(const QString &path);
 
 // Makes path (and missing parents) a folder only its user may enter: 0700. An existing
-// folder of the user is narrowed to 0700; a link, a file, or a folder of another user
-// throws FileError.
+// folder of the user keeps the permissions it was given (it may be shared on purpose); a
+// link, a file, or a folder of another user in its place throws FileError.
 void makePrivateFolder(const QString &path);
 
 // Flushes a folder's entries (renames, new and removed names); a file system that cannot

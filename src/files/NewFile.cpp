@@ -31,10 +31,10 @@ NewFile::NewFile(const QString &target, Permissions permissions) : m_target(targ
         fail(QStringLiteral("Cannot create a file beside"), target);
     try {
         m_file.lock(true);
+        // A private file is only created so, never changed to it: memory sticks and shares
+        // that refuse permissions must still take an archive.
         if (keepMode)
             m_file.setMode(existing.st_mode & 07777);
-        else if (permissions == Permissions::Private)
-            m_file.setMode(0600); // whatever the umask
     } catch (...) {
         discard();
         throw;

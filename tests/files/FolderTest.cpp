@@ -105,13 +105,13 @@ TEST_F(Folders, PrivateFoldersAreTheUsersAlone)
         ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, 0700u);
     }
-    // An older folder of the user, open to all: narrowed.
+    // An older folder of the user keeps what it was given: it may be shared on purpose.
     ASSERT_TRUE(QDir().mkdir(path("old")));
-    ASSERT_EQ(::chmod(QFile::encodeName(path("old")).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path("old")).constData(), 02775), 0);
     files::makePrivateFolder(path("old"));
     struct stat st;
     ASSERT_EQ(::stat(QFile::encodeName(path("old")).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    EXPECT_EQ(st.st_mode & 07777, 02775u);
 
     // A link or a file in its place is refused, and what it leads to is left as it was.
     ASSERT_TRUE(QDir().mkdir(path("target")));

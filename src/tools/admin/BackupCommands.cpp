@@ -51,8 +51,12 @@ void unpack(const QStringList &args, QTextStream &)
     if (!QFileInfo(archive).isFile())
         throw CommandError(QStringLiteral("no such archive: ") + archive);
     const QString target = folderArgument(args[1]);
-    if (!QDir().mkpath(target))
-        throw CommandError(QStringLiteral("cannot create the folder ") + target);
+    try {
+        files::makePrivateFolder(target);
+    } catch (const files::FileError &e) {
+        throw CommandError(
+            QStringLiteral("cannot create the folder %1: %2").arg(target, e.reason()));
+    }
     QTemporaryDir scratch(QFileInfo(target).absolutePath() + QStringLiteral("/.unpack-XXXXXX"));
     if (!scratch.isValid())
         throw CommandError(QStringLiteral("cannot make a scratch folder beside ") + target);

@@ -2,6 +2,9 @@
 
 #include "CommandTable.h"
 
+#include "files/FileError.h"
+#include "files/Files.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -20,8 +23,14 @@ QString folderArgument(const QString &argument)
 DatabaseFolder::DatabaseFolder(const QString &argument, Mode mode)
 {
     const QString folder = folderArgument(argument);
-    if (mode == Mode::Create && !QDir().mkpath(folder))
-        throw CommandError(QStringLiteral("cannot create the folder ") + folder);
+    if (mode == Mode::Create) {
+        try {
+            files::makePrivateFolder(folder);
+        } catch (const files::FileError &e) {
+            throw CommandError(
+                QStringLiteral("cannot create the folder %1: %2").arg(folder, e.reason()));
+        }
+    }
     if (!QFileInfo(folder).isDir())
         throw CommandError(QStringLiteral("no such folder: ") + folder);
     m_data.DataFolder = m_data.LocalDataFolder = folder;

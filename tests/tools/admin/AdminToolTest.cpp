@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct Outcome
@@ -118,6 +120,40 @@ TEST_F(AdminTool, BackupAndUnpackGiveTheSameFilesBack)
         EXPECT_EQ(readBytes(restored + "/" + name), readBytes(db() + "/" + name))
             << name.toStdString();
     EXPECT_EQ(admin({"history", restored}).out.section('\t', 3, 3), "Adaugare Unitate: Alfa");
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat st;
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+    return st.st_mode & 07777;
+}
+
+// Folders and files the tools make hold personal codes: their user's alone. A folder its owner
+// set up for sharing keeps its permissions, and what is written there follows them.
+TEST_F(AdminTool, WhatTheToolsMakeIsTheirUsersAlone)
+{
+    const mode_t mask = ::umask(022);
+    ASSERT_EQ(admin({"init", db()}).exitCode, 0);
+    const QString archive = dir.filePath("copie.slr");
+    ASSERT_EQ(admin({"backup", db(), archive}).exitCode, 0);
+    const QString restored = dir.filePath("restored");
+    ASSERT_EQ(admin({"unpack", archive, restored}).exitCode, 0);
+    const QString shared = dir.filePath("shared");
+    ASSERT_TRUE(QDir().mkdir(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 02775), 0);
+    ASSERT_EQ(admin({"init", shared}).exitCode, 0);
+    ::umask(mask);
+
+    for (const QString &folder : {dir.filePath("office"), db(), restored}) {
+        EXPECT_EQ(modeOf(folder), 0700u) << folder.toStdString();
+        for (const QString &name : files(folder))
+            EXPECT_EQ(modeOf(folder + "/" + name), 0600u) << name.toStdString();
+    }
+    EXPECT_EQ(modeOf(archive), 0600u);
+    EXPECT_EQ(modeOf(shared), 02775u);
+    for (const QString &name : files(shared))
+        EXPECT_EQ(modeOf(shared + "/" + name), 0644u) << name.toStdString();
 }
 
 TEST_F(AdminTool, DamagedArchiveLeavesTheFolderAsItWas)

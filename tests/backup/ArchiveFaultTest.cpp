@@ -1,0 +1,259 @@
+// Archives, unpacks and restores under failing calls, and the permissions of what they write.
+#include "BackupFixture.h"
+
+#include "backup/Archive.h"
+#include "engine/dbf/TableStore.h"
+#include "files/Hooks.h"
+
+#include <QFileInfo>
+
+#include <cerrno>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace backupfixture;
+
+namespace {
+
+const QList<engine::FieldDef> kFields = {{"IDUNIT", engine::FieldType::Numeric, 6},
+                                         {"NUME", engine::FieldType::Character, 20}};
+
+// A table of units with the given ids, written by the engine.
+void writeUnits(const QString &path, const std::vector<int> &ids)
+{
+    QFile::remove(path);
+    engine::TableStore store;
+    store.create(path, kFields);
+    engine::TableWriter writer(store, path);
+    for (int id : ids)
+        writer.append(engine::encodeRecord(
+            kFields, {engine::Value::number(id), engine::Value::text("Unitatea")}));
+}
+
+std::vector<int> unitIds(const QString &path)
+{
+    std::vector<int> ids;
+    const engine::TablePtr t = engine::TableStore().read(path);
+    for (int r = 0; r < t->recordCount(); ++r)
+        ids.push_back(int(t->value(r, 0).toNumber()));
+    return ids;
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat st;
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+    return st.st_mode & 07777;
+}
+
+struct Breakage
+{
+    const char *what;
+    std::function<void(files::Hooks &)> apply;
+    const char *reason;
+};
+
+const Breakage kBreakages[] = {
+    {"disk full",
+     [](files::Hooks &h) {
+         h.pwrite = [](int, const void *, size_t, off_t) -> ssize_t {
+             errno = ENOSPC;
+             return -1;
+         };
+     },
+     "No space left on device"},
+    {"flush",
+     [](files::Hooks &h) {
+         h.fsync = [](int) {
+             errno = EIO;
+             return -1;
+         };
+     },
+     "Input/output error"},
+    {"temporary file",
+     [](files::Hooks &h) {
+         h.open = [](const char *p, int flags, mode_t mode) {
+             if (flags & O_EXCL) {
+                 errno = EACCES;
+                 return -1;
+             }
+             return ::open(p, flags, mode);
+         };
+     },
+     "Permission denied"},
+    {"permissions",
+     [](files::Hooks &h) {
+         h.fchmod = [](int, mode_t) {
+             errno = EPERM;
+             return -1;
+         };
+     },
+     "Operation not permitted"},
+    {"rename",
+     [](files::Hooks &h) {
+         h.rename = [](const char *, const char *) {
+             errno = EXDEV;
+             return -1;
+         };
+     },
+     "Invalid cross-device link"},
+};
+
+class ArchiveFaults : public TempFolder
+{
+protected:
+    void SetUp() override
+    {
+        TempFolder::SetUp();
+        m_data = folder("Data");
+        writeUnits(m_data + "/Unitati.dbf", {1, 2, 3});
+        writeFile(m_data + "/Vemora.set", "[INDEX]\r\nIDUNIT=4\r\n");
+        m_archive = root() + "/copie.slr";
+        QStringList listed;
+        ASSERT_TRUE(backup::IncarcaFisiere(m_data, &listed));
+        backup::CompressFiles(listed, m_archive, {}, 1);
+        // The database goes on after the backup was taken.
+        writeUnits(m_data + "/Unitati.dbf", {1, 2, 3, 4, 5});
+        writeFile(m_data + "/Vemora.set", "[INDEX]\r\nIDUNIT=6\r\n");
+    }
+    void TearDown() override { files::hooks() = files::defaultHooks(); }
+
+    QString m_data;
+    QString m_archive;
+};
+
+TEST_F(ArchiveFaults, AFailedSaveKeepsTheEarlierArchive)
+{
+    const QByteArray earlier = readFile(m_archive);
+    QStringList listed;
+    ASSERT_TRUE(backup::IncarcaFisiere(m_data, &listed));
+    for (const Breakage &b : kBreakages) {
+        if (QByteArray(b.what) == "permissions")
+            continue; // an archive is created private, never changed to it: nothing to fail
+        SCOPED_TRACE(b.what);
+        b.apply(files::hooks());
+        try {
+            backup::CompressFiles(listed, m_archive, {}, 2);
+            ADD_FAILURE() << "the save went through";
+        } catch (const backup::ArchiveError &e) {
+            EXPECT_TRUE(e.text().endsWith(QLatin1String(b.reason))) << e.text().toStdString();
+        }
+        files::hooks() = files::defaultHooks();
+        EXPECT_EQ(readFile(m_archive), earlier);
+        EXPECT_EQ(tree(root()),
+                  (QStringList{"Data", "Data/Unitati.dbf", "Data/Vemora.set", "copie.slr"}));
+    }
+}
+
+// An unpack into the database folder: a failed entry leaves the table as it was, with the
+// same rows, and nothing beside it.
+TEST_F(ArchiveFaults, AFailedUnpackKeepsTheFilesAsTheyWere)
+{
+    const QByteArray table = readFile(m_data + "/Unitati.dbf");
+    for (const Breakage &b : kBreakages) {
+        SCOPED_TRACE(b.what);
+        b.apply(files::hooks());
+        try {
+            backup::DecompressFiles(m_archive, m_data);
+            ADD_FAILURE() << "the unpack went through";
+        } catch (const backup::ArchiveError &e) {
+            EXPECT_TRUE(e.text().endsWith(QLatin1String(b.reason))) << e.text().toStdString();
+        }
+        files::hooks() = files::defaultHooks();
+        EXPECT_EQ(readFile(m_data + "/Unitati.dbf"), table);
+        EXPECT_EQ(unitIds(m_data + "/Unitati.dbf"), (std::vector<int>{1, 2, 3, 4, 5}));
+        EXPECT_EQ(tree(m_data), (QStringList{"Unitati.dbf", "Vemora.set"}));
+    }
+}
+
+// A restore that fails on the way: every file in the database folder is whole, as it was
+// before or as the archive has it, and no temporary file is left anywhere.
+TEST_F(ArchiveFaults, AFailedRestoreLeavesNoPartOfAFile)
+{
+    const QString program = folder("Program");
+    const QString data = program + "/Data";
+    QDir().mkpath(data);
+    const QByteArray current = readFile(m_data + "/Unitati.dbf");
+    const QByteArray archived = [&] {
+        const QString unpacked = folder("Unpacked");
+        EXPECT_FALSE(backup::DecompressFiles(m_archive, unpacked));
+        return readFile(unpacked + "/Unitati.dbf");
+    }();
+    for (const Breakage &b : kBreakages) {
+        SCOPED_TRACE(b.what);
+        backup::DelDir(program + "/DataBAK");
+        QDir().mkpath(data);
+        writeFile(data + "/Unitati.dbf", current);
+        const QString scratch = program + "/TMP0";
+        QDir().mkpath(scratch);
+        try {
+            b.apply(files::hooks());
+            backup::RestoreDatabase(m_archive, scratch, data, program);
+        } catch (const backup::ArchiveError &) {
+        }
+        files::hooks() = files::defaultHooks();
+        for (const QString &name : tree(program)) {
+            EXPECT_FALSE(QFileInfo(name).fileName().startsWith(QLatin1Char('.')))
+                << "left behind: " << name.toStdString();
+        }
+        if (QFileInfo::exists(data + "/Unitati.dbf")) {
+            const QByteArray now = readFile(data + "/Unitati.dbf");
+            EXPECT_TRUE(now == current || now == archived);
+        }
+    }
+}
+
+TEST_F(ArchiveFaults, WhatASaveWritesIsItsUsersAlone)
+{
+    const QString shared = folder("Shared");
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0755), 0);
+    const QString windows = folder("Windows");
+    // A scratch copy whose folder is watched while the save runs.
+    mode_t scratchMode = 0;
+    mode_t tempMode = 0;
+    core::Progress watch;
+    watch.setMaximum = [&](int) {
+        tempMode = modeOf(windows + "/Temp");
+        scratchMode = modeOf(windows + "/Temp/GMT0");
+    };
+    writeFile(shared + "/copie.slr", "earlier, readable by all");
+    ASSERT_EQ(::chmod(QFile::encodeName(shared + "/copie.slr").constData(), 0644), 0);
+    ASSERT_EQ(backup::AutoSave(m_data, windows, shared + "/copie.slr", watch),
+              backup::SaveOutcome::Saved);
+    EXPECT_EQ(modeOf(shared + "/copie.slr"), 0600u);
+    EXPECT_EQ(tempMode, 0700u);
+    EXPECT_EQ(scratchMode, 0700u);
+
+    // Unpacked into a folder of the user's: private; into a shared one: as its owner arranged.
+    const QString own = folder("Own");
+    ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0700), 0);
+    EXPECT_FALSE(backup::DecompressFiles(m_archive, own));
+    EXPECT_EQ(modeOf(own + "/Unitati.dbf"), 0600u);
+    const mode_t mask = ::umask(022);
+    EXPECT_FALSE(backup::DecompressFiles(m_archive, shared));
+    ::umask(mask);
+    EXPECT_EQ(modeOf(shared + "/Unitati.dbf"), 0644u);
+}
+
+// A backup never carries the temporary files of writes under way or killed.
+TEST_F(ArchiveFaults, BackupsSkipTemporaryFiles)
+{
+    writeFile(m_data + "/.Vemora.set.4242-0badf00d.tmp", "half of a settings write");
+    writeFile(m_data + "/.Unitati.dbf.17-00c0ffee.tmp", "a pack's copy");
+    writeFile(m_data + "/.Vemora.set.Ab12Cd", "an earlier version's copy");
+    QStringList listed;
+    ASSERT_TRUE(backup::IncarcaFisiere(m_data, &listed));
+    EXPECT_EQ(listed, (QStringList{m_data + "/Unitati.dbf", m_data + "/Vemora.set"}));
+}
+
+// A FIFO in the archive's place is no archive, and is not waited on.
+TEST_F(ArchiveFaults, AFifoIsNoArchive)
+{
+    const QString fifo = root() + "/pipe.slr";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_TRUE(backup::DecompressFiles(fifo, folder("Out")));
+    EXPECT_TRUE(tree(root() + "/Out").isEmpty());
+}
+
+} // namespace
