@@ -6,9 +6,9 @@
 #include "ui/DateInput.h"
 #include "ui/FormHelpers.h"
 #include "ui/GradientPanel.h"
+#include "ui/Guarded.h"
 #include "ui/HeadingBand.h"
 #include "ui/TNumericF.h"
-#include "ui/VemoraApplication.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -50,7 +50,7 @@ ActDialog::ActDialog(DataModule &dm, ActKind kind, const char *objectName, const
         b->setAutoDefault(false);
     enterMovesFocus({NrA, DataA});
 
-    connect(MemoBut, &QPushButton::clicked, this, &ActDialog::MemoButClick);
+    connect(MemoBut, &QPushButton::clicked, this, guarded(this, &ActDialog::MemoButClick));
     connect(CloseBut, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -180,15 +180,9 @@ void ActDialog::MemoButClick()
 {
     if (!TakeShownDates(this))
         return;
-    // The checks read the table and the settings file. Their errors are reported here, with
-    // the dialog left open, rather than thrown back through the button's signal.
-    try {
-        if (!accepts())
-            return;
-    } catch (const std::exception &error) {
-        ReportError(error);
+    // The checks read the table and the settings file: an error leaves the dialog open.
+    if (!accepts())
         return;
-    }
     m_saved = true;
     accept();
 }

@@ -8,9 +8,9 @@
 #include "rules/AdminRules.h"
 #include "rules/TextChecks.h"
 #include "ui/FileOpener.h"
+#include "ui/Guarded.h"
 #include "ui/ProblemBalloon.h"
 #include "ui/TErori.h"
-#include "ui/VemoraApplication.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -203,7 +203,7 @@ void TForm4::connectControls()
     connect(DelCaleB, &QToolButton::clicked, this, handler(&TForm4::DelCaleBClick));
     connect(ModiSaveB, &QToolButton::clicked, this, handler(&TForm4::ModiSaveBClick));
     connect(DelSaveB, &QToolButton::clicked, this, handler(&TForm4::DelSaveBClick));
-    connect(ModList, &QPushButton::clicked, this, &TForm4::ModListClick);
+    connect(ModList, &QPushButton::clicked, this, handler(&TForm4::ModListClick));
     connect(SaveBut, &QPushButton::clicked, this, handler(&TForm4::SaveButClick));
     connect(CloseBut, &QPushButton::clicked, this, &TForm4::reject);
 }

@@ -8,9 +8,9 @@
 #include "history/TLogView.h"
 #include "register/TEvidenta.h"
 #include "suggestions/TSugestii.h"
+#include "ui/Guarded.h"
 #include "ui/TContor.h"
 #include "ui/TErori.h"
-#include "ui/VemoraApplication.h"
 
 #include <QApplication>
 #include <QThread>

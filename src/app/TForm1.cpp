@@ -7,7 +7,7 @@
 #include "app/TForm3.h"
 #include "ui/ContorProgress.h"
 #include "ui/GradientPanel.h"
-#include "ui/VemoraApplication.h"
+#include "ui/Guarded.h"
 
 #include <QApplication>
 #include <QGridLayout>

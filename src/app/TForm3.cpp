@@ -7,6 +7,7 @@
 #include "history/TLogView.h"
 #include "suggestions/TSugestii.h"
 #include "ui/ContorProgress.h"
+#include "ui/Guarded.h"
 #include "ui/TErori.h"
 
 #include <QDir>
@@ -131,18 +132,19 @@ QToolButton *TForm3::addButton(const char *name, const QString &caption, const Q
 
 void TForm3::connectControls()
 {
-    const auto queued = Qt::QueuedConnection;
-    connect(MBut1, &QToolButton::clicked, this, &TForm3::MBut1Click, queued);
-    connect(MBut2, &QToolButton::clicked, this, &TForm3::MBut2Click, queued);
-    connect(MBut3, &QToolButton::clicked, this, &TForm3::MBut3Click, queued);
-    connect(MButAdm, &QToolButton::clicked, this, &TForm3::MButAdmClick, queued);
-    connect(ModelF, &QToolButton::clicked, this, &TForm3::ModelFClick, queued);
-    connect(Corespondenta1, &QAction::triggered, this, &TForm3::Corespondenta1Click, queued);
-    connect(SaveB, &QAction::triggered, this, &TForm3::SaveBClick, queued);
-    connect(Condicadesugestii1, &QAction::triggered, this, &TForm3::Condicadesugestii1Click,
-            queued);
-    connect(Istoricmodificaridate1, &QAction::triggered, this, &TForm3::Istoricmodificaridate1Click,
-            queued);
+    // Queued, so the button is drawn released before the window it opens takes over.
+    const auto on = [this](auto *sender, auto signal, void (TForm3::*handler)()) {
+        connect(sender, signal, this, guarded(this, handler), Qt::QueuedConnection);
+    };
+    on(MBut1, &QToolButton::clicked, &TForm3::MBut1Click);
+    on(MBut2, &QToolButton::clicked, &TForm3::MBut2Click);
+    on(MBut3, &QToolButton::clicked, &TForm3::MBut3Click);
+    on(MButAdm, &QToolButton::clicked, &TForm3::MButAdmClick);
+    on(ModelF, &QToolButton::clicked, &TForm3::ModelFClick);
+    on(Corespondenta1, &QAction::triggered, &TForm3::Corespondenta1Click);
+    on(SaveB, &QAction::triggered, &TForm3::SaveBClick);
+    on(Condicadesugestii1, &QAction::triggered, &TForm3::Condicadesugestii1Click);
+    on(Istoricmodificaridate1, &QAction::triggered, &TForm3::Istoricmodificaridate1Click);
 }
 
 void TForm3::setWindows(TForm4 *administration, TForm5 *password, TLogView *history)

@@ -1,5 +1,7 @@
 #include "app/TForm5.h"
 
+#include "ui/Guarded.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,8 +11,8 @@
 TForm5::TForm5(QWidget *parent) : VemoraDialog(parent)
 {
     setupUi();
-    connect(CheckBut, &QPushButton::clicked, this, &TForm5::CheckButClick);
-    connect(Edit1, &QLineEdit::returnPressed, this, &TForm5::CheckButClick);
+    connect(CheckBut, &QPushButton::clicked, this, guarded(this, &TForm5::CheckButClick));
+    connect(Edit1, &QLineEdit::returnPressed, this, guarded(this, &TForm5::CheckButClick));
     connect(CloseBut, &QPushButton::clicked, this, &TForm5::reject);
 }
 

@@ -10,6 +10,7 @@
 #include "rules/RegisterChecks.h"
 #include "ui/DateInput.h"
 #include "ui/FormHelpers.h"
+#include "ui/Guarded.h"
 #include "ui/TNumericF.h"
 
 #include <QAbstractItemView>
@@ -57,7 +58,7 @@ TAddCIM::TAddCIM(DataModule &dm, QWidget *parent)
     : VemoraDialog(parent), m_dm(dm), m_cor(std::make_unique<engine::Query>(dm.session()))
 {
     setupUi();
-    connect(MemoBut, &QPushButton::clicked, this, &TAddCIM::MemoButClick);
+    connect(MemoBut, &QPushButton::clicked, this, guarded(this, &TAddCIM::MemoButClick));
     connect(RenuntBut, &QPushButton::clicked, this, &QDialog::reject);
     connect(OreZi, &QLineEdit::textChanged, this, &TAddCIM::OreZiChange);
     // The stop date follows the start date and the months the user changes; filling the

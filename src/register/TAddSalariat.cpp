@@ -7,6 +7,7 @@
 #include "ui/CapitalsInput.h"
 #include "ui/DateInput.h"
 #include "ui/FormHelpers.h"
+#include "ui/Guarded.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -24,7 +25,7 @@ const QString DateFormat = QStringLiteral("dd.MM.yyyy");
 TAddSalariat::TAddSalariat(QWidget *parent) : VemoraDialog(parent)
 {
     setupUi();
-    connect(MemoBut, &QPushButton::clicked, this, &TAddSalariat::MemoButClick);
+    connect(MemoBut, &QPushButton::clicked, this, guarded(this, &TAddSalariat::MemoButClick));
     connect(RenuntBut, &QPushButton::clicked, this, &QDialog::reject);
 }
 

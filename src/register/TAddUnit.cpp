@@ -6,7 +6,7 @@
 #include "rules/RegisterChecks.h"
 #include "ui/CapitalsInput.h"
 #include "ui/FormHelpers.h"
-#include "ui/VemoraApplication.h"
+#include "ui/Guarded.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -14,9 +14,9 @@
 #include "ui/DataGrid.h"
 #include "ui/FormHelpers.h"
 #include "ui/GradientPanel.h"
+#include "ui/Guarded.h"
 #include "ui/HeadingBand.h"
 #include "ui/TErori.h"
-#include "ui/VemoraApplication.h"
 
 #include <QComboBox>
 #include <QGuiApplication>

@@ -7,6 +7,7 @@
 #include "suggestions/SuggestionEndpoint.h"
 #include "suggestions/SuggestionRequest.h"
 #include "ui/CapitalsInput.h"
+#include "ui/Guarded.h"
 #include "ui/ProblemBalloon.h"
 #include "ui/TContor.h"
 #include "ui/TErori.h"
@@ -116,7 +117,7 @@ void TSugestii::setupUi()
 void TSugestii::connectControls()
 {
     enterMovesFocus({nume, telefon_fax, mail, comuna});
-    connect(MemoBut, &QPushButton::clicked, this, &TSugestii::MemoButClick);
+    connect(MemoBut, &QPushButton::clicked, this, guarded(this, &TSugestii::MemoButClick));
     connect(CloseBut, &QPushButton::clicked, this, &TSugestii::reject);
 }
 

@@ -1,7 +1,7 @@
 #include "ui/QueryTableModel.h"
 
 #include "engine/sql/Query.h"
-#include "ui/VemoraApplication.h"
+#include "ui/Guarded.h"
 
 #include <QFont>
 

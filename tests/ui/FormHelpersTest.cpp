@@ -3,8 +3,8 @@
 #include "engine/dbf/EngineError.h"
 #include "ui/FileOpener.h"
 #include "ui/FormHelpers.h"
+#include "ui/Guarded.h"
 #include "ui/TErori.h"
-#include "ui/VemoraApplication.h"
 #include "ui/VemoraDialog.h"
 
 #include <QComboBox>
