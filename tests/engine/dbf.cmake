@@ -10,6 +10,7 @@ vemora_gtest(engine_dbf_tests
     ${CMAKE_CURRENT_LIST_DIR}/dbf/DbfTestSupport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dbf/PeerToolsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dbf/RecordEncodingTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dbf/SpecialFilesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dbf/TableStoreTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dbf/ValueTest.cpp
   LIBS vemora_dbf Qt6::Core)

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -142,6 +143,22 @@ TEST_F(Folders, SpecialFilesAreRefusedWithoutBlocking)
     EXPECT_TRUE(files::File::openRegular(path("plain"), O_RDONLY).isOpen());
     EXPECT_FALSE(files::File::openRegular(path("absent"), O_RDONLY).isOpen());
     EXPECT_EQ(errno, ENOENT);
+}
+
+// A size no memory can hold is an error to report, not an abort.
+TEST_F(Folders, AReadTooLargeForMemoryIsAClearError)
+{
+    writePlain(path("Acte.dbf"), "x");
+    const files::File f = files::File::openRegular(path("Acte.dbf"), O_RDONLY);
+    const qsizetype huge = std::numeric_limits<qsizetype>::max() / 2;
+    try {
+        f.readAt(0, huge);
+        ADD_FAILURE() << "allocated";
+    } catch (const files::FileError &e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Cannot read %1: Not enough memory for %2 bytes")
+                                .arg(path("Acte.dbf"))
+                                .arg(huge));
+    }
 }
 
 TEST_F(Folders, StaleTemporariesAreSweptAndNothingElse)

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
+#include <new>
 #include <unistd.h>
 
 namespace engine {
@@ -87,13 +88,16 @@ void removeLeftovers(const QString &path)
         files::removeFile(dir.filePath(name));
 }
 
-// File failures reach the engine's callers as EngineError, with the same text.
-template <typename Call> auto asEngineError(Call &&call) -> decltype(call())
+// File failures reach the engine's callers as EngineError, with the same text; so does a
+// table too large for memory, which must never abort the program.
+template <typename Call> auto asEngineError(const QString &path, Call &&call) -> decltype(call())
 {
     try {
         return call();
     } catch (const files::FileError &e) {
         throw EngineError(e.text());
+    } catch (const std::bad_alloc &) {
+        throw EngineError(QStringLiteral("Not enough memory for table %1").arg(path));
     }
 }
 
@@ -320,7 +324,7 @@ TableWriter::TableWriter(TableStore &store, const QString &path)
     struct stat st;
     File file;
     TablePtr table;
-    asEngineError([&] {
+    asEngineError(path, [&] {
         file = openLocked(store, path, true, st);
         table = store.d->confirmed(file, st);
         if (!table)
@@ -347,7 +351,7 @@ TableWriter::~TableWriter()
 
 TablePtr TableWriter::current() const
 {
-    return asEngineError([&] { return d->current(); });
+    return asEngineError(d->file.path(), [&] { return d->current(); });
 }
 
 namespace {
@@ -448,7 +452,7 @@ TablePtr TableStore::read(const QString &path)
         if (TablePtr t = d->settled(resolved, st))
             return t;
     }
-    return asEngineError([&] {
+    return asEngineError(path, [&] {
         File file = openLocked(*this, path, false, st);
         TablePtr table = d->confirmed(file, st);
         if (!table)
@@ -463,7 +467,7 @@ void TableStore::create(const QString &path, const QList<FieldDef> &fields)
     if (exists(path))
         throw EngineError(QStringLiteral("Table already exists: %1").arg(resolve(path)));
     const QByteArray image = DbfHeader::create(fields, QDate::currentDate()) + kEndOfFile;
-    asEngineError([&] {
+    asEngineError(path, [&] {
         files::NewFile file(path);
         file.write(image);
         if (!file.commitIfAbsent())
@@ -474,28 +478,27 @@ void TableStore::create(const QString &path, const QList<FieldDef> &fields)
 void TableStore::pack(const QString &path)
 {
     TableWriter writer(*this, path);
-    const auto table = asDbf(writer.current());
-    const DbfHeader &h = table->header();
-    qint64 live = 0;
-    QByteArray image;
-    image.reserve(h.headerLength + table->recordCount() * qint64(h.recordLength) + 1);
-    image.append(table->headerBytes());
-    for (int r = 0; r < table->recordCount(); ++r) {
-        if (!table->isDeleted(r)) {
-            image.append(table->record(r));
-            ++live;
-        }
-    }
-    image.append(kEndOfFile);
-    image.replace(DbfHeader::kStampOffset, 7, DbfHeader::stamp(QDate::currentDate(), live));
-    // The new file goes on from the old one's generation: a picture of an earlier file that
-    // had the same identity must never match it.
-    image.replace(DbfHeader::kGenerationOffset, 4,
-                  DbfHeader::generationBytes(
-                      DbfHeader::nextGeneration(DbfHeader::generation(table->headerBytes()))));
-
     const QString target = writer.d->file.path();
-    asEngineError([&] {
+    asEngineError(target, [&] {
+        const auto table = asDbf(writer.current());
+        const DbfHeader &h = table->header();
+        qint64 live = 0;
+        QByteArray image;
+        image.reserve(h.headerLength + table->recordCount() * qint64(h.recordLength) + 1);
+        image.append(table->headerBytes());
+        for (int r = 0; r < table->recordCount(); ++r) {
+            if (!table->isDeleted(r)) {
+                image.append(table->record(r));
+                ++live;
+            }
+        }
+        image.append(kEndOfFile);
+        image.replace(DbfHeader::kStampOffset, 7, DbfHeader::stamp(QDate::currentDate(), live));
+        // The new file goes on from the old one's generation: a picture of an earlier file
+        // that had the same identity must never match it.
+        image.replace(DbfHeader::kGenerationOffset, 4,
+                      DbfHeader::generationBytes(
+                          DbfHeader::nextGeneration(DbfHeader::generation(table->headerBytes()))));
         removeLeftovers(target);
         files::replaceFile(target, image);
     });
