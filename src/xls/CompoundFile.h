@@ -24,6 +24,7 @@ public:
     static CompoundFile fromBytes(const QByteArray &bytes); // throws Malformed
     QByteArray toBytes() const;
 
+    const CompoundEntry &root() const { return m_root; }
     // A stream directly under the root, its name compared without regard to case.
     QByteArray *rootStream(const QByteArray &name);
     const QByteArray *rootStream(const QByteArray &name) const;

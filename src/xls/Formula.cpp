@@ -148,7 +148,8 @@ QByteArray Formula::resolveShared(const QByteArray &tokens, int row, int col)
     return out;
 }
 
-Formula Formula::copiedBy(int rowDelta, const RefContext &context) const
+Formula Formula::copiedBy(int rowDelta, int shiftedFrom, int shiftedBy,
+                          const RefContext &context) const
 {
     Formula copy = *this;
     for (Reference &ref : copy.m_refs) {
@@ -157,7 +158,10 @@ Formula Formula::copiedBy(int rowDelta, const RefContext &context) const
         for (int e = 0; e < ref.ends; ++e) {
             if (!ref.relative[e])
                 continue;
-            const int moved = ref.pos[e].index() + rowDelta;
+            int from = ref.pos[e].index();
+            if (ref.pos[e].row && from >= shiftedFrom)
+                from -= shiftedBy;
+            const int moved = from + rowDelta;
             if (moved < 0 || moved > lastSheetRow) {
                 ref.dead = true;
                 break;

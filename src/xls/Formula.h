@@ -22,7 +22,10 @@ public:
     static QByteArray resolveShared(const QByteArray &tokens, int row, int col);
 
     // The same formula copied `rowDelta` rows further: relative references move with it.
-    Formula copiedBy(int rowDelta, const RefContext &context) const;
+    // Rows at or after `shiftedFrom` were just moved down by `shiftedBy` to make room for
+    // the copy; relative references count from where those rows stood before.
+    Formula copiedBy(int rowDelta, int shiftedFrom, int shiftedBy,
+                     const RefContext &context) const;
     // Rows first..first+count-1 are about to go: references into them shrink or become #REF!.
     void dropRows(int first, int count, const RefContext &context);
 

@@ -152,10 +152,11 @@ void Sheet::insertRowCopies(int first, int last, int dest, int count)
         for (int j = 0; j < height; ++j) {
             Row *copy = m_rows[size_t(dest + k * height + j)].get();
             const Row *source = sources[size_t(j)];
-            const int delta = copy->index - source->index;
+            const int delta = copy->index - (first + j);
             for (SheetCell &cell : copy->cells)
                 if (cell.formula)
-                    cell.formula->formula = cell.formula->formula.copiedBy(delta, m_context);
+                    cell.formula->formula = cell.formula->formula.copiedBy(
+                        delta, dest + int(total), int(total), m_context);
             for (const Merge &merge : source->merges) {
                 const auto bottom = sourceOffset.find(merge.last.row);
                 if (bottom == sourceOffset.end())

@@ -36,9 +36,10 @@ public:
     void setNumber(int row, int col, double value);
 
     // Inserts `count` copies of rows first..last at `dest`, moving the rows from `dest` down.
-    // Copies keep formats, heights and merged cells; formulas copied move their relative
-    // references. Merged cells, formulas, conditional formats, hyperlinks and defined names
-    // of the sheet follow the moved rows. Costs the rows below `dest`, not the whole sheet.
+    // Copies keep formats, heights and merged cells. A copied formula's relative references
+    // move by the distance from its row, as it stood before the insertion, to the copy; the
+    // sheet's formulas, merged cells, conditional formats, hyperlinks and defined names follow
+    // the moved rows. Costs the rows below `dest` and the copies, not the whole sheet.
     void insertRowCopies(int first, int last, int dest, int count);
     // Removes `count` rows from `first`, moving the rows below up; references into the
     // removed rows shrink or become #REF!.
