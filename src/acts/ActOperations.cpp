@@ -6,6 +6,7 @@
 #include "acts/TAddCerere.h"
 #include "acts/TAddDecizie.h"
 #include "core/DataModule.h"
+#include "engine/dbf/Value.h"
 #include "engine/sql/Query.h"
 #include "rules/ActStatements.h"
 #include "ui/TErori.h"
@@ -133,7 +134,7 @@ bool ActOperations::addAct(ActKind kind, const ActContext &c)
     const QString id = c.dm.NextId(IdAct);
     const ActRecord act = d.record();
     c.dm.AddLog(ActLogText(QStringLiteral("Adaugare"), subjectOf(c), TipAct(kind),
-                           QString::number(act.number), ActDateText(act.date)));
+                           QString::number(act.number), engine::formatDate(act.date)));
     changeActs(c, InsertActSql(c.dm.quotedTable(ActeFile), ownersOf(c), id, act, ActToday()),
                [&id](engine::Query &acts) { standOn(id, acts); });
     return true;
@@ -154,7 +155,7 @@ bool ActOperations::editAct(const ActContext &c)
         return false;
     const ActRecord act = d.record();
     c.dm.AddLog(ActLogText(QStringLiteral("Modificare"), subjectOf(c), TipAct(*kind),
-                           QString::number(act.number), ActDateText(act.date)));
+                           QString::number(act.number), engine::formatDate(act.date)));
     changeActs(c, UpdateActSql(c.dm.quotedTable(ActeFile), id, act),
                [&id](engine::Query &acts) { standOn(id, acts); });
     return true;

@@ -2,6 +2,7 @@
 
 #include "admin/PasswordStore.h"
 #include "core/DataModule.h"
+#include "core/FixedPoint.h"
 #include "engine/dbf/FolderFiles.h"
 #include "files/FileError.h"
 #include "files/Files.h"
@@ -274,7 +275,7 @@ void TForm4::SaveSettings()
     Localit->setText(locality);
     m_data.WriteSetting(QStringLiteral("CONST"), QStringLiteral("LOCALIT"), locality);
     m_data.WriteSettingNumber(QStringLiteral("CONST"), QStringLiteral("JUDET"),
-                              qint64(JudetC->currentIndex()) * 10000);
+                              qint64(JudetC->currentIndex()) * core::fixedpoint::One);
 }
 
 void TForm4::SaveButClick()

@@ -13,8 +13,6 @@ inline const QString kVersionText = QStringLiteral("1.0005");
 inline const QString kProduct = QStringLiteral("77");
 inline const QString kBackupExtension = QStringLiteral("slr");
 inline const QString kBackupMimeType = QStringLiteral("application/x-vemora-backup");
-// The one short date format of statements, log entries, messages and file names.
-inline const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
 
 inline QString mainCaption()
 {

@@ -6,6 +6,7 @@
 #include "app/Formats.h"
 #include "app/Workstation.h"
 #include "core/DataModule.h"
+#include "core/FixedPoint.h"
 #include "core/TableSchemas.h"
 #include "files/FileError.h"
 #include "files/Files.h"
@@ -199,10 +200,10 @@ void StartupSequence::weeklyPack()
     const QString section = QStringLiteral("CONST");
     const QString key = QStringLiteral("LASTPACK");
     // The stored count is truncated to its whole part before comparing.
-    if (m_data.ReadSettingNumber(section, key) / 10000 == week)
+    if (m_data.ReadSettingNumber(section, key) / core::fixedpoint::One == week)
         return;
     // Written first: a pack that fails is not retried at every start of the week.
-    m_data.WriteSettingNumber(section, key, week * 10000);
+    m_data.WriteSettingNumber(section, key, week * core::fixedpoint::One);
     int done = 0;
     for (const core::tables::TableDef &table : core::tables::all()) {
         m_data.PackTable(m_data.tablePath(core::tables::fileName(table)));

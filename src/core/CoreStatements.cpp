@@ -1,6 +1,7 @@
 #include "CoreStatements.h"
 
 #include "engine/dbf/Cp1250.h"
+#include "engine/dbf/Value.h"
 
 namespace core::statements {
 
@@ -24,7 +25,7 @@ QString quoted(const QString &text)
 
 QString quotedDate(const QDate &date)
 {
-    return quoted(date.toString(QStringLiteral("dd.MM.yyyy")));
+    return quoted(engine::formatDate(date));
 }
 
 QStringList maxOf(const QString &column, const QString &quotedTable)

@@ -1,5 +1,6 @@
 #include "register/TAddCIM.h"
 
+#include "engine/dbf/Value.h"
 #include "core/DataModule.h"
 #include "engine/sql/Query.h"
 #include "register/DialogParts.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-const QString DateFormat = QStringLiteral("dd.MM.yyyy");
 
 TNumericF *numeric(QWidget *parent, const char *name, int maskInt, int maskZec, int maxLength,
                    int width)
@@ -249,10 +249,10 @@ void TAddCIM::load(const ContractRecord &c)
 {
     const FlagScope filling(m_filling);
     NrC->setText(c.number);
-    DataC->setDate(QDate::fromString(c.date, DateFormat));
+    DataC->setDate(engine::parseDate(c.date));
     (c.fixedTerm ? CIMC2 : CIMC1)->setChecked(true);
-    DataStart->setDate(QDate::fromString(c.start, DateFormat));
-    DataStop->setDate(QDate::fromString(c.stop, DateFormat));
+    DataStart->setDate(engine::parseDate(c.start));
+    DataStop->setDate(engine::parseDate(c.stop));
     NrLuni->setText(c.months);
     chooseOccupation(c.occupation);
     if (c.partTime) {
@@ -271,10 +271,10 @@ ContractRecord TAddCIM::record() const
 {
     ContractRecord c;
     c.number = NrC->text();
-    c.date = DataC->date().toString(DateFormat);
+    c.date = engine::formatDate(DataC->date());
     c.fixedTerm = CIMC2->isChecked();
-    c.start = DataStart->date().toString(DateFormat);
-    c.stop = DataStop->date().toString(DateFormat);
+    c.start = engine::formatDate(DataStart->date());
+    c.stop = engine::formatDate(DataStop->date());
     c.months = NrLuni->text();
     c.occupation = StoredText(m_occupation).left(OccupationWidth).trimmed();
     c.occupationCode = StoredText(m_occupationCode);

@@ -1,5 +1,6 @@
 #include "register/TAddSalariat.h"
 
+#include "engine/dbf/Value.h"
 #include "register/DialogParts.h"
 #include "register/TCNPEdit.h"
 #include "rules/CalendarMonths.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-const QString DateFormat = QStringLiteral("dd.MM.yyyy");
 
 } // namespace
 
@@ -134,11 +134,11 @@ EmployeeRecord TAddSalariat::record() const
     e.idSeries = CISeria->text();
     e.idNumber = CINr->text();
     e.idIssuer = CIElib->text();
-    e.idDate = CIData->date().toString(DateFormat);
+    e.idDate = engine::formatDate(CIData->date());
     e.cnp = CNP->text();
     e.permitSeries = PMSeria->text();
     e.permitNumber = PMNr->text();
-    e.permitDate = PMData->date().toString(DateFormat);
+    e.permitDate = engine::formatDate(PMData->date());
     return e;
 }
 
@@ -153,11 +153,11 @@ void TAddSalariat::load(const EmployeeRecord &e)
     CISeria->setText(e.idSeries);
     CINr->setText(e.idNumber);
     CIElib->setText(e.idIssuer);
-    CIData->setDate(QDate::fromString(e.idDate, DateFormat));
+    CIData->setDate(engine::parseDate(e.idDate));
     CNP->setText(e.cnp);
     PMSeria->setText(e.permitSeries);
     PMNr->setText(e.permitNumber);
-    PMData->setDate(QDate::fromString(e.permitDate, DateFormat));
+    PMData->setDate(engine::parseDate(e.permitDate));
 }
 
 void TAddSalariat::MemoButClick()

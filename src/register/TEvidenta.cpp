@@ -37,27 +37,6 @@ const QString &DisplayDash()
     return dash;
 }
 
-// dd.MM.yyyy, the program's date format; empty for no date.
-QString DisplayDate(const QDate &date)
-{
-    if (!date.isValid())
-        return {};
-    const int d = date.day();
-    const int m = date.month();
-    const int y = date.year();
-    const QChar text[10] = {QLatin1Char(char('0' + d / 10)),
-                            QLatin1Char(char('0' + d % 10)),
-                            QLatin1Char('.'),
-                            QLatin1Char(char('0' + m / 10)),
-                            QLatin1Char(char('0' + m % 10)),
-                            QLatin1Char('.'),
-                            QLatin1Char(char('0' + y / 1000 % 10)),
-                            QLatin1Char(char('0' + y / 100 % 10)),
-                            QLatin1Char(char('0' + y / 10 % 10)),
-                            QLatin1Char(char('0' + y % 10))};
-    return QString(text, 10);
-}
-
 const QColor SectionColor(187, 198, 215);
 
 QPushButton *button(QWidget *parent, const char *name, const char *caption)
@@ -152,7 +131,7 @@ void TEvidenta::setupLists()
         const auto shown = [&](const char *number, const char *date) {
             return q.value(QLatin1String(number)).toText().trimmed().isEmpty()
                        ? DisplayDash()
-                       : DisplayDate(q.value(QLatin1String(date)).toDate());
+                       : engine::formatDate(q.value(QLatin1String(date)).toDate());
         };
         q.setCalculated(QStringLiteral("CIDATAS"), shown("CINR", "CIDATA"));
         q.setCalculated(QStringLiteral("PMDATAS"), shown("PMNR", "PMDATA"));
@@ -160,14 +139,14 @@ void TEvidenta::setupLists()
     Cx->setCalcFieldsHandler([](engine::Query &q) {
         q.setCalculated(QStringLiteral("DATASTOPS"),
                         q.value(QStringLiteral("CIMC")).toNumber() != 0
-                            ? DisplayDate(q.value(QStringLiteral("DATASTOP")).toDate())
+                            ? engine::formatDate(q.value(QStringLiteral("DATASTOP")).toDate())
                             : DisplayDash());
     });
     Dx->setCalcFieldsHandler([](engine::Query &q) {
         q.setCalculated(QStringLiteral("DATASTOPS"),
                         q.value(QStringLiteral("TIPACT")).toText().trimmed() == "CERERE"
                             ? DisplayDash()
-                            : DisplayDate(q.value(QStringLiteral("DATASTOP")).toDate()));
+                            : engine::formatDate(q.value(QStringLiteral("DATASTOP")).toDate()));
     });
 
     // The employee and contract steps run on every open, empty or not; the act step only

@@ -1,17 +1,17 @@
 #include "rules/ActNumbers.h"
 
 #include "core/DataModule.h"
+#include "core/FixedPoint.h"
 
 namespace {
 
 const QString NraKey = QStringLiteral("NRA");
-constexpr qint64 FixedOne = 10000; // settings numbers are ten-thousandths
 
 } // namespace
 
 qint64 ProposedActNumber(const DataModule &dm, const QString &unitName)
 {
-    const qint64 whole = dm.ReadCounter(unitName, NraKey) / FixedOne;
+    const qint64 whole = dm.ReadCounter(unitName, NraKey) / core::fixedpoint::One;
     return whole < 1 ? 1 : whole;
 }
 

@@ -1,6 +1,7 @@
 #include "rules/ActStatements.h"
 
 #include "core/LogText.h"
+#include "engine/dbf/Value.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ QString quoted(QString text)
 
 QString quotedDate(const QDate &date)
 {
-    return quoted(ActDateText(date));
+    return quoted(engine::formatDate(date));
 }
 
 QString assignment(const char *column, const QString &quotedValue)
@@ -73,11 +74,6 @@ QStringList joinedLines(QStringList lines, const QString &last)
 }
 
 } // namespace
-
-QString ActDateText(const QDate &date)
-{
-    return date.toString(QStringLiteral("dd.MM.yyyy"));
-}
 
 QStringList InsertActSql(const QString &quotedActe, const ActOwners &owners, const QString &actId,
                          const ActRecord &act, const QDate &firstSaved)

@@ -37,4 +37,3 @@ struct ActLogSubject
 QString ActLogText(const QString &verb, const ActLogSubject &subject, const QString &tipAct,
                    const QString &number, const QString &date);
 
-QString ActDateText(const QDate &date); // dd.MM.yyyy

@@ -1,5 +1,6 @@
 #include "rules/AdminRules.h"
 
+#include "core/FixedPoint.h"
 #include "core/TableSchemas.h"
 #include "engine/dbf/FolderFiles.h"
 
@@ -53,7 +54,7 @@ const QList<TemplateEntry> &templates()
 
 int countyIndex(qint64 storedFixed)
 {
-    const qint64 whole = storedFixed / 10000; // truncates toward zero, as the whole part
+    const qint64 whole = storedFixed / core::fixedpoint::One; // truncates toward zero, as the whole part
     return whole >= 0 && whole < counties().size() ? static_cast<int>(whole) : -1;
 }
 

@@ -1,5 +1,6 @@
 #include "rules/RegisterChecks.h"
 
+#include "engine/dbf/Value.h"
 #include "rules/CnpRules.h"
 #include "rules/CodFiscal.h"
 #include "rules/NumericRules.h"
@@ -48,8 +49,8 @@ FieldProblem CheckContract(ContractRecord &c)
     if (!c.fixedTerm)
         c.months = QStringLiteral("0");
     if (c.fixedTerm) {
-        const QDate start = QDate::fromString(c.start, QStringLiteral("dd.MM.yyyy"));
-        const QDate stop = QDate::fromString(c.stop, QStringLiteral("dd.MM.yyyy"));
+        const QDate start = engine::parseDate(c.start);
+        const QDate stop = engine::parseDate(c.stop);
         if (!start.isValid() || !stop.isValid() || start >= stop)
             return {QStringLiteral("Data incorecta!"), QStringLiteral("DataStop")};
     }

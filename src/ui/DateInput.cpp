@@ -1,5 +1,6 @@
 #include "ui/DateInput.h"
 
+#include "engine/dbf/Value.h"
 #include "ui/ProblemBalloon.h"
 
 #include <QKeyEvent>
@@ -50,7 +51,7 @@ bool DateInput::eventFilter(QObject *watched, QEvent *event)
 
 QDate DateInput::dateIn(const QString &text) const
 {
-    const QDate d = QDate::fromString(text, DateFormat);
+    const QDate d = engine::parseDate(text);
     return d.isValid() && d >= minimumDate() && d <= maximumDate() ? d : QDate();
 }
 

@@ -24,13 +24,25 @@ QByteArray formatNumber(double v)
 
 QString formatDate(const QDate &date)
 {
-    if (!date.isValid())
+    int y = 0;
+    int m = 0;
+    int d = 0;
+    date.getDate(&y, &m, &d);
+    if (!date.isValid() || y < 1 || y > 9999)
         return {};
-    const QChar zero(u'0');
-    return QStringLiteral("%1.%2.%3")
-        .arg(date.day(), 2, 10, zero)
-        .arg(date.month(), 2, 10, zero)
-        .arg(date.year(), 4, 10, zero);
+    // By hand: the general date formatter is slow for a list of many thousand rows.
+    const char16_t text[10] = {
+        char16_t(u'0' + d / 10),   char16_t(u'0' + d % 10),       u'.',
+        char16_t(u'0' + m / 10),   char16_t(u'0' + m % 10),       u'.',
+        char16_t(u'0' + y / 1000), char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
+        char16_t(u'0' + y % 10)};
+    return QString(reinterpret_cast<const QChar *>(text), 10);
+}
+
+QDate parseDate(const QString &text)
+{
+    const QDate date = QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
+    return formatDate(date) == text ? date : QDate();
 }
 
 } // namespace engine

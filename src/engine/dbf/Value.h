@@ -62,7 +62,9 @@ private:
 QByteArray formatNumber(double v);
 
 // The program's one date form, dd.MM.yyyy with the year in four digits: 05.03.2024. Empty for
-// an invalid date (a blank date field).
+// an invalid date (a blank date field) and for a year outside 1 to 9999, which no table holds.
 QString formatDate(const QDate &date);
+// The date a text in that form stands for; invalid for any other text.
+QDate parseDate(const QString &text);
 
 } // namespace engine

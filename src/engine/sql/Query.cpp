@@ -23,21 +23,8 @@ QString displayed(const Value &v)
         return cp1250::decode(v.toText());
     if (v.isNumber())
         return QString::fromLatin1(formatNumber(v.toNumber()));
-    if (v.isDate()) {
-        // By hand: the general date formatter is slow for a list of many thousand rows.
-        int y = 0;
-        int m = 0;
-        int day = 0;
-        v.toDate().getDate(&y, &m, &day);
-        if (y < 1 || y > 9999)
-            return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
-        const char16_t text[10] = {
-            char16_t(u'0' + day / 10), char16_t(u'0' + day % 10),     u'.',
-            char16_t(u'0' + m / 10),   char16_t(u'0' + m % 10),       u'.',
-            char16_t(u'0' + y / 1000), char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
-            char16_t(u'0' + y % 10)};
-        return QString(reinterpret_cast<const QChar *>(text), 10);
-    }
+    if (v.isDate())
+        return formatDate(v.toDate());
     if (v.isBool())
         return v.toBool() ? QStringLiteral("T") : QStringLiteral("F");
     return {};

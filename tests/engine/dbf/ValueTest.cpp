@@ -41,9 +41,32 @@ TEST(FormatDate, DayMonthYearWithLeadingZeros)
         {QDate(812, 1, 9), "09.01.0812"},
         {QDate(), ""},
         {QDate(2023, 2, 29), ""},
+        {QDate(10000, 1, 1), ""},
+        {QDate(-5, 1, 1), ""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(engine::formatDate(c.date), QString::fromLatin1(c.text)) << c.text;
+}
+
+TEST(ParseDate, OnlyTheProgramsOwnForm)
+{
+    const struct
+    {
+        const char *text;
+        QDate date;
+    } cases[] = {
+        {"05.03.2024", QDate(2024, 3, 5)},
+        {"29.02.2024", QDate(2024, 2, 29)},
+        {"09.01.0812", QDate(812, 1, 9)},
+        {"29.02.2023", QDate()},
+        {"5.3.2024", QDate()},
+        {"05.03.24", QDate()},
+        {"05/03/2024", QDate()},
+        {" 05.03.2024", QDate()},
+        {"", QDate()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(engine::parseDate(QString::fromLatin1(c.text)), c.date) << c.text;
 }
 
 } // namespace
