@@ -15,7 +15,8 @@ QString temporaryName(const QString &path);
 bool isTemporaryName(const QString &fileName);
 
 // Removes the temporary files in folder that nobody is writing: of the program's naming,
-// regular files, not locked, and unchanged for a minute. A folder is swept at most once a
+// regular files, not locked, and unchanged for a minute; and the temporary folders
+// (TemporaryFolder.h) whose owner is gone, with all they hold. A folder is swept at most once a
 // minute by one process. Failures are ignored: a sweep is tidying, not work the caller asked
 // for.
 void removeStaleTemporaries(const QString &folder);

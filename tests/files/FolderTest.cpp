@@ -4,6 +4,7 @@
 #include "files/Files.h"
 #include "files/Hooks.h"
 #include "files/Temporary.h"
+#include "files/TemporaryFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <limits>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -194,6 +196,45 @@ TEST_F(Folders, StaleTemporariesAreSweptAndNothingElse)
         EXPECT_EQ(QFileInfo::exists(path(c.name)), !c.swept) << c.name;
     EXPECT_TRUE(QFileInfo(path(".Cor.dbf.1-aaaaaaaa.tmp")).isSymLink());
     EXPECT_TRUE(QFileInfo::exists(path("elsewhere")));
+}
+
+// Scratch folders: one in use is never swept, one whose owner was killed is, link or not.
+TEST_F(Folders, StaleTemporaryFoldersAreSwept)
+{
+    const QString parent = path("tmp");
+    ASSERT_TRUE(QDir().mkdir(parent));
+    auto inUse = std::make_unique<files::TemporaryFolder>(parent);
+    writePlain(inUse->path() + "/Acte.dbf", "copy");
+    age(inUse->path(), 3600);
+
+    const QString killed = parent + "/.work.77-0badf00d.tmp";
+    ASSERT_TRUE(QDir().mkpath(killed + "/Temp/GMT0"));
+    writePlain(killed + "/" + files::TemporaryFolder::lockName(), "");
+    writePlain(killed + "/Temp/GMT0/Acte.dbf", "copy");
+    const QString unlocked = parent + "/.work.78-0badf00d.tmp"; // killed before its lock
+    ASSERT_TRUE(QDir().mkdir(unlocked));
+    const QString young = parent + "/.work.79-0badf00d.tmp";
+    ASSERT_TRUE(QDir().mkdir(young));
+    const QString notOurs = parent + "/.part-3k2j1"; // a file name of ours, not a folder one
+    ASSERT_TRUE(QDir().mkdir(notOurs));
+    ASSERT_TRUE(QDir().mkdir(path("victim")));
+    writePlain(path("victim/precious"), "keep");
+    makeLink(path("victim"), parent + "/.work.80-0badf00d.tmp");
+    for (const QString &old : {killed, unlocked, notOurs})
+        age(old, 3600);
+
+    files::removeStaleTemporaries(parent);
+    QStringList left = entries(parent);
+    left.sort();
+    QStringList kept{QFileInfo(inUse->path()).fileName(), ".part-3k2j1", ".work.79-0badf00d.tmp",
+                     ".work.80-0badf00d.tmp"};
+    kept.sort();
+    EXPECT_EQ(left, kept);
+    EXPECT_EQ(entries(path("victim")), QStringList{"precious"});
+
+    const QString gone = inUse->path();
+    inUse.reset();
+    EXPECT_FALSE(QFileInfo::exists(gone));
 }
 
 TEST_F(Folders, TemporaryNamesAreRecognised)

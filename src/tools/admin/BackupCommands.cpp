@@ -5,6 +5,8 @@
 #include "backup/Archive.h"
 #include "files/FileError.h"
 #include "files/Files.h"
+#include "files/Temporary.h"
+#include "files/TemporaryFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <optional>
 
 namespace admin {
 
@@ -29,11 +32,15 @@ void save(const QStringList &args, QTextStream &)
     QStringList files;
     if (!backup::IncarcaFisiere(folder.path(), &files))
         throw CommandError(QStringLiteral("%1 holds no file to save").arg(folder.path()));
-    QTemporaryDir scratch;
-    if (!scratch.isValid())
-        throw CommandError(QStringLiteral("cannot make a scratch folder under ") +
-                           QDir::tempPath());
-    switch (backup::AutoSave(folder.path(), scratch.path(), target)) {
+    // What a killed save left there goes first; this one's copy goes however it ends.
+    files::removeStaleTemporaries(QDir::tempPath());
+    std::optional<files::TemporaryFolder> scratch;
+    try {
+        scratch.emplace(QDir::tempPath());
+    } catch (const files::FileError &e) {
+        throw CommandError(QStringLiteral("cannot make a scratch folder: ") + e.text());
+    }
+    switch (backup::AutoSave(folder.path(), scratch->path(), target)) {
     case backup::SaveOutcome::Saved:
         return;
     case backup::SaveOutcome::NoScratchCopy:

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -18,9 +19,14 @@ struct Outcome
     QString err;
 };
 
-Outcome admin(const QStringList &arguments)
+Outcome admin(const QStringList &arguments, const QString &temporaryFolder = {})
 {
     QProcess process;
+    if (!temporaryFolder.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TMPDIR"), temporaryFolder);
+        process.setProcessEnvironment(environment);
+    }
     process.start(VEMORA_ADMIN, arguments);
     EXPECT_TRUE(process.waitForFinished(60000)) << arguments.join(' ').toStdString();
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
@@ -154,6 +160,25 @@ TEST_F(AdminTool, WhatTheToolsMakeIsTheirUsersAlone)
     EXPECT_EQ(modeOf(shared), 02775u);
     for (const QString &name : files(shared))
         EXPECT_EQ(modeOf(shared + "/" + name), 0644u) << name.toStdString();
+}
+
+// A save killed with its scratch copy of the database in the temporary folder: the next save
+// removes that copy, and leaves none of its own.
+TEST_F(AdminTool, ScratchCopiesOfKilledSavesAreRemoved)
+{
+    ASSERT_EQ(admin({"init", db()}).exitCode, 0);
+    const QString temporary = dir.filePath("tmp");
+    const QString killed = temporary + "/.work.4242-0badf00d.tmp";
+    ASSERT_TRUE(QDir().mkpath(killed + "/Temp/GMT0"));
+    QFile copy(killed + "/Temp/GMT0/Salariati.DBF");
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write("personal codes");
+    copy.close();
+    QFile(killed + "/.in-use").open(QIODevice::WriteOnly);
+    const Outcome saved = admin({"backup", db(), dir.filePath("copie.slr")}, temporary);
+    ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+    EXPECT_EQ(QDir(temporary).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
 }
 
 TEST_F(AdminTool, DamagedArchiveLeavesTheFolderAsItWas)
