@@ -10,6 +10,7 @@
 #include "ui/Guarded.h"
 #include "ui/TErori.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -28,11 +29,12 @@ const QString kCrlf = QStringLiteral("\r\n");
 const char kStyle[] = R"(
 TForm3 { background: rgb(64,80,106); }
 QToolButton {
-    background: rgb(136,154,183); color: rgb(45,56,74);
+    background: rgb(136,154,183); color: rgb(25,32,45);
     border: 1px solid rgb(78,97,129); border-radius: 3px;
     font: 8pt 'Arial';
 }
-QToolButton:hover { background: rgb(187,198,215); color: yellow; }
+QToolButton:hover { background: rgb(187,198,215); color: rgb(25,32,45); }
+QToolButton:focus { border: 2px solid yellow; }
 QToolButton:pressed { background: rgb(78,97,129); color: yellow; }
 QToolButton::menu-indicator { image: none; }
 QStatusBar { background: rgb(186,197,214); }
@@ -61,16 +63,16 @@ void TForm3::setupUi()
     auto *strip = new QHBoxLayout;
     strip->setContentsMargins(4, 0, 4, 0);
     strip->setSpacing(2);
-    MBut1 = addButton("MBut1", QStringLiteral("Evidenta"), QStringLiteral("Evidenta ajutoare."),
+    MBut1 = addButton("MBut1", QStringLiteral("&Evidenta"), QStringLiteral("Evidenta ajutoare."),
                       QStringLiteral("evidenta"));
-    MBut2 = addButton("MBut2", QStringLiteral("Rapoarte"), QStringLiteral("Rapoarte diverse."),
+    MBut2 = addButton("MBut2", QStringLiteral("&Rapoarte"), QStringLiteral("Rapoarte diverse."),
                       QStringLiteral("rapoarte"));
-    MBut3 = addButton("MBut3", QStringLiteral("Utilitare"),
+    MBut3 = addButton("MBut3", QStringLiteral("&Utilitare"),
                       QStringLiteral("Operatii cu datele. Sugestii. Explicatii. Legislatie."),
                       QStringLiteral("utilitare"));
-    MButAdm = addButton("MButAdm", QStringLiteral("Administrare"),
+    MButAdm = addButton("MButAdm", QStringLiteral("&Administrare"),
                         QStringLiteral("Administrare program."), QStringLiteral("admin"));
-    ModelF = addButton("ModelF", QStringLiteral("Iesire"), QStringLiteral("Inchide programul."),
+    ModelF = addButton("ModelF", QStringLiteral("&Iesire"), QStringLiteral("Inchide programul."),
                        QStringLiteral("iesire"));
     for (QToolButton *button : {MBut1, MBut2, MBut3, MButAdm, ModelF})
         strip->addWidget(button);
@@ -126,7 +128,8 @@ QToolButton *TForm3::addButton(const char *name, const QString &caption, const Q
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setFixedSize(80, 76);
     button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab (and Alt + the underlined letter); a click does not leave a focus frame.
+    button->setFocusPolicy(Qt::TabFocus);
     return button;
 }
 
@@ -145,6 +148,8 @@ void TForm3::connectControls()
     on(SaveB, &QAction::triggered, &TForm3::SaveBClick);
     on(Condicadesugestii1, &QAction::triggered, &TForm3::Condicadesugestii1Click);
     on(Istoricmodificaridate1, &QAction::triggered, &TForm3::Istoricmodificaridate1Click);
+    forgetHoverWhenClosed(MBut2, PopupMenu1);
+    forgetHoverWhenClosed(MBut3, PopupMenu2);
 }
 
 void TForm3::setWindows(TForm4 *administration, TForm5 *password, TLogView *history)
@@ -187,6 +192,7 @@ void TForm3::Run()
     }
     m_data.AddLog(QStringLiteral("Pornire program"));
     m_administration->LoadSettings();
+    MButAdm->setFocus();
     exec();
     m_data.AddLog(QStringLiteral("Inchidere Program."));
     if (m_saveOnExit && app::WriteAutomaticCopy(m_data, backupFolder(), m_clock().date(),
@@ -254,6 +260,11 @@ void TForm3::keyPressEvent(QKeyEvent *event)
         if (!MBut2->isHidden())
             MBut2->click();
         return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (auto *button = qobject_cast<QToolButton *>(focusWidget()))
+            button->click();
+        return;
     default:
         QDialog::keyPressEvent(event);
     }
@@ -269,6 +280,21 @@ QString TForm3::backupFolder() const
 void TForm3::dropMenu(QToolButton *button, QMenu *menu)
 {
     menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+    // Dropped with Alt and a letter, the first entry is ready for Enter.
+    menu->setActiveAction(menu->actions().value(0));
+}
+
+void TForm3::forgetHoverWhenClosed(QToolButton *button, QMenu *menu)
+{
+    // The mouse left the button for the menu, so the button never saw it go: without this it
+    // stays drawn as under the mouse after the menu closes.
+    connect(menu, &QMenu::aboutToHide, button, [button, menu] {
+        menu->setActiveAction(nullptr);
+        button->setAttribute(Qt::WA_UnderMouse,
+                             button->rect().contains(button->mapFromGlobal(QCursor::pos())));
+        button->setDown(false);
+        button->update();
+    });
 }
 
 void TForm3::notYetAvailable(const QString &title)

@@ -89,6 +89,7 @@ private:
     QToolButton *addButton(const char *name, const QString &caption, const QString &hint,
                            const QString &icon);
     void dropMenu(QToolButton *button, QMenu *menu);
+    void forgetHoverWhenClosed(QToolButton *button, QMenu *menu);
     void notYetAvailable(const QString &title);
     QString backupFolder() const;
 

@@ -204,6 +204,50 @@ void MainWindowTest::keysBeforeUnlocking()
     window.CloseWithoutQuestion();
 }
 
+void MainWindowTest::keyboardOnly()
+{
+    // A first start, unlocked and used without the mouse: Enter on the focused "Administrare",
+    // Tab along the buttons, Alt + the underlined letters.
+    auto program = startIn(Mode::Local);
+    TForm3 &window = program->form3();
+    Messages messages;
+    messages.answer({TErori::ResultOK, TErori::ResultNu});
+    bool registerShown = false;
+    QStringList tabbed;
+    const auto use = [&] {
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(window.focusWidget(), window.MButAdm);
+        QTest::keyClick(window.MButAdm, Qt::Key_Return);
+        QTRY_VERIFY(window.MBut1->isVisible());
+        QCOMPARE(messages.titles(), QStringList{"Administrare"});
+        for (int i = 0; i < 5; ++i) {
+            QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+            tabbed << window.focusWidget()->objectName();
+        }
+        QCOMPARE(tabbed, QStringList({"ModelF", "MBut1", "MBut2", "MBut3", "MButAdm"}));
+
+        QTest::keyClick(&window, Qt::Key_R, Qt::AltModifier);
+        QTRY_VERIFY(window.PopupMenu1->isVisible());
+        QCOMPARE(window.PopupMenu1->activeAction(), window.Corespondenta1);
+        window.PopupMenu1->hide();
+        QVERIFY(!window.MBut2->testAttribute(Qt::WA_UnderMouse));
+
+        testenv::whenShown("TEvidenta", [&registerShown](QWidget *widget) {
+            registerShown = true;
+            static_cast<QDialog *>(widget)->reject();
+        });
+        QTest::keyClick(&window, Qt::Key_E, Qt::AltModifier);
+        QTRY_VERIFY(registerShown);
+    };
+    QTimer::singleShot(0, &window, [&] {
+        use();
+        window.CloseWithoutQuestion();
+    });
+    window.Run();
+    QVERIFY(registerShown);
+}
+
 void MainWindowTest::unlockPaths_data()
 {
     QTest::addColumn<QString>("stored"); // "hash:" or "legacy:" + password, or empty

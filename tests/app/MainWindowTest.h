@@ -10,6 +10,7 @@ private Q_SLOTS:
     void closePrompts_data();
     void closePrompts();
     void keysBeforeUnlocking();
+    void keyboardOnly();
     void unlockPaths_data();
     void unlockPaths();
     void secondClickOpensAdministration();
