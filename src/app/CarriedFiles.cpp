@@ -5,6 +5,8 @@
 #include "core/DataModule.h"
 #include "files/FileError.h"
 #include "files/Files.h"
+#include "reports/CorrespondenceReport.h"
+#include "reports/CorrespondenceTemplate.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,11 +27,13 @@ const CarriedFile kCarried[] = {
     {F::Data, "Decizie.rtf", ":/carried/Decizie.rtf", nullptr},
     {F::Data, "Adeverinta.rtf", ":/carried/Adeverinta.rtf", nullptr},
     {F::Data, "ActAditional.rtf", ":/carried/ActAditional.rtf", nullptr},
+    {F::Data, reports::correspondence::kTemplateName, nullptr,
+     &reports::correspondence::templateBytes},
     {F::Data, "Cor.dbf", nullptr, &core::cortable::bytes},
 };
 
 // The workbook template that CheckVersion refreshes after an update.
-constexpr char kWorkbook[] = "Corespondenta.xls";
+constexpr const char *kWorkbook = reports::correspondence::kTemplateName;
 constexpr qint64 kWorkbookVersion = 10003;
 
 const CarriedFile *carried(const char *name)

@@ -7,6 +7,8 @@
 #include "app/TForm5.h"
 #include "history/TLogView.h"
 #include "register/TEvidenta.h"
+#include "reports/TExportXLSModel.h"
+#include "reports/TPerSelect.h"
 #include "suggestions/TSugestii.h"
 #include "ui/Guarded.h"
 #include "ui/TContor.h"
@@ -27,7 +29,9 @@ Program::Program(StartupOptions options)
     TContor::instance();
     m_erori = std::make_unique<TErori>();
     TErori::setInstance(m_erori.get());
+    m_exportXlsModel = std::make_unique<TExportXLSModel>(data);
     m_logView = std::make_unique<TLogView>(data);
+    m_perSelect = std::make_unique<TPerSelect>(data);
     m_evidenta = std::make_unique<TEvidenta>(data);
     m_sugestii = std::make_unique<TSugestii>(data, *m_form4);
 
@@ -40,6 +44,7 @@ Program::Program(StartupOptions options)
             QCoreApplication::exit(0);
     });
     m_form3->setWindows(m_form4.get(), m_form5.get(), m_logView.get());
+    m_form3->setReports(m_perSelect.get(), m_exportXlsModel.get());
     m_form3->setRegister([this] { m_evidenta->Execute(); });
     m_form3->setSuggestions(m_sugestii.get());
     m_form4->setExtractModels([&data] { ExtractModels(data); });

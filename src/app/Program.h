@@ -13,7 +13,9 @@ class TForm3;
 class TForm4;
 class TForm5;
 class TEvidenta;
+class TExportXLSModel;
 class TLogView;
+class TPerSelect;
 class TSugestii;
 
 namespace app {
@@ -50,6 +52,8 @@ public:
     TLogView &logView() { return *m_logView; }
     TEvidenta &evidenta() { return *m_evidenta; }
     TSugestii &sugestii() { return *m_sugestii; }
+    TExportXLSModel &exportXlsModel() { return *m_exportXlsModel; }
+    TPerSelect &perSelect() { return *m_perSelect; }
 
 private:
     engine::Session m_session;
@@ -58,7 +62,9 @@ private:
     std::unique_ptr<TForm4> m_form4;
     std::unique_ptr<TForm5> m_form5;
     std::unique_ptr<TErori> m_erori;
+    std::unique_ptr<TExportXLSModel> m_exportXlsModel;
     std::unique_ptr<TLogView> m_logView;
+    std::unique_ptr<TPerSelect> m_perSelect;
     std::unique_ptr<TEvidenta> m_evidenta;
     std::unique_ptr<TSugestii> m_sugestii;
     std::optional<StartupSequence::Outcome> m_outcome;

@@ -4,7 +4,12 @@
 #include "admin/TForm4.h"
 #include "app/TForm5.h"
 #include "core/DataModule.h"
+#include "engine/dbf/FolderFiles.h"
+#include "engine/sql/Query.h"
 #include "history/TLogView.h"
+#include "reports/CorrespondenceReport.h"
+#include "reports/TExportXLSModel.h"
+#include "reports/TPerSelect.h"
 #include "suggestions/TSugestii.h"
 #include "ui/ContorProgress.h"
 #include "ui/Guarded.h"
@@ -44,8 +49,10 @@ QStatusBar QLabel { color: rgb(45,56,74); font: 8pt 'Tahoma'; padding: 0 4px; }
 
 } // namespace
 
-TForm3::TForm3(DataModule &data, QWidget *parent) : QDialog(parent), m_data(data)
+TForm3::TForm3(DataModule &data, QWidget *parent)
+    : QDialog(parent), m_data(data), m_sx(std::make_unique<engine::Query>(data.session()))
 {
+    m_sx->setObjectName(QStringLiteral("Sx"));
     setupUi();
     connectControls();
 }
@@ -157,6 +164,12 @@ void TForm3::setWindows(TForm4 *administration, TForm5 *password, TLogView *hist
     m_administration = administration;
     m_password = password;
     m_history = history;
+}
+
+void TForm3::setReports(TPerSelect *period, TExportXLSModel *report)
+{
+    m_period = period;
+    m_report = report;
 }
 
 void TForm3::setRegister(std::function<void()> openRegister)
@@ -375,5 +388,32 @@ void TForm3::Istoricmodificaridate1Click()
 
 void TForm3::Corespondenta1Click()
 {
-    notYetAvailable(QStringLiteral("Corespondenta"));
+    namespace correspondence = reports::correspondence;
+    if (!m_period || !m_report) {
+        notYetAvailable(QStringLiteral("Corespondenta"));
+        return;
+    }
+    if (!m_period->Execute())
+        return;
+    const QString unit = m_period->unitName();
+    correspondence::openQuery(*m_sx, m_data, unit, m_period->from(), m_period->to());
+    struct CloseOnExit
+    {
+        engine::Query &query;
+        ~CloseOnExit() { query.close(); }
+    } closer{*m_sx};
+    const QString model = engine::folderfiles::resolve(
+        m_data.tablePath(QString::fromLatin1(correspondence::kTemplateName)));
+    if (!m_report->OpenModel(model)) {
+        TErori::Mesaj(QStringLiteral("Corespondenta"),
+                      kCrlf + QStringLiteral("Nu gasesc modelul raportului ") + model +
+                          QStringLiteral(" !") + kCrlf +
+                          QStringLiteral("Il puteti reface din Administrare, \"Initializare "
+                                         "model\"."),
+                      TErori::Error, TErori::OK);
+        return;
+    }
+    m_report->ReplaceText(QString::fromLatin1(correspondence::kUnitMarker), unit);
+    m_report->FillFromQuery(*m_sx);
+    m_report->SaveAndShow();
 }

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 
 class DataModule;
 class QLabel;
@@ -14,8 +15,14 @@ class QStatusBar;
 class QToolButton;
 class TForm4;
 class TForm5;
+class TExportXLSModel;
 class TLogView;
+class TPerSelect;
 class TSugestii;
+
+namespace engine {
+class Query;
+}
 
 // The main window: a strip across the top of the screen with the buttons of the register,
 // the reports, the utilities and the administration, and a status bar saying where the data
@@ -32,6 +39,8 @@ public:
     ~TForm3() override;
 
     void setWindows(TForm4 *administration, TForm5 *password, TLogView *history);
+    // The period choice and the report engine of the correspondence register.
+    void setReports(TPerSelect *period, TExportXLSModel *report);
     // Opens the register window; without it "Evidenta" says the function is not there yet.
     void setRegister(std::function<void()> openRegister);
     void setSuggestions(TSugestii *suggestions);
@@ -98,6 +107,9 @@ private:
     TForm5 *m_password = nullptr;
     TLogView *m_history = nullptr;
     TSugestii *m_suggestions = nullptr;
+    TPerSelect *m_period = nullptr;
+    TExportXLSModel *m_report = nullptr;
+    std::unique_ptr<engine::Query> m_sx; // the window's own query, apart from the shared one
     std::function<void()> m_openRegister;
     app::Clock m_clock = app::systemClock();
     QLabel *m_keysPanel = nullptr;

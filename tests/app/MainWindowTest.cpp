@@ -10,12 +10,19 @@
 #include "app/Workstation.h"
 #include "backup/Archive.h"
 #include "core/DataModule.h"
+#include "engine/sql/Query.h"
 #include "engine/sql/Session.h"
 #include "history/TLogView.h"
+#include "reports/TPerSelect.h"
 #include "rules/AdminRules.h"
+#include "ui/FileOpener.h"
+#include "xls/Workbook.h"
 #include "TestSupport.h"
+#include "ui/FileOpener.h"
+#include "xls/Workbook.h"
 
 #include <QAction>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -451,7 +458,7 @@ void MainWindowTest::menuEntries()
     QCOMPARE(window.PopupMenu2->actions().size(), 3);
     window.PopupMenu2->hide();
 
-    for (QAction *entry : {window.Corespondenta1, window.SaveB}) {
+    for (QAction *entry : {window.SaveB}) {
         messages.clear();
         entry->trigger();
         QTRY_COMPARE(messages.titles().size(), 1);
@@ -481,6 +488,56 @@ void MainWindowTest::menuEntries()
     QTRY_VERIFY(!offered.isEmpty());
     QVERIFY(offered.startsWith(QStringLiteral("ARAD / ")));
     QCOMPARE(messages.titles(), QStringList());
+    window.CloseWithoutQuestion();
+}
+
+void MainWindowTest::correspondenceFromTheReportsMenu()
+{
+    auto program = startIn(Mode::Local);
+    DataModule &data = program->data();
+    const auto exec = [&data](const QString &statement) {
+        engine::Query query(data.session());
+        query.addSql(QString(statement).replace("%1", data.DataFolder));
+        query.execSql();
+    };
+    exec("INSERT INTO \"%1/Unitati.dbf\" (IDUNIT, NUMEU) VALUES (1, \"ALFA SRL\")");
+    exec("INSERT INTO \"%1/Salariati.dbf\" (IDUNIT, IDSAL, NUME) VALUES (1, 10, \"POPESCU ION\")");
+    exec("INSERT INTO \"%1/Acte.dbf\" (IDUNIT, IDSAL, IDACT, NRA, DATAA, TIPACT) VALUES "
+         "(1, 10, 1, 2, \"04.03.2024\", \"DECIZIE\")");
+    exec("INSERT INTO \"%1/Acte.dbf\" (IDUNIT, IDSAL, IDACT, NRA, DATAA, TIPACT) VALUES "
+         "(1, 10, 2, 1, \"01.03.2024\", \"CERERE\")");
+    TForm3 &window = program->form3();
+    window.UnlockButtons(true);
+    QStringList opened;
+    FileOpener::setRecorder([&opened](const QString &path) { opened << path; });
+    Messages messages;
+    const auto choose = [](QWidget *widget) {
+        auto *period = static_cast<TPerSelect *>(widget);
+        period->Data0->setDate(QDate(2024, 3, 1));
+        period->Data1->setDate(QDate(2024, 3, 4));
+        period->MemoBut->click();
+    };
+
+    testenv::whenShown("TPerSelect", choose);
+    window.Corespondenta1->trigger();
+    QTRY_COMPARE(opened.size(), 1);
+    QCOMPARE(opened[0], app::windowsFolder() + "/TEMP/Rap0.xls");
+    const xls::Workbook report = xls::Workbook::load(opened[0]);
+    QCOMPARE(report.cell(1, 1).text, QStringLiteral("Societatea comerciala: ALFA SRL"));
+    QCOMPARE(report.cell(4, 1).number, 1.0);
+    QCOMPARE(report.cell(4, 2).number, double(QDate(1899, 12, 30).daysTo(QDate(2024, 3, 1))));
+    QCOMPARE(report.cell(5, 3).text, QStringLiteral("DECIZIE"));
+    QCOMPARE(report.usedRows(), 5);
+    QCOMPARE(messages.titles(), QStringList());
+
+    // Without its template the report says what is missing and opens nothing.
+    QVERIFY(QFile::remove(data.DataFolder + "/Corespondenta.xls"));
+    testenv::whenShown("TPerSelect", choose);
+    window.Corespondenta1->trigger();
+    QTRY_COMPARE(messages.titles(), QStringList{"Corespondenta"});
+    QVERIFY(messages.calls()[0].text.contains(data.DataFolder + "/Corespondenta.xls"));
+    QCOMPARE(opened.size(), 1);
+    FileOpener::clearRecorder();
     window.CloseWithoutQuestion();
 }
 

@@ -19,6 +19,7 @@ private Q_SLOTS:
     void copyInsideBackupFile();
     void unwritableCopyTargetIsReported();
     void menuEntries();
+    void correspondenceFromTheReportsMenu();
     void leavingTheServerEndsTheRunWithoutQuestion();
     void templateResetThroughTheProgramsCarriedFiles();
 };

@@ -103,6 +103,7 @@ void StartupTest::firstStartOnEmptyProgramFolder()
         QCOMPARE(written.readAll(), app::carriedBytes(carried));
     }
     QVERIFY(QFile::exists(data.DataFolder + "/Cor.dbf"));
+    QVERIFY(QFile::exists(data.DataFolder + "/Corespondenta.xls"));
     QVERIFY(QFile::exists(app::programFolder() + "/ico1.ico"));
 
     const QString settings = settingsFile(data.DataFolder);
@@ -327,24 +328,43 @@ void StartupTest::damagedBackupFileIsNotWorkedIn()
     QCOMPARE(again.readAll(), damaged);
 }
 
-void StartupTest::olderDatabaseKeepsItsWorkbook()
+void StartupTest::olderDatabaseGetsTheCarriedWorkbook_data()
 {
-    // A database last opened by an older program: its workbook would be replaced by the
-    // carried one, but while the program carries none, deleting it would only lose it.
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("last used by 1.0002") << QByteArray("[77]\r\nVER=1.0002\r\n") << true;
+    QTest::newRow("no version") << QByteArray("[CONST]\r\nLOCALIT=Arad\r\n") << true;
+    QTest::newRow("last used by 1.0003") << QByteArray("[77]\r\nVER=1.0003\r\n") << false;
+}
+
+void StartupTest::olderDatabaseGetsTheCarriedWorkbook()
+{
+    // The user's workbook, named in other letter case as a copied folder may have it.
+    QFETCH(QByteArray, settings);
+    QFETCH(bool, replaced);
     QDir().mkpath(dataFolder());
-    QFile workbook(dataFolder() + "/Corespondenta.xls");
+    QFile workbook(dataFolder() + "/CORESPONDENTA.XLS");
     QVERIFY(workbook.open(QIODevice::WriteOnly));
     workbook.write("edited by the user");
     workbook.close();
-    QFile settings(settingsFile(dataFolder()));
-    QVERIFY(settings.open(QIODevice::WriteOnly));
-    settings.write("[77]\r\nVER=1.0002\r\n");
-    settings.close();
+    QFile settingsFileOnDisk(settingsFile(dataFolder()));
+    QVERIFY(settingsFileOnDisk.open(QIODevice::WriteOnly));
+    settingsFileOnDisk.write(settings);
+    settingsFileOnDisk.close();
 
     Messages messages;
     auto program = testenv::start();
-    QVERIFY(workbook.open(QIODevice::ReadOnly));
-    QCOMPARE(workbook.readAll(), QByteArray("edited by the user"));
+    const QStringList workbooks = QDir(dataFolder()).entryList({"corespondenta.xls"}, QDir::Files);
+    QCOMPARE(workbooks.size(), 1);
+    QFile now(dataFolder() + u'/' + workbooks[0]);
+    QVERIFY(now.open(QIODevice::ReadOnly));
+    const app::CarriedFile *carried = nullptr;
+    for (const app::CarriedFile &c : app::carriedFiles())
+        if (QLatin1String(c.name) == QLatin1String("Corespondenta.xls"))
+            carried = &c;
+    QVERIFY(carried);
+    QCOMPARE(now.readAll(),
+             replaced ? app::carriedBytes(*carried) : QByteArray("edited by the user"));
     QCOMPARE(iniValue(settingsFile(dataFolder()), "77/VER"), QStringLiteral("1.0005"));
 }
 

@@ -17,7 +17,8 @@ private Q_SLOTS:
     void backupFile();
     void backupFileWithoutFreeWorkFolder();
     void damagedBackupFileIsNotWorkedIn();
-    void olderDatabaseKeepsItsWorkbook();
+    void olderDatabaseGetsTheCarriedWorkbook_data();
+    void olderDatabaseGetsTheCarriedWorkbook();
     void errorLeavesAClosableWindow();
     void weeksSinceEpoch_data();
     void weeksSinceEpoch();

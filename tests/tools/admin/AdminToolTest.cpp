@@ -1,3 +1,5 @@
+#include "xls/Workbook.h"
+
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -58,7 +60,8 @@ TEST_F(AdminTool, InitMakesAFolderReadyForALocalStart)
     const Outcome first = admin({"init", db()});
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
     EXPECT_EQ(files(db()), QStringList({"ActAditional.rtf", "Acte.dbf", "Adeverinta.rtf", "CIM.dbf",
-                                        "CIM.rtf", "Cerere.rtf", "Cor.dbf", "Decizie.rtf",
+                                        "CIM.rtf", "Cerere.rtf", "Cor.dbf", "Corespondenta.xls",
+                                        "Decizie.rtf",
                                         "LOG.DBF", "Salariati.DBF", "Unitati.DBF", "Vemora.set"}));
     EXPECT_EQ(readBytes(db() + "/Cor.dbf"), readBytes(VEMORA_COR_DBF));
     for (const char *model :
@@ -238,14 +241,19 @@ TEST_P(AdminToolErrors, ExplainOnStandardErrorAndExit1)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AdminToolErrors,
-    testing::Values(ErrorCase{{}, "no command"}, ErrorCase{{"frob"}, "unknown command \"frob\""},
-                    ErrorCase{{"next-id", "@/office/Data"}, "usage: vemora-admin next-id DIR KEY"},
-                    ErrorCase{{"get", "@/none", "INDEX", "IDUNIT"}, "no such folder: "},
-                    ErrorCase{{"set", "@/office/Data", "INDEX", "ID=X", "1"}, "cannot be stored"},
-                    ErrorCase{{"history", "@/office/Data/a\"b"}, "double quote"},
-                    ErrorCase{{"unpack", "@/none.slr", "@/x"}, "no such archive: "},
-                    ErrorCase{{"backup", "@/none", "@/x.slr"}, "no such folder: "},
-                    ErrorCase{{"backup", "@", "@/x.slr"}, "holds no file to save"}),
+    testing::Values(
+        ErrorCase{{}, "no command"}, ErrorCase{{"frob"}, "unknown command \"frob\""},
+        ErrorCase{{"next-id", "@/office/Data"}, "usage: vemora-admin next-id DIR KEY"},
+        ErrorCase{{"get", "@/none", "INDEX", "IDUNIT"}, "no such folder: "},
+        ErrorCase{{"set", "@/office/Data", "INDEX", "ID=X", "1"}, "cannot be stored"},
+        ErrorCase{{"history", "@/office/Data/a\"b"}, "double quote"},
+        ErrorCase{{"unpack", "@/none.slr", "@/x"}, "no such archive: "},
+        ErrorCase{{"backup", "@/none", "@/x.slr"}, "no such folder: "},
+        ErrorCase{{"backup", "@", "@/x.slr"}, "holds no file to save"},
+        ErrorCase{{"report", "@/office/Data", "ALFA", "1.1.2024", "31.12.2024", "@/r.xls"},
+                  "not a date in the form dd.MM.yyyy: 1.1.2024"},
+        ErrorCase{{"report", "@/office/Data", "ALFA", "15.03.2024", "14.03.2024", "@/r.xls"},
+                  "the period ends before it starts"}),
     [](const auto &info) { return std::to_string(info.index); });
 
 // Runs statements over the folder's tables; %1 stands for the folder.
@@ -314,6 +322,35 @@ TEST_F(AdminTool, DocumentsOfAContractAndItsActs)
     EXPECT_EQ(missing.err, "vemora-admin: Nu gasesc modelul " + db() + "/CIM.rtf!\n");
 }
 
+TEST_F(AdminTool, ReportWritesTheCorrespondenceRegisterFromTheFoldersTemplate)
+{
+    ASSERT_EQ(admin({"init", db()}).exitCode, 0);
+    sql(db(), "INSERT INTO \"%1/Unitati.dbf\" (IDUNIT, NUMEU) VALUES (1, \"ALFA SRL\")");
+    sql(db(), "INSERT INTO \"%1/Salariati.dbf\" (IDUNIT, IDSAL, NUME) VALUES (1, 10, "
+              "\"POPESCU ION\")");
+    sql(db(), "INSERT INTO \"%1/Acte.dbf\" (IDUNIT, IDSAL, IDACT, NRA, DATAA, TIPACT) VALUES "
+              "(1, 10, 1, 4, \"31.12.2024\", \"ADEVERINTA\")");
+    sql(db(), "INSERT INTO \"%1/Acte.dbf\" (IDUNIT, IDSAL, IDACT, NRA, DATAA, TIPACT) VALUES "
+              "(1, 10, 2, 1, \"01.01.2025\", \"CERERE\")");
+    const QString out = dir.filePath("registru.xls");
+    const Outcome run = admin({"report", db(), "ALFA SRL", "01.01.2024", "31.12.2024", out});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const xls::Workbook report = xls::Workbook::load(out);
+    EXPECT_EQ(report.cell(1, 1).text, QStringLiteral("Societatea comerciala: ALFA SRL"));
+    EXPECT_EQ(report.cell(4, 1).number, 4);
+    EXPECT_EQ(report.cell(4, 2).number, QDate(1899, 12, 30).daysTo(QDate(2024, 12, 31)));
+    EXPECT_EQ(report.cell(4, 3).text, QStringLiteral("ADEVERINTA"));
+    EXPECT_EQ(report.cell(4, 4).text, QStringLiteral("POPESCU ION"));
+    EXPECT_EQ(report.usedRows(), 4);
+
+    ASSERT_TRUE(QFile::remove(db() + "/Corespondenta.xls"));
+    const Outcome missing = admin({"report", db(), "ALFA SRL", "01.01.2024", "31.12.2024", out});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains("no report template " + db() + "/Corespondenta.xls"))
+        << missing.err.toStdString();
+    EXPECT_EQ(admin({"init", db()}).out, "writing " + db() + "/Corespondenta.xls\n");
+}
+
 TEST_F(AdminTool, EngineErrorsReachTheUser)
 {
     ASSERT_EQ(admin({"init", db()}).exitCode, 0);
@@ -331,7 +368,7 @@ TEST(AdminToolHelp, ListsEveryCommandWithItsArguments)
     for (const char *synopsis :
          {"init DIR", "next-id DIR KEY", "get DIR SECTION KEY", "set DIR SECTION KEY VALUE",
           "log DIR TEXT", "history DIR", "pack DIR", "document DIR KIND ID OUT",
-          "backup DIR FILE.slr", "unpack FILE.slr DIR"})
+          "backup DIR FILE.slr", "unpack FILE.slr DIR", "report DIR UNIT FROM TO OUT.xls"})
         EXPECT_TRUE(help.out.contains(synopsis)) << synopsis;
 }
 

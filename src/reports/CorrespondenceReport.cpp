@@ -1,0 +1,43 @@
+#include "reports/CorrespondenceReport.h"
+
+#include "core/CoreStatements.h"
+#include "core/DataModule.h"
+#include "engine/sql/Query.h"
+
+namespace reports::correspondence {
+
+QStringList statement(const DataModule &data, const QString &unitName, const QDate &from,
+                      const QDate &to)
+{
+    // Unit names are stored cleaned, so this only guards a name from elsewhere (the shell):
+    // a double quote would end the value early.
+    QString unit = unitName;
+    unit.replace(u'"', u' ');
+    return {
+        QStringLiteral("SELECT A.NRA, A.DATAA, A.TIPACT, B.NUME"),
+        QStringLiteral("FROM ") + data.quotedTable(QStringLiteral("Acte.dbf")) +
+            QStringLiteral(" A"),
+        QStringLiteral("JOIN ") + data.quotedTable(QStringLiteral("Salariati.dbf")) +
+            QStringLiteral(" B"),
+        QStringLiteral("    ON A.IDSAL=B.IDSAL"),
+        QStringLiteral("JOIN ") + data.quotedTable(QStringLiteral("Unitati.dbf")) +
+            QStringLiteral(" C"),
+        QStringLiteral("    ON A.IDUNIT=C.IDUNIT"),
+        QStringLiteral("WHERE C.NUMEU=\"") + unit + u'"',
+        QStringLiteral("AND A.DATAA>=") + core::statements::quotedDate(from),
+        QStringLiteral("AND A.DATAA<=") + core::statements::quotedDate(to),
+        QStringLiteral("ORDER BY A.NRA"),
+    };
+}
+
+void openQuery(engine::Query &query, const DataModule &data, const QString &unitName,
+               const QDate &from, const QDate &to)
+{
+    query.close();
+    query.clearSql();
+    for (const QString &line : statement(data, unitName, from, to))
+        query.addSql(line);
+    query.open();
+}
+
+} // namespace reports::correspondence

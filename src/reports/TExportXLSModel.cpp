@@ -1,0 +1,82 @@
+#include "reports/TExportXLSModel.h"
+
+#include "core/DataModule.h"
+#include "files/Files.h"
+#include "reports/ReportName.h"
+#include "reports/TemplateMarkers.h"
+#include "ui/FileOpener.h"
+#include "ui/TErori.h"
+#include "xls/Workbook.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <stdexcept>
+
+TExportXLSModel::TExportXLSModel(const DataModule &data, QObject *parent)
+    : QObject(parent), m_data(data)
+{
+    setObjectName(QStringLiteral("TExportXLSModel"));
+}
+
+TExportXLSModel::~TExportXLSModel() = default;
+
+bool TExportXLSModel::OpenModel(const QString &path)
+{
+    ModelOpen = false;
+    m_book.reset();
+    if (!QFileInfo(path).isFile())
+        return false;
+    m_book = std::make_unique<xls::Workbook>(xls::Workbook::load(path));
+    ModelOpen = true;
+    return true;
+}
+
+xls::Workbook &TExportXLSModel::openBook()
+{
+    if (!m_book)
+        throw std::runtime_error("Nu este deschis nici un model de raport.");
+    return *m_book;
+}
+
+void TExportXLSModel::ReplaceText(const QString &marker, const QString &value)
+{
+    reports::ReplaceText(openBook(), marker, value);
+}
+
+void TExportXLSModel::FillFromQuery(engine::Query &query)
+{
+    reports::FillFromQuery(openBook(), query, [] { QCoreApplication::processEvents(); });
+}
+
+QString TExportXLSModel::reportFolder() const
+{
+    return m_data.WindowsFolder + QStringLiteral("/TEMP");
+}
+
+void TExportXLSModel::SaveAndShow()
+{
+    if (!ModelOpen || !m_book)
+        return;
+    const std::unique_ptr<xls::Workbook> book = std::move(m_book);
+    // Only opening a backup file made the TEMP folder so far; a first report needs it too.
+    const QString folder = reportFolder();
+    files::makePrivateFolder(folder);
+    ReportFile = FreeReportName(folder);
+    if (ReportFile.isEmpty()) {
+        TErori::Mesaj(QStringLiteral("Raport"),
+                      QStringLiteral("\rNu pot scrie raportul: Rap0.xls ... Rap100.xls din ") +
+                          folder +
+                          QStringLiteral(" sunt toate deschise!\rInchideti din ele si "
+                                         "incercati din nou."),
+                      TErori::Error, TErori::OK);
+        return;
+    }
+    book->save(ReportFile);
+    FileOpener::open(ReportFile);
+}
+
+QString TExportXLSModel::FreeReportName(const QString &folder)
+{
+    return reports::FreeReportName(folder);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+// What python3-xlrd, python3-xlwt and LibreOffice make of workbooks, for checking ours.
+namespace peers {
+
+// Runs tests/reports/xls_peer.py with arguments; its standard output. Fails the test (throws)
+// when it does not end well.
+QByteArray xlsPeer(const QStringList &arguments);
+
+// The first sheet of path as xlrd reads it: "cells" (name -> [kind, value], dates as
+// dd.mm.yyyy texts), "formats", "bold", "merged", "widths", "heights", "sheets".
+QJsonObject dump(const QString &path);
+
+// LibreOffice headless converts file into folder with the filter; the path of the result.
+QString libreOffice(const QString &file, const QString &filter, const QString &extension,
+                    const QString &folder);
+
+// The cells of the first sheet as LibreOffice shows them, formulas as their text ("=D9*2"),
+// one QStringList per row.
+QList<QStringList> libreOfficeCells(const QString &file, const QString &folder);
+
+} // namespace peers
