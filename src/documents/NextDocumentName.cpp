@@ -12,8 +12,6 @@ namespace documents {
 
 namespace {
 
-constexpr int kNames = 1000;
-
 bool lockedByOffice(const QString &folder, const QString &name)
 {
     return QFileInfo::exists(folder + QStringLiteral("/.~lock.") + name + u'#');
@@ -26,10 +24,11 @@ QString documentFolder(const DataModule &data)
     return data.ProgramFolder + QStringLiteral("/TEMP");
 }
 
-QString NextDocumentName(const QString &folder, const QString &base, const QString &extension)
+QString NextDocumentName(const QString &folder, const QString &base, const QString &extension,
+                         int count)
 {
     files::makePrivateFolder(folder);
-    for (int n = 0; n < kNames; ++n) {
+    for (int n = 0; n < count; ++n) {
         const QString name = base + QString::number(n) + extension;
         const QString path = folder + u'/' + name;
         if (lockedByOffice(folder, name))

@@ -1,7 +1,6 @@
 #include "reports/TExportXLSModel.h"
 
 #include "core/DataModule.h"
-#include "files/Files.h"
 #include "reports/ReportName.h"
 #include "reports/TemplateMarkers.h"
 #include "ui/FileOpener.h"
@@ -59,9 +58,7 @@ void TExportXLSModel::SaveAndShow()
     if (!ModelOpen || !m_book)
         return;
     const std::unique_ptr<xls::Workbook> book = std::move(m_book);
-    // Only opening a backup file made the TEMP folder so far; a first report needs it too.
     const QString folder = reportFolder();
-    files::makePrivateFolder(folder);
     ReportFile = FreeReportName(folder);
     if (ReportFile.isEmpty()) {
         TErori::Mesaj(QStringLiteral("Raport"),

@@ -1,7 +1,7 @@
 #include "reports/TemplateMarkers.h"
 
-#include "engine/sql/Query.h"
 #include "engine/dbf/Value.h"
+#include "engine/sql/Query.h"
 #include "xls/Workbook.h"
 
 #include <vector>

@@ -1,5 +1,6 @@
 // The correspondence register over the program's own tables and its carried template.
 #include "DatabaseFolder.h"
+#include "ExpectCells.h"
 #include "WorkbookPeers.h"
 
 #include "engine/sql/Query.h"
@@ -67,6 +68,19 @@ protected:
         return rows;
     }
 
+    // The register of ALFA SRL for the period, filled into template and saved as out.
+    QJsonObject fill(const QString &templatePath, const QDate &from, const QDate &to,
+                     const QString &out)
+    {
+        xls::Workbook book = xls::Workbook::load(templatePath);
+        engine::Query query(db.session);
+        correspondence::openQuery(query, db.dm, "ALFA SRL", from, to);
+        reports::ReplaceText(book, correspondence::kUnitMarker, "ALFA SRL");
+        reports::FillFromQuery(book, query);
+        book.save(out);
+        return peers::dump(out);
+    }
+
     DatabaseFolder db;
 };
 
@@ -120,17 +134,10 @@ TEST_F(Correspondence, ListsTheUnitsActsOfThePeriodInNumberOrder)
 TEST_F(Correspondence, TheCarriedTemplateFilledAsXlrdAndLibreOfficeRead)
 {
     ASSERT_TRUE(correspondence::writeTemplateIfMissing(db.folder()));
-    xls::Workbook book = xls::Workbook::load(db.folder() + "/Corespondenta.xls");
-    engine::Query query(db.session);
-    correspondence::openQuery(query, db.dm, "ALFA SRL", QDate(2024, 1, 1), QDate(2024, 12, 31));
-    reports::ReplaceText(book, correspondence::kUnitMarker, "ALFA SRL");
-    reports::FillFromQuery(book, query);
     const QString out = db.folder() + "/Rap0.xls";
-    book.save(out);
-
-    const QJsonObject read = peers::dump(out);
-    const QJsonObject cells = read.value("cells").toObject();
-    const QJsonObject expected = QJsonDocument::fromJson(R"({
+    const QJsonObject read =
+        fill(db.folder() + "/Corespondenta.xls", QDate(2024, 1, 1), QDate(2024, 12, 31), out);
+    expectCells(read, R"({
         "A1": ["text", "Societatea comerciala: ALFA SRL"],
         "A3": ["text", "Numar inreg."], "B3": ["text", "Data emitere act"],
         "C3": ["text", "Felul documentului"], "D3": ["text", "Numele si prenumele salariatului"],
@@ -139,14 +146,7 @@ TEST_F(Correspondence, TheCarriedTemplateFilledAsXlrdAndLibreOfficeRead)
         "A5": ["number", 2], "B5": ["date", "31.12.2024"], "C5": ["text", "ACT ADITIONAL"],
         "D5": ["text", "POPESCU ION"],
         "A6": ["number", 3], "B6": ["date", "14.03.2024"], "C6": ["text", "CERERE"],
-        "D6": ["text", "POPESCU ION"]})")
-                                     .object();
-    for (auto it = expected.begin(); it != expected.end(); ++it)
-        EXPECT_EQ(cells.value(it.key()), it.value()) << it.key().toStdString();
-    for (const char *gone : {"A7", "B7", "E4"})
-        EXPECT_TRUE(cells.value(gone).isUndefined() ||
-                    cells.value(gone).toArray().at(1) == QJsonValue(QString()))
-            << gone;
+        "D6": ["text", "POPESCU ION"], "A7": null, "B7": null, "E4": null})");
     EXPECT_EQ(read.value("merged").toArray(), QJsonArray{"A1:D1"});
 
     const QList<QStringList> shown = peers::libreOfficeCells(out, db.folder());
@@ -178,24 +178,13 @@ TEST_F(Correspondence, ATemplateEditedAndSavedByLibreOfficeFills)
     QDir().mkpath(saved);
     const QString edited = peers::libreOffice(flat, "xls:MS Excel 97", "xls", saved);
 
-    xls::Workbook book = xls::Workbook::load(edited);
-    engine::Query query(db.session);
-    correspondence::openQuery(query, db.dm, "ALFA SRL", QDate(2024, 12, 1), QDate(2025, 1, 31));
-    reports::ReplaceText(book, correspondence::kUnitMarker, "ALFA SRL");
-    reports::FillFromQuery(book, query);
-    const QString out = db.folder() + "/Rap1.xls";
-    book.save(out);
-
-    const QJsonObject cells = peers::dump(out).value("cells").toObject();
-    const QJsonObject expected = QJsonDocument::fromJson(R"json({
+    expectCells(fill(edited, QDate(2024, 12, 1), QDate(2025, 1, 31), db.folder() + "/Rap1.xls"),
+                R"json({
         "A1": ["text", "Angajator: ALFA SRL (registru)"], "D3": ["text", "Salariatul"],
         "A4": ["number", 1], "B4": ["date", "02.01.2025"], "D4": ["text", "IONESCU MARIA"],
         "A5": ["number", 2], "B5": ["date", "31.12.2024"], "C5": ["text", "ACT ADITIONAL"],
-        "A6": ["number", 2], "B6": ["date", "10.01.2025"], "C6": ["text", "CERERE"]})json")
-                                     .object();
-    for (auto it = expected.begin(); it != expected.end(); ++it)
-        EXPECT_EQ(cells.value(it.key()), it.value()) << it.key().toStdString();
-    EXPECT_TRUE(cells.value("A7").isUndefined());
+        "A6": ["number", 2], "B6": ["date", "10.01.2025"], "C6": ["text", "CERERE"],
+        "A7": null})json");
 }
 
 TEST(CorrespondenceTemplate, XlrdReadsExactlyTheInitialContent)

@@ -1,5 +1,6 @@
 // Templates written by xlwt and by LibreOffice, filled with the rows of a real table, and read
 // back by xlrd and LibreOffice.
+#include "ExpectCells.h"
 #include "WorkbookPeers.h"
 
 #include "engine/sql/Query.h"
@@ -106,23 +107,6 @@ protected:
 };
 
 QTemporaryDir *TemplateMarkers::s_templates = nullptr;
-
-// Each expected cell as xlrd gives it; null: the cell is empty.
-void expectCells(const QJsonObject &book, const char *expected)
-{
-    const QJsonObject cells = book.value(QStringLiteral("cells")).toObject();
-    const QJsonObject wanted = QJsonDocument::fromJson(expected).object();
-    ASSERT_FALSE(wanted.isEmpty()) << expected;
-    for (auto it = wanted.begin(); it != wanted.end(); ++it) {
-        const QJsonValue got = cells.value(it.key());
-        if (it.value().isNull())
-            EXPECT_TRUE(got.isUndefined() || got.toArray().at(1) == QJsonValue(QString()))
-                << it.key().toStdString() << " holds "
-                << QJsonDocument(got.toArray()).toJson(QJsonDocument::Compact).toStdString();
-        else
-            EXPECT_EQ(got, it.value()) << it.key().toStdString();
-    }
-}
 
 struct FillCase
 {
