@@ -139,30 +139,38 @@ private Q_SLOTS:
         engine.SaveAndShow();
         QCOMPARE(opened, QStringList());
 
-        // Rap0 is held open by the spreadsheet program, Rap1 is an old report.
+        // The first report makes the TEMP folder, for its user alone.
         const QString temp = windows.path() + "/TEMP";
-        QVERIFY(QDir().mkpath(temp));
-        for (const char *name : {"/Rap0.xls", "/.~lock.Rap0.xls#", "/Rap1.xls"}) {
+        const auto report = [&](const QString &unit) {
+            QVERIFY(engine.OpenModel(db.folder() + "/Corespondenta.xls"));
+            QVERIFY(engine.ModelOpen);
+            engine.ReplaceText("[NUMEU]", unit);
+            engine::Query query(db.session);
+            query.addSql("SELECT IDUNIT AS NRA FROM \"" + db.folder() + "/Unitati.dbf\"");
+            query.open();
+            engine.FillFromQuery(query);
+            engine.SaveAndShow();
+        };
+        report("ALFA SRL");
+        QCOMPARE(engine.ReportFile, temp + "/Rap0.xls");
+        QCOMPARE(QFileInfo(temp).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+                 QFileDevice::Permissions());
+
+        // Rap0 is now held open by the spreadsheet program, Rap1 is an old report.
+        for (const char *name : {"/.~lock.Rap0.xls#", "/Rap1.xls"}) {
             QFile file(temp + QLatin1String(name));
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("old");
         }
-        QVERIFY(engine.OpenModel(db.folder() + "/Corespondenta.xls"));
-        QVERIFY(engine.ModelOpen);
-        engine.ReplaceText("[NUMEU]", "ALFA SRL");
-        engine::Query query(db.session);
-        query.addSql("SELECT IDUNIT AS NRA FROM \"" + db.folder() + "/Unitati.dbf\"");
-        query.open();
-        engine.FillFromQuery(query);
-        engine.SaveAndShow();
-
+        report("BETA SA");
         QCOMPARE(engine.ReportFile, temp + "/Rap1.xls");
-        QCOMPARE(opened, QStringList{temp + "/Rap1.xls"});
-        QCOMPARE(QFileInfo(temp).permissions() & QFileDevice::ReadOther,
-                 QFileDevice::Permissions());
-        const QJsonObject read = peers::dump(engine.ReportFile);
-        QCOMPARE(read.value("cells").toObject().value("A1").toArray().at(1).toString(),
-                 QStringLiteral("Societatea comerciala: ALFA SRL"));
+        QCOMPARE(opened, (QStringList{temp + "/Rap0.xls", temp + "/Rap1.xls"}));
+        for (const auto &[file, unit] :
+             {std::pair{"/Rap0.xls", "ALFA SRL"}, {"/Rap1.xls", "BETA SA"}}) {
+            const QJsonObject read = peers::dump(temp + QLatin1String(file));
+            QCOMPARE(read.value("cells").toObject().value("A1").toArray().at(1).toString(),
+                     QStringLiteral("Societatea comerciala: ") + QLatin1String(unit));
+        }
         // The template is closed by the save.
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, engine.ReplaceText("[NUMEU]", "X"));
     }
