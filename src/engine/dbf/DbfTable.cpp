@@ -34,13 +34,32 @@ Value decodeText(const char *p, int width)
     return Value::text(QByteArray(p, end));
 }
 
+// Digits with at most one point and a leading sign: what a numeric field may hold. The
+// parser would also take "inf", "nan" and exponents, which no writer of these fields puts
+// there and which would pass for huge or undefined numbers (an id re-seeded from MAX).
+bool isPlainDecimal(QByteArrayView t)
+{
+    qsizetype i = t.startsWith('-') ? 1 : 0;
+    bool digit = false;
+    bool point = false;
+    for (; i < t.size(); ++i) {
+        if (t[i] >= '0' && t[i] <= '9')
+            digit = true;
+        else if (t[i] == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digit;
+}
+
 // Blank is Null; so is anything that is not a number (an overflow marker such as "***").
 Value decodeNumber(const char *p, int width)
 {
     QByteArrayView t = trimmed(p, width);
     if (t.startsWith('+'))
         t = t.sliced(1);
-    if (t.isEmpty())
+    if (!isPlainDecimal(t))
         return {};
     double v = 0;
     const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);

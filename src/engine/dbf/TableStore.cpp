@@ -378,11 +378,17 @@ void TableWriter::append(const QByteArray &record)
     if (d->header.recordCount >= 0x7FFFFFFF)
         throw EngineError(QStringLiteral("Table is full: %1").arg(d->file.path()));
     d->raiseGeneration();
-    // The record first, the count after it: a writer killed in between leaves a record
-    // that is not counted yet, which readers skip.
+    // Readers that go by the count and readers that go to the end mark must agree at every
+    // step: the record goes in marked deleted, then it is counted, then the mark is lifted
+    // with a one-byte write. A writer killed before the last step leaves a deleted record.
     const int at = int(d->header.recordCount);
-    d->write(recordOffset(d->header, at), record + kEndOfFile);
+    const qint64 offset = recordOffset(d->header, at);
+    QByteArray staged = record + kEndOfFile;
+    staged[0] = '*';
+    d->write(offset, staged);
     d->setStamp(DbfHeader::stamp(QDate::currentDate(), at + 1));
+    if (record[0] != '*')
+        d->write(offset, record.first(1));
     ++d->header.recordCount;
     d->place(at, record);
 }

@@ -4,7 +4,10 @@
 #include "engine/sql/SqlExecutor.h"
 #include "engine/sql/SqlParser.h"
 
+#include <algorithm>
 #include <deque>
+
+#include <unistd.h>
 
 namespace engine {
 
@@ -77,6 +80,16 @@ private:
     std::deque<Entry> m_entries;
 };
 
+qint64 defaultMemoryLimit()
+{
+    constexpr qint64 most = qint64(2) << 30;
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return most;
+    return std::min(most, qint64(pages) * pageSize / 4);
+}
+
 } // namespace
 
 struct Session::Impl
@@ -84,6 +97,7 @@ struct Session::Impl
     TableStore store;
     ResultCache cache;
     sql::PictureCache pictures;
+    qint64 memoryLimit = defaultMemoryLimit();
 };
 
 Session::Session() : d(std::make_unique<Impl>()) {}
@@ -104,7 +118,7 @@ std::shared_ptr<const ResultSet> Session::select(const QByteArray &statement)
     if (!select)
         throw EngineError(QStringLiteral("Only a SELECT can be opened"));
     std::vector<TablePtr> tables;
-    auto result = sql::runSelect(*select, d->store, d->pictures, &tables);
+    auto result = sql::runSelect(*select, d->store, d->pictures, d->memoryLimit, &tables);
     d->cache.add(statement, sql::tablesOf(*select), std::move(tables), result);
     return result;
 }
@@ -117,6 +131,16 @@ int Session::execute(const QByteArray &statement)
     const QString target = d->store.resolve(sql::targetOf(parsed));
     d->cache.forget(target, d->store);
     return sql::runChange(parsed, d->store);
+}
+
+qint64 Session::memoryLimit() const
+{
+    return d->memoryLimit;
+}
+
+void Session::setMemoryLimit(qint64 bytes)
+{
+    d->memoryLimit = bytes;
 }
 
 } // namespace engine

@@ -28,6 +28,11 @@ public:
     // INSERT, UPDATE, DELETE or CREATE TABLE; returns the number of rows affected.
     int execute(const QByteArray &statement);
 
+    // The most memory one SELECT's joined rows may take; past it the statement throws.
+    // By default a quarter of the machine's memory, at most 2 GB.
+    qint64 memoryLimit() const;
+    void setMemoryLimit(qint64 bytes);
+
 private:
     struct Impl;
     std::unique_ptr<Impl> d;

@@ -48,7 +48,9 @@ size_t hashValue(const Value &v)
 class SelectRun
 {
 public:
-    SelectRun(const Select &select, TableStore &store, PictureCache &pictures) : m_select(select)
+    SelectRun(const Select &select, TableStore &store, PictureCache &pictures,
+              qint64 memoryLimit)
+        : m_select(select), m_memoryLimit(memoryLimit)
     {
         auto add = [&](const TableRef &ref) {
             TablePtr t = readTable(store, ref.path);
@@ -191,6 +193,15 @@ private:
         return found;
     }
 
+    // The joined rows are copied once more into the result: twice their size must fit.
+    void checkMemory(size_t recordNumbers) const
+    {
+        if (qint64(recordNumbers * sizeof(int) * 2) > m_memoryLimit)
+            throw EngineError(
+                QStringLiteral("The result of the statement needs more than %1 MB of memory")
+                    .arg(m_memoryLimit / (1024 * 1024)));
+    }
+
     // The joined rows, one record number per table each, in the order nested loops over the
     // tables as named would give. The table with the fewest candidates is read first; each
     // further table is reached through an equality with the bound ones where there is one.
@@ -246,6 +257,7 @@ private:
                         return;
                 }
                 out.insert(out.end(), row.begin(), row.end());
+                checkMemory(out.size());
             };
             const size_t count = tuples.size() / size_t(n);
             if (keyed) {
@@ -592,6 +604,7 @@ private:
     std::vector<std::vector<Condition>> m_filters; // per slot: read only that table
     std::vector<Check> m_checks;                   // read several tables
     bool m_alwaysFalse = false;
+    qint64 m_memoryLimit;
 };
 
 // The records of one table a WHERE selects, live ones only.
@@ -712,9 +725,9 @@ int create(const CreateTable &s, TableStore &store)
 
 std::shared_ptr<const ResultSet> runSelect(const Select &select, TableStore &store,
                                            PictureCache &pictures,
-                                           std::vector<TablePtr> *tablesRead)
+                                           qint64 memoryLimit, std::vector<TablePtr> *tablesRead)
 {
-    SelectRun run(select, store, pictures);
+    SelectRun run(select, store, pictures, memoryLimit);
     if (tablesRead)
         *tablesRead = run.tables();
     return run.run();

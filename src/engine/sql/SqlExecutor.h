@@ -8,9 +8,10 @@ namespace engine::sql {
 
 // Reads the tables a SELECT names and builds its result; the pictures it read, in the order
 // the statement names them, go to tablesRead when given.
-// Columns derived from the pictures are kept in pictures for later statements.
+// Columns derived from the pictures are kept in pictures for later statements. A join whose
+// rows would take more than memoryLimit bytes throws instead of taking the machine's memory.
 std::shared_ptr<const ResultSet> runSelect(const Select &select, TableStore &store,
-                                           PictureCache &pictures,
+                                           PictureCache &pictures, qint64 memoryLimit,
                                            std::vector<TablePtr> *tablesRead = nullptr);
 
 // The tables a SELECT reads, in the order it names them.

@@ -4,6 +4,8 @@
 
 #include "engine/dbf/EngineError.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
@@ -227,14 +229,49 @@ TEST(Concurrency, KilledWriterLeavesEveryReturnedChange)
     EXPECT_FALSE(appended.isEmpty());
 }
 
+// The live rows of each table file, in record order, as the engine and both peer readers
+// see them: dbfread reads up to the end mark, python3-dbf goes by the header's count.
+void expectPeersSeeTheEngineRows(const QStringList &paths)
+{
+    const QByteArray out = runPython(R"(
+import json, sys, dbf
+from dbfread import DBF
+seen = []
+for path in sys.argv[1:]:
+    marked = [int(r['SEQ']) for r in DBF(path, encoding='cp1250')]
+    t = dbf.Table(path)
+    t.open(mode=dbf.READ_ONLY)
+    counted = [int(r.seq) for r in t if not dbf.is_deleted(r)]
+    t.close()
+    seen.append([marked, counted])
+print(json.dumps(seen))
+)",
+                                     paths);
+    const QJsonArray seen = QJsonDocument::fromJson(out).array();
+    ASSERT_EQ(seen.size(), paths.size()) << out.toStdString();
+    for (int i = 0; i < paths.size(); ++i) {
+        SCOPED_TRACE(paths[i].toStdString());
+        const TablePtr t = TableStore().read(paths[i]);
+        QJsonArray ours;
+        for (int r = 0; r < t->recordCount(); ++r) {
+            if (!t->isDeleted(r))
+                ours.append(int(t->value(r, 1).toNumber()));
+        }
+        EXPECT_EQ(seen[i].toArray()[0].toArray(), ours) << "dbfread";
+        EXPECT_EQ(seen[i].toArray()[1].toArray(), ours) << "python3-dbf";
+    }
+}
+
 // The worker dies at each write, flush and rename in turn, in the middle of a write where
-// there is one: between a record and its count, inside a pack, before its rename.
+// there is one: between a record and its count, inside a pack, before its rename. Each
+// state left behind is read by the peers too.
 TEST(Concurrency, DeathAtEveryWriteLeavesEveryReturnedChange)
 {
     QTemporaryDir dir;
     const QString table = dir.path() + QStringLiteral("/Acte.dbf");
     TableStore().create(table, kWorkFields);
     QSet<int> appended, deleted;
+    QStringList states;
     for (int dieAt = 1; dieAt <= 48; ++dieAt) {
         SCOPED_TRACE(dieAt);
         QProcess p;
@@ -248,8 +285,11 @@ TEST(Concurrency, DeathAtEveryWriteLeavesEveryReturnedChange)
         int lines = 0;
         collect(p, pending, appended, deleted, lines);
         expectEveryReportedChange(table, appended, deleted);
+        states.append(dir.filePath(QStringLiteral("state%1.dbf").arg(dieAt)));
+        writeFile(states.last(), readFile(table));
     }
     EXPECT_FALSE(appended.isEmpty());
+    expectPeersSeeTheEngineRows(states);
 }
 
 } // namespace

@@ -161,3 +161,24 @@ TEST_F(RegisterFixture, RelativePathsStartAtTheCurrentFolder)
 }
 
 } // namespace
+
+namespace {
+
+// A join past the memory limit stops with an error instead of taking the machine's memory;
+// the session answers the next statement as before.
+TEST_F(SqlFixture, JoinPastTheMemoryLimitStops)
+{
+    exec("CREATE TABLE {T} (ID NUMERIC(6,0))");
+    for (int i = 0; i < 60; ++i)
+        exec(QStringLiteral("INSERT INTO {T} (ID) VALUES (%1)").arg(i));
+    m_session.setMemoryLimit(1 << 20); // 60^3 rows of three record numbers need 2.5 MB
+    const char *cross = "SELECT A.ID FROM {T} A JOIN {T} B ON B.ID >= 0 JOIN {T} C ON C.ID >= 0";
+    EXPECT_EQ(failure([&] { rows(cross); }),
+              "The result of the statement needs more than 1 MB of memory");
+    EXPECT_EQ(rows("SELECT B.ID FROM {T} A JOIN {T} B ON B.ID = A.ID WHERE A.ID = 7"),
+              QStringList({"7"}));
+    m_session.setMemoryLimit(qint64(64) << 20);
+    EXPECT_EQ(rows(cross).size(), 60 * 60 * 60);
+}
+
+} // namespace
