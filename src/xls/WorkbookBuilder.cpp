@@ -9,10 +9,10 @@
 namespace xls {
 namespace {
 
-constexpr int styleXfs = 15;     // the built-in cell styles every workbook starts with
-constexpr int defaultXf = 15;    // the default cell format after them
+constexpr int styleXfs = 15;  // the built-in cell styles every workbook starts with
+constexpr int defaultXf = 15; // the default cell format after them
 constexpr int firstCustomFormat = 164;
-constexpr int defaultFonts = 4;  // font index 4 does not exist in the format: ours start at 5
+constexpr int defaultFonts = 4; // font index 4 does not exist in the format: ours start at 5
 constexpr uint16_t bofVersion = 0x0600, unicodeCodePage = 1200;
 
 void check(int row, int col)
@@ -45,7 +45,7 @@ QByteArray fontRecord(const Font &font)
     ByteWriter w;
     w.u16(unsigned(std::lround(font.points * 20)));
     w.u16((font.bold ? 0x0001 : 0) | (font.italic ? 0x0002 : 0)); // older readers' bold flag too
-    w.u16(0x7FFF);                  // automatic colour
+    w.u16(0x7FFF);                                                // automatic colour
     w.u16(font.bold ? 700 : 400);
     w.u16(0);
     w.u8(0);
@@ -191,8 +191,8 @@ QByteArray WorkbookBuilder::stream() const
     for (size_t s = 0; s < m_styles.size(); ++s) {
         const CellStyle &style = m_styles[s];
         const int font = style.font == 0 ? 0 : defaultFonts + style.font;
-        const unsigned alignment = unsigned(style.horizontal) | (style.wrap ? 0x08 : 0) |
-                                   (unsigned(style.vertical) << 4);
+        const unsigned alignment =
+            unsigned(style.horizontal) | (style.wrap ? 0x08 : 0) | (unsigned(style.vertical) << 4);
         appendRecord(out, rt::Xf,
                      xfRecord(font, formats[s], cellFlags, alignment, style.border ? 0x1111 : 0,
                               s == 0 ? 0 : 0xFC));
@@ -227,18 +227,34 @@ QByteArray WorkbookBuilder::stream() const
     QByteArray sheet;
     appendRecord(sheet, rt::Bof, bof(0x0010));
     appendRecord(sheet, rt::Index, QByteArray(16, '\0'));
-    appendRecord(sheet, 0x000D, u16Record(1));   // automatic calculation
+    appendRecord(sheet, 0x000D, u16Record(1)); // automatic calculation
     appendRecord(sheet, rt::CalcCount, u16Record(100));
-    appendRecord(sheet, 0x000F, u16Record(1));   // A1 references
-    appendRecord(sheet, 0x005F, u16Record(1));   // recalculate before saving
-    appendRecord(sheet, 0x0082, u16Record(1));   // grid lines were set
+    appendRecord(sheet, 0x000F, u16Record(1)); // A1 references
+    appendRecord(sheet, 0x005F, u16Record(1)); // recalculate before saving
+    appendRecord(sheet, 0x0082, u16Record(1)); // grid lines were set
     {
         ByteWriter w;
         w.u16(0);
         w.u16(0x00FF);
         appendRecord(sheet, rt::DefaultRowHeight, w.data());
     }
-    appendRecord(sheet, 0x0081, u16Record(0x04C1)); // sheet options
+    // Sheet options; 0x0100 prints at the scale the page setup's fit asks for.
+    appendRecord(sheet, 0x0081, u16Record(m_fitToPageWidth ? 0x05C1 : 0x04C1));
+    if (m_fitToPageWidth) {
+        ByteWriter w;
+        w.u16(9);      // A4
+        w.u16(100);    // scale, unused while fitting
+        w.u16(1);      // first page number
+        w.u16(1);      // one page wide
+        w.u16(0);      // as many pages tall as the rows need
+        w.u16(0x0002); // portrait; paper, scale and orientation are valid
+        w.u16(600);
+        w.u16(600);
+        w.f64(0.5); // header and footer margins, inches
+        w.f64(0.5);
+        w.u16(1);                              // copies
+        appendRecord(sheet, 0x00A1, w.data()); // page setup
+    }
     appendRecord(sheet, rt::DefColWidth, u16Record(8));
     for (const auto &[col, characters] : m_widths) {
         ByteWriter w;
@@ -274,7 +290,8 @@ Workbook WorkbookBuilder::build() const
     data->file.setRootClassId(QByteArray::fromHex("2008020000000000c000000000000046"));
     Sheet &sheet = data->sheet;
     for (const auto &[at, value] : m_cells) {
-        SheetCell &cell = sheet.cellAt(at.first - 1, at.second - 1, uint16_t(defaultXf + value.style));
+        SheetCell &cell =
+            sheet.cellAt(at.first - 1, at.second - 1, uint16_t(defaultXf + value.style));
         if (value.kind == Value::Kind::Text) {
             cell.type = SheetCell::Type::Text;
             cell.text.text = value.text;
@@ -294,9 +311,9 @@ Workbook WorkbookBuilder::build() const
         sheet.rowAt(row - 1)->record = w.take();
     }
     for (const auto &[top, bottom] : m_merges)
-        sheet.rowAt(top.first - 1)->merges.push_back(
-            Merge{RowPos{sheet.rowAt(bottom.first - 1), 0}, uint16_t(top.second - 1),
-                  uint16_t(bottom.second - 1)});
+        sheet.rowAt(top.first - 1)
+            ->merges.push_back(Merge{RowPos{sheet.rowAt(bottom.first - 1), 0},
+                                     uint16_t(top.second - 1), uint16_t(bottom.second - 1)});
     return Workbook(std::move(data));
 }
 

@@ -18,14 +18,16 @@ class WorkbookBuilder
 public:
     explicit WorkbookBuilder(const QString &sheetName);
 
-    int addFont(const Font &font);          // ids from 1; 0 is the default Arial 10
-    int addStyle(const CellStyle &style);   // ids from 1; 0 is the default style
+    int addFont(const Font &font);        // ids from 1; 0 is the default Arial 10
+    int addStyle(const CellStyle &style); // ids from 1; 0 is the default style
     void setText(int row, int col, const QString &text, int style = 0);
     void setNumber(int row, int col, double value, int style = 0);
     void setStyle(int row, int col, int style); // a formatted empty cell
     void merge(int firstRow, int firstCol, int lastRow, int lastCol);
     void setColumnWidth(int col, double characters);
     void setRowHeight(int row, double points);
+    // Printed on A4 portrait, scaled so that the used columns fit the page's width.
+    void fitToPageWidth() { m_fitToPageWidth = true; }
 
     Workbook build() const;
 
@@ -33,7 +35,12 @@ private:
     struct Value
     {
         int style = 0;
-        enum class Kind { Blank, Text, Number } kind = Kind::Blank;
+        enum class Kind
+        {
+            Blank,
+            Text,
+            Number
+        } kind = Kind::Blank;
         QString text;
         double number = 0;
     };
@@ -47,6 +54,7 @@ private:
     std::vector<std::pair<std::pair<int, int>, std::pair<int, int>>> m_merges;
     std::map<int, double> m_widths;
     std::map<int, double> m_heights;
+    bool m_fitToPageWidth = false;
 };
 
 } // namespace xls

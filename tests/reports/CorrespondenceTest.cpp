@@ -154,6 +154,8 @@ TEST_F(Correspondence, TheCarriedTemplateFilledAsXlrdAndLibreOfficeRead)
     EXPECT_EQ(shown[0].value(0), "Societatea comerciala: ALFA SRL");
     EXPECT_EQ(shown[3].mid(0, 4), (QStringList{"1", "15.03.2024", "DECIZIE", "IONESCU MARIA"}));
     EXPECT_EQ(shown[5].mid(0, 4), (QStringList{"3", "14.03.2024", "CERERE", "POPESCU ION"}));
+    // The four columns are printed on one page, not the last one on a page of its own.
+    EXPECT_EQ(peers::printedPages(out, db.folder()), 1);
 }
 
 TEST_F(Correspondence, ATemplateEditedAndSavedByLibreOfficeFills)

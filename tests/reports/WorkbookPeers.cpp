@@ -65,4 +65,13 @@ QList<QStringList> libreOfficeCells(const QString &file, const QString &folder)
     return rows;
 }
 
+int printedPages(const QString &file, const QString &folder)
+{
+    const QString pdf = libreOffice(file, QStringLiteral("pdf"), QStringLiteral("pdf"), folder);
+    for (const QByteArray &line : run(QStringLiteral("pdfinfo"), {pdf}).split('\n'))
+        if (line.startsWith("Pages:"))
+            return line.mid(6).trimmed().toInt();
+    throw std::runtime_error(("pdfinfo gives no page count for " + pdf).toStdString());
+}
+
 } // namespace peers

@@ -23,4 +23,7 @@ QString libreOffice(const QString &file, const QString &filter, const QString &e
 // one QStringList per row.
 QList<QStringList> libreOfficeCells(const QString &file, const QString &folder);
 
+// The number of pages LibreOffice prints file on (A4, as the file's page setup asks).
+int printedPages(const QString &file, const QString &folder);
+
 } // namespace peers

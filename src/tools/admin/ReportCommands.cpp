@@ -3,6 +3,7 @@
 #include "DatabaseFolder.h"
 
 #include "engine/dbf/FolderFiles.h"
+#include "engine/dbf/Value.h"
 #include "engine/sql/Query.h"
 #include "reports/CorrespondenceReport.h"
 #include "reports/TemplateMarkers.h"
@@ -18,7 +19,7 @@ using Mode = DatabaseFolder::Mode;
 
 QDate dateArgument(const QString &text)
 {
-    const QDate date = QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
+    const QDate date = engine::parseDate(text);
     if (!date.isValid())
         throw CommandError(QStringLiteral("not a date in the form dd.MM.yyyy: ") + text);
     return date;

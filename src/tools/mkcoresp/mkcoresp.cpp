@@ -64,6 +64,8 @@ QByteArray buildTemplate()
     const double heights[] = {18.75, 9.75, 32.25, 15};
     for (int row = 1; row <= 4; ++row)
         book.setRowHeight(row, heights[row - 1]);
+    // The four columns are a little wider than an A4 page between its default margins.
+    book.fitToPageWidth();
     return book.build().toBytes();
 }
 
