@@ -117,6 +117,7 @@ void TSugestii::setupUi()
 void TSugestii::connectControls()
 {
     enterMovesFocus({nume, telefon_fax, mail, comuna});
+    // Reading the endpoint's settings can fail; the error is reported where the handler runs.
     connect(MemoBut, &QPushButton::clicked, this, guarded(this, &TSugestii::MemoButClick));
     connect(CloseBut, &QPushButton::clicked, this, &TSugestii::reject);
 }

@@ -296,3 +296,30 @@ void SuggestionWindowTest::unwritableSettingsStillReportDelivery()
     expectOnlyMessage(kDelivered, TErori::Information);
     QCOMPARE(m_window->produs->toPlainText(), QString());
 }
+
+void SuggestionWindowTest::unreadableSettingsStopTheSendAtTheButton()
+{
+    LoopbackServer server;
+    server.reply(200, "SUCCES");
+    useServer(server);
+    const QString ini = DataModule::machineSettingsPath();
+    WhenShown(m_window.get(), [&] {
+        QFile::remove(ini);
+        QDir().mkpath(ini);
+        QTest::mouseClick(m_window->MemoBut, Qt::LeftButton);
+        m_leftOpen = m_window->isVisible();
+        m_window->reject();
+    });
+    m_data->WriteMachineSetting(QStringLiteral("SugestieNume"), Typed().nume);
+    m_data->WriteMachineSetting(QStringLiteral("Telefon_fax"), Typed().telefon_fax);
+    m_data->WriteMachineSetting(QStringLiteral("Mail"), Typed().mail);
+    m_window->produs->setPlainText(Typed().produs);
+
+    QVERIFY(!m_window->Execute());
+    QVERIFY(m_leftOpen);
+    QVERIFY(!m_window->Attempted);
+    QVERIFY(server.requests().isEmpty());
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages[0].kind, int(TErori::Error));
+    QVERIFY2(m_messages[0].text.contains(ini), qPrintable(m_messages[0].text));
+}

@@ -17,4 +17,5 @@ private Q_SLOTS:
     void cancelSendsNothing();
     void keyboardAndLimits();
     void unwritableSettingsStillReportDelivery();
+    void unreadableSettingsStopTheSendAtTheButton();
 };
