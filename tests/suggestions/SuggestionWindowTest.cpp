@@ -37,38 +37,28 @@ void SuggestionWindowTest::fieldRefusals_data()
     QTest::addColumn<QString>("refusal"); // empty: accepted and sent
     QTest::addColumn<QString>("shown");   // the field's text afterwards
 
-    const auto row = [](const char *name, const char *field, const QString &value,
-                        const char *refusal, const QString &shown) {
-        QTest::newRow(name) << QString::fromLatin1(field) << value << QString::fromLatin1(refusal)
-                            << shown;
+    // shown left out: the field keeps the value as given.
+    const auto row = [](const char *name, const char *field, const char *value, const char *refusal,
+                        const char *shown = nullptr) {
+        QTest::newRow(name) << QString::fromLatin1(field) << QString::fromLatin1(value)
+                            << QString::fromLatin1(refusal)
+                            << QString::fromLatin1(shown ? shown : value);
     };
-    const QString nume = QStringLiteral("Nume incorect!");
-    row("name of two", "nume", QStringLiteral("Io"), "Nume incorect!", QStringLiteral("Io"));
-    row("name of three", "nume", QStringLiteral("Ion"), "", QStringLiteral("Ion"));
-    row("name of two once cleaned", "nume", QStringLiteral("  I \"  "), "Nume incorect!",
-        QStringLiteral("I"));
-    row("name cleaned to three", "nume", QStringLiteral("  I    o "), "", QStringLiteral("I o"));
-    row("mobile number", "telefon_fax", QStringLiteral("0722222777"), "",
-        QStringLiteral("0722222777"));
-    row("number beginning 02", "telefon_fax", QStringLiteral("0212345678"), "",
-        QStringLiteral("0212345678"));
-    row("number beginning 08", "telefon_fax", QStringLiteral("0822222777"), "Telefon incorect!",
-        QStringLiteral("0822222777"));
-    row("nine digits", "telefon_fax", QStringLiteral("072222277"), "Telefon incorect!",
-        QStringLiteral("072222277"));
-    row("number cleaned of blanks", "telefon_fax", QStringLiteral(" 07222 "), "Telefon incorect!",
-        QStringLiteral("07222"));
-    row("two before the at sign", "mail", QStringLiteral("io@exemplu.ro"), "Email incorect!",
-        QStringLiteral("io@exemplu.ro"));
-    row("three before the at sign", "mail", QStringLiteral("ion@exemplu.ro"), "",
-        QStringLiteral("ion@exemplu.ro"));
-    row("three-letter ending", "mail", QStringLiteral("ion@exemplu.com"), "",
-        QStringLiteral("ion@exemplu.com"));
-    row("sub-domain", "mail", QStringLiteral("ion@mail.exemplu.ro"), "Email incorect!",
-        QStringLiteral("ion@mail.exemplu.ro"));
-    row("one-character suggestion", "produs", QStringLiteral(" a "),
-        "Sugestia dvs este prea scurta!", QStringLiteral(" a "));
-    row("two-character suggestion", "produs", QStringLiteral("ab"), "", QStringLiteral("ab"));
+    row("name of two", "nume", "Io", "Nume incorect!");
+    row("name of three", "nume", "Ion", "");
+    row("name of two once cleaned", "nume", "  I \"  ", "Nume incorect!", "I");
+    row("name cleaned to three", "nume", "  I    o ", "", "I o");
+    row("mobile number", "telefon_fax", "0722222777", "");
+    row("number beginning 02", "telefon_fax", "0212345678", "");
+    row("number beginning 08", "telefon_fax", "0822222777", "Telefon incorect!");
+    row("nine digits", "telefon_fax", "072222277", "Telefon incorect!");
+    row("number cleaned of blanks", "telefon_fax", " 07222 ", "Telefon incorect!", "07222");
+    row("two before the at sign", "mail", "io@exemplu.ro", "Email incorect!");
+    row("three before the at sign", "mail", "ion@exemplu.ro", "");
+    row("three-letter ending", "mail", "ion@exemplu.com", "");
+    row("sub-domain", "mail", "ion@mail.exemplu.ro", "Email incorect!");
+    row("one-character suggestion", "produs", " a ", "Sugestia dvs este prea scurta!");
+    row("two-character suggestion", "produs", "ab", "");
 }
 
 void SuggestionWindowTest::fieldRefusals()
