@@ -64,8 +64,8 @@ void TExportXLSModel::SaveAndShow()
         TErori::Mesaj(QStringLiteral("Raport"),
                       QStringLiteral("\rNu pot scrie raportul: Rap0.xls ... Rap100.xls din ") +
                           folder +
-                          QStringLiteral(" sunt toate deschise!\rInchideti din ele si "
-                                         "incercati din nou."),
+                          QStringLiteral(" sunt toate deschise!\rInchideti rapoartele deschise "
+                                         "si incercati din nou."),
                       TErori::Error, TErori::OK);
         return;
     }
