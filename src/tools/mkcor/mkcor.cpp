@@ -2,6 +2,7 @@
 // Writes the occupation table from its tab-separated source with the engine, checks that the
 // file has the layout older programs expect of it, and writes the file's bytes as a C++ source
 // so that the program carries them.
+#include "EmbeddedSource.h"
 #include "engine/dbf/Cp1250.h"
 #include "engine/dbf/EngineError.h"
 #include "engine/dbf/TableStore.h"
@@ -91,25 +92,6 @@ void checkLayout(const QByteArray &bytes, qsizetype rows)
     }
 }
 
-void writeSource(const QString &path, const QByteArray &bytes)
-{
-    QByteArray text = "// Written by mkcor from resources/cor/cor.tsv; do not edit.\n"
-                      "#include <cstddef>\n\n"
-                      "namespace core::cortable {\n"
-                      "extern const unsigned char data[];\n"
-                      "extern const std::size_t size;\n"
-                      "const std::size_t size = " +
-                      QByteArray::number(bytes.size()) +
-                      ";\n"
-                      "alignas(8) const unsigned char data[] = {\n";
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        text += QByteArray::number(quint8(bytes[i]));
-        text += (i % 32 == 31) ? ",\n" : ",";
-    }
-    text += "};\n} // namespace core::cortable\n";
-    files::replaceFile(path, text);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -124,7 +106,9 @@ int main(int argc, char **argv)
         writeTable(table, rows);
         const QByteArray bytes = readFile(table);
         checkLayout(bytes, qsizetype(rows.size()));
-        writeSource(QString::fromLocal8Bit(argv[3]), bytes);
+        files::replaceFile(QString::fromLocal8Bit(argv[3]),
+                           EmbeddedSource(bytes, "mkcor from resources/cor/cor.tsv",
+                                          "core::cortable", "data", "size"));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "mkcor: %s\n", e.what());
         return 1;

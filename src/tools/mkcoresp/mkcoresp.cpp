@@ -2,10 +2,9 @@
 // Writes the correspondence register's initial template with the workbook layer, reads it back
 // to check the markers the report engine looks for, and writes the file's bytes as a C++
 // source so that the program carries them.
+#include "EmbeddedSource.h"
+#include "files/Files.h"
 #include "xls/WorkbookBuilder.h"
-
-#include <QFile>
-#include <QSaveFile>
 
 #include <cstdio>
 #include <stdexcept>
@@ -84,32 +83,6 @@ void checkMarkers(const QByteArray &bytes)
         fail(QStringLiteral("the template read back is not the one written"));
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        fail("cannot write " + path);
-}
-
-QByteArray source(const QByteArray &bytes)
-{
-    QByteArray text = "// Written by mkcoresp; do not edit.\n"
-                      "#include <cstddef>\n\n"
-                      "namespace reports::correspondence {\n"
-                      "extern const unsigned char templateData[];\n"
-                      "extern const std::size_t templateSize;\n"
-                      "const std::size_t templateSize = " +
-                      QByteArray::number(bytes.size()) +
-                      ";\n"
-                      "alignas(8) const unsigned char templateData[] = {\n";
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        text += QByteArray::number(quint8(bytes[i]));
-        text += (i % 32 == 31) ? ",\n" : ",";
-    }
-    text += "};\n} // namespace reports::correspondence\n";
-    return text;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -121,8 +94,10 @@ int main(int argc, char **argv)
     try {
         const QByteArray bytes = buildTemplate();
         checkMarkers(bytes);
-        writeFile(QString::fromLocal8Bit(argv[1]), bytes);
-        writeFile(QString::fromLocal8Bit(argv[2]), source(bytes));
+        files::replaceFile(QString::fromLocal8Bit(argv[1]), bytes);
+        files::replaceFile(QString::fromLocal8Bit(argv[2]),
+                           EmbeddedSource(bytes, "mkcoresp", "reports::correspondence",
+                                          "templateData", "templateSize"));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "mkcoresp: %s\n", e.what());
         return 1;
