@@ -26,10 +26,19 @@ struct GObjectUnref
 };
 template <class T> using GPtr = std::unique_ptr<T, GObjectUnref>;
 
+void ignoreMessage(const gchar *, GLogLevelFlags, const gchar *, gpointer) {}
+
+// The container library reports each damage it meets on stderr as well as failing; the
+// failure is what we act on.
 void initOnce()
 {
     static std::once_flag once;
-    std::call_once(once, [] { gsf_init(); });
+    std::call_once(once, [] {
+        gsf_init();
+        for (const char *domain : {static_cast<const char *>(nullptr), "libgsf", "libgsf:msole"})
+            g_log_set_handler(domain, GLogLevelFlags(G_LOG_LEVEL_MASK & ~G_LOG_LEVEL_ERROR),
+                              ignoreMessage, nullptr);
+    });
 }
 
 constexpr int maxDepth = 32;

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -42,21 +43,79 @@ constexpr char fods[] = R"fods(<?xml version="1.0" encoding="UTF-8"?>
 </table:table></office:spreadsheet></office:body></office:document>
 )fods";
 
+// A named range, a conditional format and a hyperlink, which all name rows of the sheet.
+constexpr char rangesFods[] = R"fods(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+ xmlns:xlink="http://www.w3.org/1999/xlink" xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2"
+ office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
+<office:styles><style:style style:name="Mare" style:family="table-cell"><style:text-properties fo:font-weight="bold"/></style:style></office:styles>
+<office:automatic-styles><style:style style:name="ce1" style:family="table-cell"><style:map style:condition="cell-content()&gt;15" style:apply-style-name="Mare" style:base-cell-address="Foaie.B2"/></style:style></office:automatic-styles>
+<office:body><office:spreadsheet><table:table table:name="Foaie">
+<table:table-row><table:table-cell office:value-type="string"><text:p>Antet</text:p></table:table-cell></table:table-row>
+<table:table-row><table:table-cell office:value-type="float" office:value="1"/><table:table-cell table:style-name="ce1" office:value-type="float" office:value="10"/></table:table-row>
+<table:table-row><table:table-cell office:value-type="float" office:value="2"/><table:table-cell table:style-name="ce1" office:value-type="float" office:value="20"/></table:table-row>
+<table:table-row><table:table-cell office:value-type="float" office:value="3"/><table:table-cell table:style-name="ce1" office:value-type="float" office:value="30"/></table:table-row>
+<table:table-row><table:table-cell office:value-type="string"><text:p><text:a xlink:href="https://example.org/">legatura</text:a></text:p></table:table-cell></table:table-row>
+<table:table-row><table:table-cell table:formula="of:=SUM([.A2:.A4])" office:value-type="float" office:value="6"/></table:table-row>
+</table:table>
+<table:named-expressions><table:named-range table:name="Valori" table:base-cell-address="$Foaie.$A$2" table:cell-range-address="$Foaie.$A$2:.$A$4"/></table:named-expressions>
+</office:spreadsheet></office:body></office:document>
+)fods";
+
 class LibreOfficeWorkbook : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    void SetUp() override { source = convert(fods); }
+
+    QString convert(const char *content)
     {
-        ASSERT_TRUE(dir.isValid());
+        EXPECT_TRUE(dir.isValid());
         QFile file(dir.filePath(QStringLiteral("book.fods")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(fods);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
         file.close();
-        source = peers::libreOfficeConvert(file.fileName(), QStringLiteral("xls"));
+        return peers::libreOfficeConvert(file.fileName(), QStringLiteral("xls"));
     }
+
     QTemporaryDir dir;
     QString source;
 };
+
+// What LibreOffice's flat document of a workbook says about the parts that name rows.
+struct Ranges
+{
+    QString namedRange, conditionalRange, sumFormula;
+    int linkRow = 0;
+};
+
+Ranges rangesOf(const QString &workbook)
+{
+    QFile file(peers::libreOfficeConvert(workbook, QStringLiteral("fods")));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    Ranges out;
+    int row = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const auto attributes = xml.attributes();
+        if (xml.name() == QLatin1String("table-row"))
+            row += std::max(1, attributes.value(QStringLiteral("table:number-rows-repeated")).toInt());
+        else if (xml.name() == QLatin1String("a"))
+            out.linkRow = row;
+        else if (xml.name() == QLatin1String("named-range"))
+            out.namedRange = attributes.value(QStringLiteral("table:cell-range-address")).toString();
+        else if (xml.name() == QLatin1String("conditional-format"))
+            out.conditionalRange = attributes.value(QStringLiteral("calcext:target-range-address")).toString();
+        else if (attributes.hasAttribute(QStringLiteral("table:formula")))
+            out.sumFormula = attributes.value(QStringLiteral("table:formula")).toString();
+    }
+    return out;
+}
 
 TEST_F(LibreOfficeWorkbook, CellsAndSharedFormulaResultsRead)
 {
@@ -141,6 +200,26 @@ TEST_F(LibreOfficeWorkbook, RowsInsertedAmongSharedFormulasKeepThemPointingAtThe
     const QJsonObject heights = sheet[QStringLiteral("heights")].toObject();
     EXPECT_EQ(heights[QStringLiteral("7")], heights[QStringLiteral("8")]);
     EXPECT_GT(heights[QStringLiteral("7")].toDouble(), 30);
+}
+
+TEST_F(LibreOfficeWorkbook, NamedRangeConditionalFormatAndHyperlinkFollowTheRows)
+{
+    const QString ranges = convert(rangesFods);
+    const Ranges before = rangesOf(ranges);
+    ASSERT_EQ(before.namedRange, QStringLiteral("$Foaie.$A$2:.$A$4"));
+    ASSERT_EQ(before.conditionalRange, QStringLiteral("Foaie.B2:Foaie.B4"));
+    ASSERT_EQ(before.linkRow, 5);
+
+    xls::Workbook book = xls::Workbook::load(ranges);
+    book.insertRowCopies(3, 3, 3, 2);
+    book.deleteRows(2, 1);
+    const QString out = dir.filePath(QStringLiteral("moved.xls"));
+    book.save(out);
+    const Ranges after = rangesOf(out);
+    EXPECT_EQ(after.namedRange, QStringLiteral("$Foaie.$A$2:.$A$5"));
+    EXPECT_EQ(after.conditionalRange, QStringLiteral("Foaie.B2:Foaie.B5"));
+    EXPECT_EQ(after.sumFormula, QStringLiteral("of:=SUM([.A2:.A5])"));
+    EXPECT_EQ(after.linkRow, 6);
 }
 
 } // namespace
