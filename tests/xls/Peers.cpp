@@ -29,9 +29,12 @@ QByteArray run(const QString &program, const QStringList &arguments, int timeout
 
 } // namespace
 
-void writeXlwtFixture(const QString &path)
+void writeXlwtFixture(const QString &path, const QString &variant)
 {
-    run(VEMORA_PYTHON, {VEMORA_XLS_TESTS "/xlwt_fixture.py", path});
+    QStringList arguments{VEMORA_XLS_TESTS "/xlwt_fixture.py", path};
+    if (!variant.isEmpty())
+        arguments << variant;
+    run(VEMORA_PYTHON, arguments);
 }
 
 QJsonObject xlrdDump(const QString &path)

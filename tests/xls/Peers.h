@@ -8,7 +8,8 @@
 // reads what we write, LibreOffice converts in both directions. Failures end the test.
 namespace peers {
 
-void writeXlwtFixture(const QString &path);
+// `variant` "long" adds a sheet of many and long texts.
+void writeXlwtFixture(const QString &path, const QString &variant = {});
 // The whole workbook as xlrd sees it, one object per sheet under "sheets".
 QJsonObject xlrdDump(const QString &path);
 QJsonObject xlrdSheet(const QString &path, int index = 0);

@@ -120,4 +120,26 @@ TEST_F(XlwtWorkbook, LibreOfficeReadsOurOutput)
     EXPECT_EQ(lines[6][0], QStringLiteral("sub date"));
 }
 
+TEST(LongTexts, StringTableOverSeveralRecordsKeepsEveryTextOfEverySheet)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("long.xls"));
+    peers::writeXlwtFixture(source, QStringLiteral("long"));
+    xls::Workbook book = xls::Workbook::load(source);
+    const QString longText = QStringLiteral("Țăranu ") + QString(9000, QChar(u'ș')) + QStringLiteral("!");
+    book.setText(1, 1, longText);
+    book.setText(2, 4, QStringLiteral("text 17 ţ")); // one the other sheet already uses
+    const QString saved = dir.filePath(QStringLiteral("saved.xls"));
+    book.save(saved);
+
+    EXPECT_EQ(xls::Workbook::load(saved).cell(1, 1).text, longText);
+    const QJsonArray before = peers::xlrdDump(source)[QStringLiteral("sheets")].toArray();
+    const QJsonArray after = peers::xlrdDump(saved)[QStringLiteral("sheets")].toArray();
+    ASSERT_EQ(after.size(), 3);
+    EXPECT_EQ(after[2], before[2]);
+    const QJsonObject cells = after[0][QStringLiteral("cells")].toObject();
+    EXPECT_EQ(cells[QStringLiteral("1,1")][QStringLiteral("value")].toString(), longText);
+    EXPECT_EQ(cells[QStringLiteral("2,4")][QStringLiteral("value")].toString(), QStringLiteral("text 17 ţ"));
+}
+
 } // namespace

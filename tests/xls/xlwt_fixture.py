@@ -1,4 +1,5 @@
-"""Writes the small workbooks the workbook tests read: xlwt_fixture.py OUT.xls"""
+"""Writes the workbooks the workbook tests read: xlwt_fixture.py OUT.xls [long]
+"long" adds a sheet of texts whose string table runs over several CONTINUE records."""
 import datetime
 import sys
 
@@ -30,4 +31,10 @@ sheet.col(3).width = 20 * 256
 other = book.add_sheet("Alta")
 other.write(0, 0, "pe alta foaie")
 other.write(1, 0, 12)
+if sys.argv[2:] == ["long"]:
+    texts = book.add_sheet("Texte")
+    texts.write(0, 0, "Ș" + "ăâîșț0123456789" * 700)
+    for i in range(1, 3001):
+        texts.write(i, 0, "text %d ţ" % i)
+        texts.write(i, 1, "x" * (i % 300))
 book.save(sys.argv[1])
