@@ -15,8 +15,6 @@
 #include "history/TLogView.h"
 #include "reports/TPerSelect.h"
 #include "rules/AdminRules.h"
-#include "ui/FileOpener.h"
-#include "xls/Workbook.h"
 #include "TestSupport.h"
 #include "ui/FileOpener.h"
 #include "xls/Workbook.h"
@@ -528,6 +526,15 @@ void MainWindowTest::correspondenceFromTheReportsMenu()
     QCOMPARE(report.cell(4, 2).number, double(QDate(1899, 12, 30).daysTo(QDate(2024, 3, 1))));
     QCOMPARE(report.cell(5, 3).text, QStringLiteral("DECIZIE"));
     QCOMPARE(report.usedRows(), 5);
+    QCOMPARE(messages.titles(), QStringList());
+
+    // "Renunt" makes no report.
+    testenv::whenShown("TPerSelect", [](QWidget *widget) {
+        static_cast<TPerSelect *>(widget)->CloseBut->click();
+    });
+    window.Corespondenta1->trigger();
+    QTest::qWait(100);
+    QCOMPARE(opened.size(), 1);
     QCOMPARE(messages.titles(), QStringList());
 
     // Without its template the report says what is missing and opens nothing.
