@@ -65,35 +65,36 @@ void NewFile::write(const char *data, qint64 length)
     }
 }
 
-void NewFile::finish()
-{
-    m_file.sync();
-    m_file.close();
-}
-
-void NewFile::commit()
+bool NewFile::settle(const std::function<bool(const QByteArray &, const QByteArray &)> &move)
 {
     try {
-        finish();
-        if (hooks().rename(encodeName(m_temporary).constData(), encodeName(m_target).constData()) !=
-            0)
-            fail(QStringLiteral("Cannot replace"), m_target);
+        m_file.sync();
+        m_file.close();
+        if (!move(encodeName(m_temporary), encodeName(m_target))) {
+            discard();
+            return false;
+        }
     } catch (...) {
-        const int error = errno;
         discard();
-        errno = error;
         throw;
     }
     m_done = true;
     syncFolder(folderOf(m_target));
+    return true;
+}
+
+void NewFile::commit()
+{
+    settle([&](const QByteArray &from, const QByteArray &to) {
+        if (hooks().rename(from.constData(), to.constData()) != 0)
+            fail(QStringLiteral("Cannot replace"), m_target);
+        return true;
+    });
 }
 
 bool NewFile::commitIfAbsent()
 {
-    try {
-        finish();
-        const QByteArray from = encodeName(m_temporary);
-        const QByteArray to = encodeName(m_target);
+    return settle([&](const QByteArray &from, const QByteArray &to) {
         int rc = hooks().renameNoReplace(from.constData(), to.constData());
         if (rc != 0 && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)) {
             // The file system cannot rename without replacing: a hard link cannot replace.
@@ -101,21 +102,10 @@ bool NewFile::commitIfAbsent()
             if (rc == 0)
                 hooks().unlink(from.constData());
         }
-        if (rc != 0 && errno == EEXIST) {
-            discard();
-            return false;
-        }
-        if (rc != 0)
+        if (rc != 0 && errno != EEXIST)
             fail(QStringLiteral("Cannot create"), m_target);
-    } catch (...) {
-        const int error = errno;
-        discard();
-        errno = error;
-        throw;
-    }
-    m_done = true;
-    syncFolder(folderOf(m_target));
-    return true;
+        return rc == 0;
+    });
 }
 
 } // namespace files

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace files {
 
 // A file written piece by piece under a temporary name beside its target and moved into
@@ -31,7 +33,9 @@ public:
     bool commitIfAbsent();
 
 private:
-    void finish();
+    // Flushes and closes the file, then move() puts it in place (false: the target was
+    // there); whatever fails leaves no temporary file.
+    bool settle(const std::function<bool(const QByteArray &from, const QByteArray &to)> &move);
     void discard() noexcept;
 
     QString m_target;

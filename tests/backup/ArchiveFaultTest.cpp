@@ -1,5 +1,6 @@
 // Archives, unpacks and restores under failing calls, and the permissions of what they write.
 #include "BackupFixture.h"
+#include "FileFaults.h"
 
 #include "backup/Archive.h"
 #include "engine/dbf/TableStore.h"
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,59 +47,6 @@ mode_t modeOf(const QString &path)
     return st.st_mode & 07777;
 }
 
-struct Breakage
-{
-    const char *what;
-    std::function<void(files::Hooks &)> apply;
-    const char *reason;
-};
-
-const Breakage kBreakages[] = {
-    {"disk full",
-     [](files::Hooks &h) {
-         h.pwrite = [](int, const void *, size_t, off_t) -> ssize_t {
-             errno = ENOSPC;
-             return -1;
-         };
-     },
-     "No space left on device"},
-    {"flush",
-     [](files::Hooks &h) {
-         h.fsync = [](int) {
-             errno = EIO;
-             return -1;
-         };
-     },
-     "Input/output error"},
-    {"temporary file",
-     [](files::Hooks &h) {
-         h.open = [](const char *p, int flags, mode_t mode) {
-             if (flags & O_EXCL) {
-                 errno = EACCES;
-                 return -1;
-             }
-             return ::open(p, flags, mode);
-         };
-     },
-     "Permission denied"},
-    {"permissions",
-     [](files::Hooks &h) {
-         h.fchmod = [](int, mode_t) {
-             errno = EPERM;
-             return -1;
-         };
-     },
-     "Operation not permitted"},
-    {"rename",
-     [](files::Hooks &h) {
-         h.rename = [](const char *, const char *) {
-             errno = EXDEV;
-             return -1;
-         };
-     },
-     "Invalid cross-device link"},
-};
-
 class ArchiveFaults : public TempFolder
 {
 protected:
@@ -128,7 +75,7 @@ TEST_F(ArchiveFaults, AFailedSaveKeepsTheEarlierArchive)
     const QByteArray earlier = readFile(m_archive);
     QStringList listed;
     ASSERT_TRUE(backup::IncarcaFisiere(m_data, &listed));
-    for (const Breakage &b : kBreakages) {
+    for (const filefaults::Fault &b : filefaults::durableWriteFaults()) {
         if (QByteArray(b.what) == "permissions")
             continue; // an archive is created private, never changed to it: nothing to fail
         SCOPED_TRACE(b.what);
@@ -151,7 +98,7 @@ TEST_F(ArchiveFaults, AFailedSaveKeepsTheEarlierArchive)
 TEST_F(ArchiveFaults, AFailedUnpackKeepsTheFilesAsTheyWere)
 {
     const QByteArray table = readFile(m_data + "/Unitati.dbf");
-    for (const Breakage &b : kBreakages) {
+    for (const filefaults::Fault &b : filefaults::durableWriteFaults()) {
         SCOPED_TRACE(b.what);
         b.apply(files::hooks());
         try {
@@ -180,7 +127,7 @@ TEST_F(ArchiveFaults, AFailedRestoreLeavesNoPartOfAFile)
         EXPECT_FALSE(backup::DecompressFiles(m_archive, unpacked));
         return readFile(unpacked + "/Unitati.dbf");
     }();
-    for (const Breakage &b : kBreakages) {
+    for (const filefaults::Fault &b : filefaults::durableWriteFaults()) {
         SCOPED_TRACE(b.what);
         backup::DelDir(program + "/DataBAK");
         QDir().mkpath(data);

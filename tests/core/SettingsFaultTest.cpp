@@ -1,4 +1,6 @@
 // Settings files under failing calls, in other line-end forms, and as special files.
+#include "FileFaults.h"
+
 #include "core/IniFile.h"
 #include "core/SettingsError.h"
 
@@ -11,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,65 +51,7 @@ TEST_F(SettingsFaults, AFailedWriteChangesNothing)
 {
     const QByteArray before = "[INDEX]\r\nIDUNIT=5\r\n";
     writeBytes(path, before);
-    const struct
-    {
-        const char *what;
-        std::function<void(files::Hooks &)> apply;
-        const char *reason;
-    } cases[] = {
-        {"disk full",
-         [](files::Hooks &h) {
-             h.pwrite = [](int, const void *, size_t, off_t) -> ssize_t {
-                 errno = ENOSPC;
-                 return -1;
-             };
-         },
-         "No space left on device"},
-        {"flush",
-         [](files::Hooks &h) {
-             h.fsync = [](int) {
-                 errno = EIO;
-                 return -1;
-             };
-         },
-         "Input/output error"},
-        {"temporary file",
-         [](files::Hooks &h) {
-             h.open = [](const char *p, int flags, mode_t mode) {
-                 if (flags & O_EXCL) {
-                     errno = EDQUOT;
-                     return -1;
-                 }
-                 return ::open(p, flags, mode);
-             };
-         },
-         "Disk quota exceeded"},
-        {"permissions",
-         [](files::Hooks &h) {
-             h.fchmod = [](int, mode_t) {
-                 errno = EPERM;
-                 return -1;
-             };
-         },
-         "Operation not permitted"},
-        {"rename",
-         [](files::Hooks &h) {
-             h.rename = [](const char *, const char *) {
-                 errno = EBUSY;
-                 return -1;
-             };
-         },
-         "Device or resource busy"},
-        {"lock",
-         [](files::Hooks &h) {
-             h.lock = [](int, int, struct flock *) {
-                 errno = ENOLCK;
-                 return -1;
-             };
-         },
-         "No locks available"},
-    };
-    for (const auto &c : cases) {
+    for (const filefaults::Fault &c : filefaults::durableWriteFaults()) {
         SCOPED_TRACE(c.what);
         c.apply(files::hooks());
         try {

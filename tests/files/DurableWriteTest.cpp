@@ -1,6 +1,8 @@
 // Replacing and creating files: every injected failure leaves the old bytes and no stray file.
+#include "FileFaults.h"
 #include "files/FileError.h"
 #include "files/Files.h"
+
 #include "files/Hooks.h"
 #include "files/NewFile.h"
 #include "files/Temporary.h"
@@ -12,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,82 +45,6 @@ QStringList entries(const QString &folder)
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-// One failure of each step of the durable sequence.
-struct Breakage
-{
-    const char *what;
-    std::function<void(files::Hooks &)> apply;
-    const char *reason; // the system's text the error must carry
-};
-
-const Breakage kBreakages[] = {
-    {"temporary file",
-     [](files::Hooks &h) {
-         h.open = [](const char *, int, mode_t) {
-             errno = EACCES;
-             return -1;
-         };
-     },
-     "Permission denied"},
-    {"disk full",
-     [](files::Hooks &h) {
-         h.pwrite = [](int, const void *, size_t, off_t) -> ssize_t {
-             errno = ENOSPC;
-             return -1;
-         };
-     },
-     "No space left on device"},
-    {"quota",
-     [](files::Hooks &h) {
-         h.pwrite = [](int, const void *, size_t, off_t) -> ssize_t {
-             errno = EDQUOT;
-             return -1;
-         };
-     },
-     "Disk quota exceeded"},
-    {"flush",
-     [](files::Hooks &h) {
-         h.fsync = [](int) {
-             errno = EIO;
-             return -1;
-         };
-     },
-     "Input/output error"},
-    {"permissions",
-     [](files::Hooks &h) {
-         h.fchmod = [](int, mode_t) {
-             errno = EPERM;
-             return -1;
-         };
-     },
-     "Operation not permitted"},
-    {"lock",
-     [](files::Hooks &h) {
-         h.lock = [](int, int, struct flock *) {
-             errno = ENOLCK;
-             return -1;
-         };
-     },
-     "No locks available"},
-    {"close",
-     [](files::Hooks &h) {
-         h.close = [](int fd) {
-             ::close(fd);
-             errno = EIO;
-             return -1;
-         };
-     },
-     "Input/output error"},
-    {"rename",
-     [](files::Hooks &h) {
-         h.rename = [](const char *, const char *) {
-             errno = EXDEV;
-             return -1;
-         };
-     },
-     "Invalid cross-device link"},
-};
-
 class DurableWrite : public ::testing::Test
 {
 protected:
@@ -132,7 +57,7 @@ TEST_F(DurableWrite, EveryFailedStepKeepsTheOldBytesAndLeavesNothing)
 {
     const QString target = path("Vemora.set");
     writePlain(target, "[INDEX]\r\nIDUNIT=5\r\n");
-    for (const Breakage &b : kBreakages) {
+    for (const filefaults::Fault &b : filefaults::durableWriteFaults()) {
         SCOPED_TRACE(b.what);
         b.apply(files::hooks());
         try {
