@@ -46,8 +46,7 @@ ActDialog::ActDialog(DataModule &dm, ActKind kind, const char *objectName, const
     MemoBut->setObjectName(QStringLiteral("MemoBut"));
     CloseBut = new QPushButton(QStringLiteral("&Renunt"), this);
     CloseBut->setObjectName(QStringLiteral("CloseBut"));
-    for (QPushButton *b : {MemoBut, CloseBut})
-        b->setAutoDefault(false);
+    makeSaveDefault(MemoBut, {CloseBut});
     enterMovesFocus({NrA, DataA});
 
     connect(MemoBut, &QPushButton::clicked, this, guarded(this, &ActDialog::MemoButClick));

@@ -5,6 +5,7 @@
 #include "rules/RegisterChecks.h"
 #include "ui/ProblemBalloon.h"
 #include "ui/TextInput.h"
+#include "ui/VemoraDialog.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -57,10 +58,9 @@ QHBoxLayout *SaveCancelRow(QWidget *parent, QPushButton *&memoBut, QPushButton *
     renuntBut->setObjectName(QStringLiteral("RenuntBut"));
     auto *row = new QHBoxLayout;
     row->addStretch();
-    for (QPushButton *b : {memoBut, renuntBut}) {
-        b->setAutoDefault(false);
+    for (QPushButton *b : {memoBut, renuntBut})
         row->addWidget(b);
-    }
+    VemoraDialog::makeSaveDefault(memoBut, {renuntBut});
     return row;
 }
 

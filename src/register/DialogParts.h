@@ -26,7 +26,7 @@ QComboBox *NewCountyList(QWidget *parent, const char *name);
 // The dialog's heading ("Adaugare ...", "Modificare ..."), objectName Titlu: bold, larger.
 QLabel *NewHeading(QWidget *parent);
 
-// "&Memoreaza" (MemoBut) and "&Renunt" (RenuntBut) at the right; Enter presses neither.
+// "&Memoreaza" (MemoBut, the default button) and "&Renunt" (RenuntBut) at the right.
 QHBoxLayout *SaveCancelRow(QWidget *parent, QPushButton *&memoBut, QPushButton *&renuntBut);
 
 // The dialog's layout: heading, form, a little space, then the button row.

@@ -191,9 +191,9 @@ void TEvidenta::setupUi()
     QFont capitals = NumeU->font();
     capitals.setCapitalization(QFont::AllUppercase);
     NumeU->setFont(capitals);
-    AddUnitB = button(this, "AddUnitB", "Adauga");
-    EditUnitB = button(this, "EditUnitB", "Modifica");
-    DelUnitB = button(this, "DelUnitB", "Sterge");
+    AddUnitB = button(this, "AddUnitB", "&Adauga");
+    EditUnitB = button(this, "EditUnitB", "&Modifica");
+    DelUnitB = button(this, "DelUnitB", "&Sterge");
     auto *unitBand = new QWidget(this);
     auto *unitLayout = new QHBoxLayout(unitBand);
     unitLayout->setContentsMargins(0, 4, 4, 4);
@@ -206,17 +206,17 @@ void TEvidenta::setupUi()
         unitLayout->addWidget(b);
     }
 
-    AddSalB = button(this, "AddSalB", "Adauga");
-    EditSalB = button(this, "EditSalB", "Modifica");
-    DelSalB = button(this, "DelSalB", "Sterge");
-    AddCIMB = button(this, "AddCIMB", "Adauga");
-    EditCIMB = button(this, "EditCIMB", "Modifica");
-    DelCIMB = button(this, "DelCIMB", "Sterge");
-    ListCIMB = button(this, "ListCIMB", "Listeaza");
-    AddActB = button(this, "AddActB", "Adauga");
-    EditActB = button(this, "EditActB", "Modifica");
-    DelActB = button(this, "DelActB", "Sterge");
-    ListActB = button(this, "ListActB", "Listeaza");
+    AddSalB = button(this, "AddSalB", "A&dauga");
+    EditSalB = button(this, "EditSalB", "M&odifica");
+    DelSalB = button(this, "DelSalB", "S&terge");
+    AddCIMB = button(this, "AddCIMB", "Ada&uga");
+    EditCIMB = button(this, "EditCIMB", "Modi&fica");
+    DelCIMB = button(this, "DelCIMB", "St&erge");
+    ListCIMB = button(this, "ListCIMB", "&Listeaza");
+    AddActB = button(this, "AddActB", "Adau&ga");
+    EditActB = button(this, "EditActB", "Modifi&ca");
+    DelActB = button(this, "DelActB", "Ste&rge");
+    ListActB = button(this, "ListActB", "Listea&za");
 
     SMDBGrid3 = new DataGrid(this);
     SMDBGrid3->setObjectName(QStringLiteral("SMDBGrid3"));
@@ -267,6 +267,15 @@ void TEvidenta::setupUi()
     layout->addWidget(bottom);
 
     enterMovesFocus(NumeU);
+    // Each section's buttons, then its grid; Tab leaves a grid (arrows move inside it).
+    QWidget *previous = NumeU;
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             AddUnitB, EditUnitB, DelUnitB, AddSalB, EditSalB, DelSalB, SMDBGrid3, AddCIMB,
+             EditCIMB, DelCIMB, ListCIMB, SMDBGrid1, AddActB, EditActB, DelActB, ListActB,
+             SMDBGrid2, CloseBut}) {
+        setTabOrder(previous, w);
+        previous = w;
+    }
 }
 
 void TEvidenta::setupGrids()

@@ -18,6 +18,8 @@ void DataGrid::setupUi()
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab goes on to the next control instead of walking the cells into the next row.
+    setTabKeyNavigation(false);
     setAlternatingRowColors(true);
     setShowGrid(true);
     setWordWrap(false);
@@ -27,6 +29,8 @@ void DataGrid::setupUi()
     pal.setColor(QPalette::Base, Qt::white);
     pal.setColor(QPalette::AlternateBase, QColor(234, 240, 250));
     setPalette(pal);
+    // The grid that has the keyboard is framed, so the user sees where the arrows go.
+    setStyleSheet(QStringLiteral("DataGrid:focus { border: 2px solid rgb(40,90,180); }"));
 
     connect(m_model, &QueryTableModel::currentRowChanged, this, &DataGrid::selectRow);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,

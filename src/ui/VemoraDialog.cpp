@@ -1,6 +1,7 @@
 #include "ui/VemoraDialog.h"
 
 #include <QKeyEvent>
+#include <QPushButton>
 
 VemoraDialog::VemoraDialog(QWidget *parent) : QDialog(parent) {}
 
@@ -13,6 +14,14 @@ void VemoraDialog::enterMovesFocus(std::initializer_list<QWidget *> controls)
 void VemoraDialog::enterMovesFocus(QWidget *control)
 {
     control->installEventFilter(this);
+}
+
+void VemoraDialog::makeSaveDefault(QPushButton *save, std::initializer_list<QPushButton *> others)
+{
+    for (QPushButton *b : others)
+        b->setAutoDefault(true);
+    save->setAutoDefault(true);
+    save->setDefault(true);
 }
 
 void VemoraDialog::EnterTab()

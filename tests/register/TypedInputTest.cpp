@@ -11,6 +11,7 @@
 #include "register/TEvidenta.h"
 #include "RegisterFixture.h"
 #include "TypeText.h"
+#include "ui/DataGrid.h"
 #include "ui/ProblemBalloon.h"
 #include "ui/TErori.h"
 #include "ui/TNumericF.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QHash>
 #include <QTest>
 
 namespace {
@@ -363,4 +365,61 @@ void TypedInputTest::fullMemoKeepsItsText()
     memo.setText(QStringLiteral("abcdefghij012345"));
     typeAtFive(QStringLiteral("XYZWV"));
     QCOMPARE(memo.text(), QStringLiteral("abcdeXYZWfghij012345"));
+}
+
+void TypedInputTest::registerFromTheKeyboard()
+{
+    TestDatabase db;
+    db.addUnit(1, QStringLiteral("ALFA SRL"));
+    db.addEmployee(1, 10, QStringLiteral("ANDREI MARIA"));
+    db.addEmployee(1, 11, QStringLiteral("POPESCU ION"));
+    db.syncIds();
+    TEvidenta w(db.dm);
+    runShown(w, [&] {
+        // Every button has its own Alt letter.
+        QHash<QString, QString> byLetter;
+        for (QPushButton *b : w.findChildren<QPushButton *>()) {
+            if (b->window() != &w)
+                continue; // the dialogs the window opens
+            const qsizetype amp = b->text().indexOf(QLatin1Char('&'));
+            QVERIFY2(amp >= 0, qPrintable(b->objectName()));
+            const QString letter = b->text().mid(amp + 1, 1).toUpper();
+            QVERIFY2(!byLetter.contains(letter),
+                     qPrintable(b->objectName() + " and " + byLetter.value(letter)));
+            byLetter.insert(letter, b->objectName());
+        }
+        QCOMPARE(byLetter.value(QStringLiteral("Z")), QStringLiteral("ListActB"));
+
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.SMDBGrid3->setFocus();
+        QTest::keyClick(w.SMDBGrid3, Qt::Key_Down);
+        QCOMPARE(w.Bx->asString(QStringLiteral("NUME")), QStringLiteral("POPESCU ION"));
+        QTest::keyClick(w.SMDBGrid3, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w.AddCIMB);
+        QCOMPARE(w.Bx->asString(QStringLiteral("NUME")), QStringLiteral("POPESCU ION"));
+        QTest::keyClick(w.AddCIMB, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), w.SMDBGrid3);
+        QCOMPARE(w.Bx->asString(QStringLiteral("NUME")), QStringLiteral("POPESCU ION"));
+    });
+}
+
+void TypedInputTest::enterAfterTheLastFieldSaves()
+{
+    TestDatabase db;
+    TAddUnit dialog(db.dm);
+    QWidget *focusAfterLast = nullptr;
+    WhenShown(&dialog, [&] {
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        fillUnit(&dialog, QStringLiteral("alfa srl"));
+        dialog.Reprez->setFocus();
+        QTest::keyClick(dialog.Reprez, Qt::Key_Return);
+        focusAfterLast = QApplication::focusWidget();
+        QTest::keyClick(focusAfterLast, Qt::Key_Return);
+        if (dialog.isVisible())
+            dialog.reject();
+    });
+    QVERIFY(dialog.Execute(QStringLiteral("-1")));
+    QCOMPARE(focusAfterLast, dialog.MemoBut);
 }

@@ -24,4 +24,6 @@ private Q_SLOTS:
     void inputsTakeTheirColumnWidth_data();
     void inputsTakeTheirColumnWidth();
     void fullMemoKeepsItsText();
+    void registerFromTheKeyboard();
+    void enterAfterTheLastFieldSaves();
 };
