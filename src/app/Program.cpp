@@ -5,6 +5,7 @@
 #include "app/TForm1.h"
 #include "app/TForm3.h"
 #include "app/TForm5.h"
+#include "backupwindow/TForm6.h"
 #include "history/TLogView.h"
 #include "register/TEvidenta.h"
 #include "reports/TExportXLSModel.h"
@@ -26,6 +27,7 @@ Program::Program(StartupOptions options)
     m_form3 = std::make_unique<TForm3>(data);
     m_form4 = std::make_unique<TForm4>(data);
     m_form5 = std::make_unique<TForm5>();
+    m_form6 = std::make_unique<TForm6>(data);
     TContor::instance();
     m_erori = std::make_unique<TErori>();
     TErori::setInstance(m_erori.get());
@@ -45,6 +47,7 @@ Program::Program(StartupOptions options)
     });
     m_form3->setWindows(m_form4.get(), m_form5.get(), m_logView.get());
     m_form3->setReports(m_perSelect.get(), m_exportXlsModel.get());
+    m_form3->setBackup([this] { return m_form6->Execute(); });
     m_form3->setRegister([this] { m_evidenta->Execute(); });
     m_form3->setSuggestions(m_sugestii.get());
     m_form4->setExtractModels([&data] { ExtractModels(data); });

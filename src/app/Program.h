@@ -12,6 +12,7 @@ class TForm1;
 class TForm3;
 class TForm4;
 class TForm5;
+class TForm6;
 class TEvidenta;
 class TExportXLSModel;
 class TLogView;
@@ -49,6 +50,7 @@ public:
     TForm3 &form3() { return *m_form3; }
     TForm4 &form4() { return *m_form4; }
     TForm5 &form5() { return *m_form5; }
+    TForm6 &form6() { return *m_form6; }
     TLogView &logView() { return *m_logView; }
     TEvidenta &evidenta() { return *m_evidenta; }
     TSugestii &sugestii() { return *m_sugestii; }
@@ -61,6 +63,7 @@ private:
     std::unique_ptr<TForm3> m_form3;
     std::unique_ptr<TForm4> m_form4;
     std::unique_ptr<TForm5> m_form5;
+    std::unique_ptr<TForm6> m_form6;
     std::unique_ptr<TErori> m_erori;
     std::unique_ptr<TExportXLSModel> m_exportXlsModel;
     std::unique_ptr<TLogView> m_logView;

@@ -166,6 +166,11 @@ void TForm3::setWindows(TForm4 *administration, TForm5 *password, TLogView *hist
     m_history = history;
 }
 
+void TForm3::setBackup(std::function<bool()> openBackup)
+{
+    m_openBackup = std::move(openBackup);
+}
+
 void TForm3::setReports(TPerSelect *period, TExportXLSModel *report)
 {
     m_period = period;
@@ -373,7 +378,9 @@ void TForm3::ModelFClick()
 
 void TForm3::SaveBClick()
 {
-    notYetAvailable(QStringLiteral("Salvare / Incarcare baza de date"));
+    // The open tables belong to the folder a restore replaced: the program must end.
+    if (m_openBackup && m_openBackup())
+        CloseWithoutQuestion();
 }
 
 void TForm3::Condicadesugestii1Click()

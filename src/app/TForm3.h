@@ -43,6 +43,8 @@ public:
     void setReports(TPerSelect *period, TExportXLSModel *report);
     // Opens the register window; without it "Evidenta" says the function is not there yet.
     void setRegister(std::function<void()> openRegister);
+    // Opens the backup window; it returns true when a restore replaced the database.
+    void setBackup(std::function<bool()> openBackup);
     void setSuggestions(TSugestii *suggestions);
     void setClock(app::Clock clock);
 
@@ -111,6 +113,7 @@ private:
     TExportXLSModel *m_report = nullptr;
     std::unique_ptr<engine::Query> m_sx; // the window's own query, apart from the shared one
     std::function<void()> m_openRegister;
+    std::function<bool()> m_openBackup;
     app::Clock m_clock = app::systemClock();
     QLabel *m_keysPanel = nullptr;
     QLabel *m_modePanel = nullptr;

@@ -28,8 +28,12 @@ bool IncarcaFisiere(const QString &folder, QStringList *files);
 
 // Copies the folder's non-empty files into a fresh scratch folder windowsFolder/Temp/GMTn
 // (n from 0 to 99, the first that is absent or can be removed). Empty when no scratch folder
-// can be made, the source lists nothing, or a file fails to copy (no partial copy remains).
-QString CopyToScratch(const QString &source, const QString &windowsFolder);
+// can be made, the source lists nothing, or a file fails to copy (no partial copy remains;
+// problem names the file and the reason). Each file is copied under its shared lock, so the
+// copy is the whole file between two writes; the program's temporary files stay behind, and
+// a file renamed over or removed since the listing is taken as it is then.
+QString CopyToScratch(const QString &source, const QString &windowsFolder,
+                      QString *problem = nullptr);
 
 // Removes the folder with everything in it. True when nothing is left at the path; false for
 // a path that is not a folder.
@@ -68,9 +72,10 @@ enum class SaveOutcome
 
 // The whole save of a database folder: scratch copy, tables detached on the copy, archive
 // written to target, scratch copy removed whatever the outcome. An existing target is
-// replaced only by a complete archive. Throws ArchiveError when writing fails.
+// replaced only by a complete archive. Throws ArchiveError when writing fails; problem
+// says why no scratch copy could be made, when known.
 SaveOutcome AutoSave(const QString &dataFolder, const QString &windowsFolder, const QString &target,
-                     const core::Progress &progress = {});
+                     const core::Progress &progress = {}, QString *problem = nullptr);
 
 // Unpacks a backup file into folder at start-up; entries before a failed one stay. Returns
 // true when an entry failed. The progress window is stopped also when this throws.
@@ -84,12 +89,13 @@ bool IsDatabaseFolderTarget(const QString &target, const QString &dataFolder,
 
 // The restore of a database folder once the user agreed and a scratch folder was taken:
 // unpacks the archive into scratch; when that succeeded and gave at least one file, the
-// database folder moves to programFolder/DataBAK (replacing an earlier one), is made again
-// and receives the unpacked files. The scratch folder is removed in every case. True when
-// the database was replaced; false when the archive was unreadable, damaged or empty and
-// the database folder is untouched. Throws ArchiveError when an unpacked file cannot be
-// copied into the database folder (the previous one is then in DataBAK, if it could move).
+// database folder is made to hold exactly those files, and its files as they were go to
+// previousFolder (DataBAK), replacing an earlier one (FolderReplacement.h: under the files'
+// locks, all or nothing, also across a kill). The scratch folder is removed in every case.
+// True when the database was replaced. False when the folder is as it was: the archive was
+// unreadable, damaged or empty, or a file step failed, which problem then names.
 bool RestoreDatabase(const QString &archive, const QString &scratch, const QString &dataFolder,
-                     const QString &programFolder, const core::Progress &progress = {});
+                     const QString &previousFolder, const core::Progress &progress = {},
+                     QString *problem = nullptr);
 
 } // namespace backup

@@ -1,5 +1,7 @@
 #include "backup/Archive.h"
 
+#include "backup/FileLocks.h"
+
 #include "engine/dbf/IndexFile.h"
 #include "files/FileError.h"
 #include "files/Files.h"
@@ -28,8 +30,11 @@ bool IncarcaFisiere(const QString &folder, QStringList *files)
         if (!entry.isFile() || files::isTemporaryName(entry.fileName()))
             continue;
         QFile file(entry.filePath());
-        if (!file.open(QIODevice::ReadOnly))
+        if (!file.open(QIODevice::ReadOnly)) {
+            if (!file.exists())
+                continue; // gone since the listing: a table removed, a pack's rename
             return false;
+        }
         if (file.size() > 0)
             found.append(folder + QLatin1Char('/') + entry.fileName());
     }
@@ -67,7 +72,7 @@ bool RenameFolder(const QString &from, const QString &to)
     }
 }
 
-QString CopyToScratch(const QString &source, const QString &windowsFolder)
+QString CopyToScratch(const QString &source, const QString &windowsFolder, QString *problem)
 {
     // Scratch copies hold the whole database: their user's alone.
     const QString temp = windowsFolder + QStringLiteral("/Temp");
@@ -94,10 +99,15 @@ QString CopyToScratch(const QString &source, const QString &windowsFolder)
     for (const QString &file : std::as_const(files)) {
         if (!copied)
             break;
+        const QString copy = scratch + QLatin1Char('/') + QFileInfo(file).fileName();
         try {
-            files::copyFile(file, scratch + QLatin1Char('/') + QFileInfo(file).fileName());
-        } catch (const files::FileError &) {
+            // Under its shared lock, so that no write of ours is halfway through it; a file
+            // renamed over it meanwhile is the one copied, one removed is left out.
+            readUnderSharedLock(file, [&](const files::File &) { files::copyFile(file, copy); });
+        } catch (const files::FileError &e) {
             copied = false;
+            if (problem)
+                *problem = e.text();
         }
     }
     // An incomplete copy would make an archive that silently lacks a table.

@@ -1,9 +1,7 @@
 #include "backup/Archive.h"
 
-#include "files/Files.h"
+#include "backup/FolderReplacement.h"
 
-#include <QDir>
-#include <QFileInfo>
 
 namespace backup {
 namespace {
@@ -28,13 +26,13 @@ struct RemoveOnExit
 } // namespace
 
 SaveOutcome AutoSave(const QString &dataFolder, const QString &windowsFolder, const QString &target,
-                     const core::Progress &progress)
+                     const core::Progress &progress, QString *problem)
 {
     // The earlier archive at target is kept until the new one is complete.
     QString scratch;
     {
         ProgressStep step(progress, QStringLiteral("Pregatesc datele..."));
-        scratch = CopyToScratch(dataFolder, windowsFolder);
+        scratch = CopyToScratch(dataFolder, windowsFolder, problem);
     }
     if (scratch.isEmpty())
         return SaveOutcome::NoScratchCopy;
@@ -57,25 +55,25 @@ bool OpenArchive(const QString &archive, const QString &folder, const core::Prog
 }
 
 bool RestoreDatabase(const QString &archive, const QString &scratch, const QString &dataFolder,
-                     const QString &programFolder, const core::Progress &progress)
+                     const QString &previousFolder, const core::Progress &progress,
+                     QString *problem)
 {
     RemoveOnExit removeScratch{scratch};
-    bool failed;
-    {
-        ProgressStep step(progress, QStringLiteral("Desfac baza de date..."));
-        failed = DecompressFiles(archive, scratch, progress);
-    }
-    QStringList files;
-    if (failed || !IncarcaFisiere(scratch, &files))
+    try {
+        bool failed;
+        {
+            ProgressStep step(progress, QStringLiteral("Desfac baza de date..."));
+            failed = DecompressFiles(archive, scratch, progress);
+        }
+        QStringList files;
+        if (failed || !IncarcaFisiere(scratch, &files))
+            return false;
+        ReplaceFolderFiles(files, {dataFolder, previousFolder, true}, progress);
+    } catch (const std::exception &e) {
+        if (problem)
+            *problem = QString::fromStdString(e.what());
         return false;
-    const QString kept = programFolder + QStringLiteral("/DataBAK");
-    DelDir(kept);
-    // Fails for a folder in use or on another file system; the files are then copied over
-    // the same-named ones in place.
-    RenameFolder(dataFolder, kept);
-    files::makePrivateFolder(dataFolder);
-    for (const QString &file : std::as_const(files))
-        files::copyFile(file, dataFolder + QLatin1Char('/') + QFileInfo(file).fileName());
+    }
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "app/CarriedFiles.h"
 #include "app/TForm3.h"
 #include "app/TForm5.h"
+#include "backupwindow/TForm6.h"
 #include "app/Workstation.h"
 #include "backup/Archive.h"
 #include "core/DataModule.h"
@@ -18,11 +19,14 @@
 #include "TestSupport.h"
 #include "ui/FileOpener.h"
 #include "xls/Workbook.h"
+#include "WhenShown.h"
 
 #include <QAction>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -456,13 +460,6 @@ void MainWindowTest::menuEntries()
     QCOMPARE(window.PopupMenu2->actions().size(), 3);
     window.PopupMenu2->hide();
 
-    for (QAction *entry : {window.SaveB}) {
-        messages.clear();
-        entry->trigger();
-        QTRY_COMPARE(messages.titles().size(), 1);
-        QCOMPARE(messages.calls()[0].text,
-                 QStringLiteral("\r\nFunctie indisponibila in aceasta versiune."));
-    }
 
     bool shown = false;
     testenv::whenShown("TLogView", [&shown](QWidget *widget) {
@@ -485,6 +482,18 @@ void MainWindowTest::menuEntries()
     window.Condicadesugestii1->trigger();
     QTRY_VERIFY(!offered.isEmpty());
     QVERIFY(offered.startsWith(QStringLiteral("ARAD / ")));
+    QCOMPARE(messages.titles(), QStringList());
+
+    // The backup window, closed with Escape, leaves the program running.
+    bool backupShown = false;
+    testenv::whenShown("TForm6", [&backupShown](QWidget *widget) {
+        backupShown = true;
+        QTest::keyClick(widget, Qt::Key_Escape);
+    });
+    window.SaveB->trigger();
+    QTRY_VERIFY(backupShown);
+    QTRY_VERIFY(!program->form6().isVisible());
+    QVERIFY(window.isVisible());
     QCOMPARE(messages.titles(), QStringList());
     window.CloseWithoutQuestion();
 }
@@ -546,6 +555,30 @@ void MainWindowTest::correspondenceFromTheReportsMenu()
     QCOMPARE(opened.size(), 1);
     FileOpener::clearRecorder();
     window.CloseWithoutQuestion();
+}
+
+void MainWindowTest::restoreThroughTheMenuEndsTheRun()
+{
+    auto program = startIn(Mode::Local);
+    DataModule &data = program->data();
+    const QString archive = testenv::home() + QStringLiteral("/inainte.slr");
+    QCOMPARE(backup::AutoSave(data.DataFolder, app::windowsFolder(), archive),
+             backup::SaveOutcome::Saved);
+    TForm3 &window = program->form3();
+    window.UnlockButtons(true);
+    Messages messages;
+    messages.answer({TErori::ResultDa, TErori::ResultOK});
+    QFileDialog *open = program->form6().OpenDialog1;
+    WhenShown(open, [open, archive] {
+        open->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(archive);
+        QMetaObject::invokeMethod(open, "accept");
+    });
+    testenv::whenShown("TForm6", [&](QWidget *) { program->form6().LoadBut->click(); });
+    QTimer::singleShot(0, window.SaveB, &QAction::trigger);
+    window.Run(); // returns only once the main window closed
+
+    QCOMPARE(messages.titles(), (QStringList{"Incarcare date", "Informatie"}));
+    QVERIFY(QFileInfo(data.ProgramFolder + QStringLiteral("/DataBAK/Unitati.DBF")).isFile());
 }
 
 void MainWindowTest::leavingTheServerEndsTheRunWithoutQuestion()

@@ -20,6 +20,7 @@ private Q_SLOTS:
     void unwritableCopyTargetIsReported();
     void menuEntries();
     void correspondenceFromTheReportsMenu();
+    void restoreThroughTheMenuEndsTheRun();
     void leavingTheServerEndsTheRunWithoutQuestion();
     void templateResetThroughTheProgramsCarriedFiles();
 };

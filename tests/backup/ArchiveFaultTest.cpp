@@ -136,7 +136,7 @@ TEST_F(ArchiveFaults, AFailedRestoreLeavesNoPartOfAFile)
         QDir().mkpath(scratch);
         try {
             b.apply(files::hooks());
-            backup::RestoreDatabase(m_archive, scratch, data, program);
+            backup::RestoreDatabase(m_archive, scratch, data, program + "/DataBAK");
         } catch (const backup::ArchiveError &) {
         }
         files::hooks() = files::defaultHooks();

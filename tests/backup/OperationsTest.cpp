@@ -131,7 +131,7 @@ TEST_F(Operations, RestoreReplacesTheDatabaseAndKeepsThePreviousOne)
     ASSERT_EQ(backup::AutoSave(m_data, m_windows, archive), backup::SaveOutcome::Saved);
     const QString scratch = program + "/TMP0";
     QDir().mkpath(scratch);
-    ASSERT_TRUE(backup::RestoreDatabase(archive, scratch, data, program));
+    ASSERT_TRUE(backup::RestoreDatabase(archive, scratch, data, program + "/DataBAK"));
     EXPECT_EQ(tree(data), (QStringList{"Acte.dbf", "Cerere.rtf", "Vemora.set"}));
     EXPECT_EQ(readFile(data + "/Cerere.rtf"), readFile(m_data + "/Cerere.rtf"));
     EXPECT_EQ(tree(program + "/DataBAK"), (QStringList{"Acte.dbf", "Extra.txt"}));
@@ -140,7 +140,7 @@ TEST_F(Operations, RestoreReplacesTheDatabaseAndKeepsThePreviousOne)
     // A second restore keeps the folder as it was just before it.
     writeFile(data + "/Acte.dbf", "second state");
     QDir().mkpath(scratch);
-    ASSERT_TRUE(backup::RestoreDatabase(archive, scratch, data, program));
+    ASSERT_TRUE(backup::RestoreDatabase(archive, scratch, data, program + "/DataBAK"));
     EXPECT_EQ(readFile(program + "/DataBAK/Acte.dbf"), QByteArray("second state"));
     EXPECT_EQ(tree(program + "/DataBAK"), (QStringList{"Acte.dbf", "Cerere.rtf", "Vemora.set"}));
 }
@@ -156,7 +156,7 @@ TEST_F(Operations, FailedRestoreLeavesTheDatabaseUntouched)
         writeFile(archive, bytes);
         const QString scratch = program + "/TMP0";
         QDir().mkpath(scratch);
-        EXPECT_FALSE(backup::RestoreDatabase(archive, scratch, data, program));
+        EXPECT_FALSE(backup::RestoreDatabase(archive, scratch, data, program + "/DataBAK"));
         EXPECT_EQ(tree(program), (QStringList{"Data", "Data/Acte.dbf"}));
         EXPECT_EQ(readFile(data + "/Acte.dbf"), QByteArray("current"));
     }

@@ -3,6 +3,8 @@
 #include "DatabaseFolder.h"
 
 #include "backup/Archive.h"
+#include "backup/FolderReplacement.h"
+#include "backup/PrivateFolder.h"
 #include "files/FileError.h"
 #include "files/Files.h"
 #include "files/Temporary.h"
@@ -50,13 +52,19 @@ void save(const QStringList &args, QTextStream &)
     }
 }
 
-// Unpacks into a fresh folder beside DIR first, so a damaged archive leaves DIR as it was;
-// only a complete unpack moves its files into DIR, replacing files of the same names.
-void unpack(const QStringList &args, QTextStream &)
+QString existingArchive(const QString &argument)
 {
-    const QString archive = QFileInfo(args[0]).absoluteFilePath();
+    const QString archive = QFileInfo(argument).absoluteFilePath();
     if (!QFileInfo(archive).isFile())
         throw CommandError(QStringLiteral("no such archive: ") + archive);
+    return archive;
+}
+
+// Unpacks into a fresh folder beside DIR first, so a damaged archive leaves DIR as it was;
+// only a complete unpack replaces the files of DIR of the same names, all together.
+void unpack(const QStringList &args, QTextStream &)
+{
+    const QString archive = existingArchive(args[0]);
     const QString target = folderArgument(args[1]);
     try {
         files::makePrivateFolder(target);
@@ -64,23 +72,44 @@ void unpack(const QStringList &args, QTextStream &)
         throw CommandError(
             QStringLiteral("cannot create the folder %1: %2").arg(target, e.reason()));
     }
+    reportInterruptedRestore(target);
     QTemporaryDir scratch(QFileInfo(target).absolutePath() + QStringLiteral("/.unpack-XXXXXX"));
     if (!scratch.isValid())
         throw CommandError(QStringLiteral("cannot make a scratch folder beside ") + target);
-    if (backup::DecompressFiles(archive, scratch.path()))
+    QStringList unpacked;
+    if (backup::DecompressFiles(archive, scratch.path()) ||
+        !backup::IncarcaFisiere(scratch.path(), &unpacked))
         throw CommandError(QStringLiteral("%1 is damaged or not an archive; %2 is unchanged")
                                .arg(archive, target));
-    const QDir unpacked(scratch.path());
-    const QStringList names = unpacked.entryList(QDir::Files | QDir::Hidden);
-    for (const QString &name : names) {
-        const QString destination = target + QLatin1Char('/') + name;
-        try {
-            files::renameFile(unpacked.filePath(name), destination);
-        } catch (const files::FileError &e) {
-            throw CommandError(QStringLiteral("cannot move the unpacked file to %1: %2")
-                                   .arg(destination, e.reason()));
-        }
+    try {
+        backup::ReplaceFolderFiles(unpacked, {target, QString(), false});
+    } catch (const files::FileError &e) {
+        throw CommandError(QStringLiteral("%1; %2 is unchanged").arg(e.text(), target));
     }
+}
+
+// The program's restore: DIR then holds exactly the archive's files, and its files as they
+// were go to DataBAK beside it.
+void restore(const QStringList &args, QTextStream &out)
+{
+    const QString target = folderArgument(args[0]);
+    if (!QFileInfo(target).isDir())
+        throw CommandError(QStringLiteral("no such folder: ") + target);
+    const QString archive = existingArchive(args[1]);
+    reportInterruptedRestore(target);
+    const QString beside = QFileInfo(target).absolutePath();
+    const auto scratch = backup::NewPrivateDir(beside);
+    if (!scratch)
+        throw CommandError(QStringLiteral("cannot make a scratch folder in ") + beside);
+    const QString previous = beside + QStringLiteral("/DataBAK");
+    QString problem;
+    if (!backup::RestoreDatabase(archive, scratch->path(), target, previous, {}, &problem)) {
+        if (problem.isEmpty())
+            problem = archive + QStringLiteral(" is damaged, empty or not an archive");
+        throw CommandError(problem + QStringLiteral("; ") + target + QStringLiteral(" is unchanged"));
+    }
+    out << "restored " << target << " from " << archive << "; its files as they were are in "
+        << previous << '\n';
 }
 
 const CommandRegistration registrations[] = {
@@ -95,6 +124,13 @@ const CommandRegistration registrations[] = {
                          "damaged archive changes nothing",
                          31,
                          &unpack}},
+    CommandRegistration{{"restore",
+                         {"DIR", "FILE.slr"},
+                         "replace DIR by the archive FILE.slr, as the program's restore does: "
+                         "DIR then holds exactly its files, the previous ones go to DataBAK "
+                         "beside DIR",
+                         32,
+                         &restore}},
 };
 
 } // namespace

@@ -2,11 +2,14 @@
 
 #include "CommandTable.h"
 
+#include "backup/FolderReplacement.h"
+
 #include "files/FileError.h"
 #include "files/Files.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTextStream>
 
 namespace admin {
 
@@ -18,6 +21,22 @@ QString folderArgument(const QString &argument)
         throw CommandError(QStringLiteral("a folder name with a double quote cannot be used: ") +
                            argument);
     return QDir::cleanPath(QDir(argument).absolutePath());
+}
+
+void reportInterruptedRestore(const QString &folder)
+{
+    QTextStream err(stderr);
+    switch (backup::FinishInterruptedReplacement(folder)) {
+    case backup::Interrupted::None:
+        return;
+    case backup::Interrupted::Completed:
+        err << "vemora-admin: an interrupted restore of " << folder << " was completed\n";
+        return;
+    case backup::Interrupted::Undone:
+        err << "vemora-admin: an interrupted restore of " << folder
+            << " was undone; its files are as they were before it\n";
+        return;
+    }
 }
 
 DatabaseFolder::DatabaseFolder(const QString &argument, Mode mode)
@@ -33,6 +52,7 @@ DatabaseFolder::DatabaseFolder(const QString &argument, Mode mode)
     }
     if (!QFileInfo(folder).isDir())
         throw CommandError(QStringLiteral("no such folder: ") + folder);
+    reportInterruptedRestore(folder);
     m_data.DataFolder = m_data.LocalDataFolder = folder;
     m_data.WorkstationUser = DataModule::localWorkstationUser();
 }

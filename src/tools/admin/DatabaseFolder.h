@@ -12,6 +12,10 @@ namespace admin {
 // Refuses a path with a double quote, which statements could not name.
 QString folderArgument(const QString &argument);
 
+// Finishes a restore of folder that a kill interrupted, saying on standard error whether it
+// was completed or undone.
+void reportInterruptedRestore(const QString &folder);
+
 // The data module over a database folder, as a local start sees it.
 class DatabaseFolder
 {
