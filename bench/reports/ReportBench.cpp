@@ -3,19 +3,21 @@
 #include "framework/Bench.h"
 
 #include "core/DataModule.h"
+#include "engine/dbf/TableStore.h"
 #include "engine/sql/Query.h"
 #include "engine/sql/Session.h"
-#include "engine/dbf/TableStore.h"
 #include "reports/CorrespondenceReport.h"
 #include "reports/CorrespondenceTemplate.h"
 #include "reports/TemplateMarkers.h"
 #include "xls/Workbook.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -128,6 +130,21 @@ double xlwtMs(int rows, const QString &out, int repeats)
     return times[times.size() / 2];
 }
 
+double medianOf(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    const size_t n = times.size();
+    return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+}
+
+double elapsedMs(const std::function<void()> &step)
+{
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
 } // namespace
 
 VEMORA_BENCH(reports, 70)
@@ -135,16 +152,22 @@ VEMORA_BENCH(reports, 70)
     const QString cache = ctx.cacheFolder();
     const QString out = cache + QStringLiteral("/report-bench.xls");
     Register small(prepare(cache, 11111)); // 10,000 of them are the large unit's
-    const double ours = ctx.median([&] { small.write(out); });
+    Register large(prepare(cache, 44444));
+    // The two sizes alternate, so a machine that gets busier meanwhile weighs on both alike.
+    small.write(out);
+    large.write(out);
+    std::vector<double> smallMs, largeMs;
+    for (int i = 0; i < std::max(3, ctx.repeats()); ++i) {
+        smallMs.push_back(elapsedMs([&] { small.write(out); }));
+        largeMs.push_back(elapsedMs([&] { large.write(out); }));
+    }
+    const double ours = medianOf(smallMs);
     const double peer = xlwtMs(small.rows(), cache + QStringLiteral("/report-bench-xlwt.xls"),
                                std::min(ctx.repeats(), 3));
     ctx.compare(QStringLiteral("report-correspondence"), ours, peer);
-
-    Register large(prepare(cache, 44444));
-    const double ours4 = ctx.median([&] { large.write(out); });
-    // Four times the rows against four and a half times the time of the first run: a ratio
-    // at or below 1 shows no quadratic row insertion.
-    ctx.compare(QStringLiteral("report-correspondence-40k"), ours4, 4.5 * ours);
+    // Four times the rows against four and a half times the time of the small register: a
+    // ratio at or below 1 shows no quadratic row insertion.
+    ctx.compare(QStringLiteral("report-correspondence-40k"), medianOf(largeMs), 4.5 * ours);
     ctx.line(
         QStringLiteral("report-correspondence rows %1 and %2").arg(small.rows()).arg(large.rows()));
 }
