@@ -5,6 +5,7 @@
 #include "app/CarriedFiles.h"
 #include "app/Formats.h"
 #include "app/Workstation.h"
+#include "backup/FolderReplacement.h"
 #include "core/DataModule.h"
 #include "core/FixedPoint.h"
 #include "core/TableSchemas.h"
@@ -88,6 +89,7 @@ StartupSequence::Outcome StartupSequence::run()
         m_data.OpenedBackup.clear();
         chooseServer();
     }
+    reportInterruptedRestore();
     m_view.pump();
 
     m_view.loadSettings();
@@ -153,6 +155,26 @@ bool StartupSequence::openBackupFile()
     QDir::setCurrent(m_data.ProgramFolder);
     m_view.setModeText(QStringLiteral("Salvare: ") + m_data.OpenedBackup);
     return true;
+}
+
+void StartupSequence::reportInterruptedRestore()
+{
+    switch (backup::FinishInterruptedReplacement(m_data.DataFolder)) {
+    case backup::Interrupted::None:
+        return;
+    case backup::Interrupted::Completed:
+        TErori::Mesaj(QStringLiteral("Restaurare date"),
+                      QStringLiteral("O restaurare a bazei de date a fost intrerupta.") + kCrlf +
+                          QStringLiteral("Am dus-o la capat: datele sunt cele din salvare."),
+                      TErori::Information, TErori::OK);
+        return;
+    case backup::Interrupted::Undone:
+        TErori::Mesaj(QStringLiteral("Restaurare date"),
+                      QStringLiteral("O restaurare a bazei de date a fost intrerupta.") + kCrlf +
+                          QStringLiteral("Am anulat-o: datele sunt cele de dinainte."),
+                      TErori::Information, TErori::OK);
+        return;
+    }
 }
 
 void StartupSequence::chooseServer()

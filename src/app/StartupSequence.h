@@ -64,6 +64,9 @@ private:
     bool setFolders();
     bool openBackupFile();
     void chooseServer();
+    // A restore of the database folder that a kill interrupted is finished, and the user told
+    // which way, before anything reads the tables.
+    void reportInterruptedRestore();
     void upkeep();
     void weeklyPack();
     bool refuseQuoted(const QString &path, const QString &title, const QString &what);
