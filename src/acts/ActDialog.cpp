@@ -135,6 +135,7 @@ void ActDialog::finishLayout(QLayout *body, std::initializer_list<QWidget *> inp
     inner->addLayout(buttons);
 
     auto *layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(strip);

@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -54,8 +55,9 @@ QString dataFile(const DataModule &data, const QString &fileName)
 } // namespace
 
 TForm4::TForm4(DataModule &data, QWidget *parent)
-    : VemoraDialog(parent), m_data(data), m_chooser([](QWidget *owner, const QString &caption) {
-          return QFileDialog::getExistingDirectory(owner, caption);
+    : VemoraDialog(parent), m_data(data),
+      m_chooser([this](QWidget *owner, const QString &caption) {
+          return QFileDialog::getExistingDirectory(owner, caption, m_chooserStart);
       }),
       m_endProgram([] { QCoreApplication::quit(); })
 {
@@ -310,8 +312,10 @@ void TForm4::MemoPass()
         store.change(QString());
 }
 
-QString TForm4::chooseFolder(const QString &caption)
+QString TForm4::chooseFolder(const QString &caption, const QString &current)
 {
+    // Open on the folder the setting names, else the data folder, never the working folder.
+    m_chooserStart = QFileInfo(current).isDir() ? current : m_data.DataFolder;
     const QString folder = m_chooser ? m_chooser(this, caption) : QString();
     return folder.isEmpty() ? folder : admin::withoutTrailingSeparator(folder);
 }
@@ -336,7 +340,7 @@ void TForm4::closeAndEndProgram()
 
 void TForm4::ModiCaleBClick()
 {
-    const QString folder = chooseFolder(QStringLiteral("Indicati baza de date din retea"));
+    const QString folder = chooseFolder(QStringLiteral("Indicati baza de date din retea"), CaleServer->text());
     if (folder.isEmpty() || refuseQuotedPath(folder, QStringLiteral("Conectare server")))
         return;
     if (admin::sameFolder(folder, m_data.DataFolder) ||
@@ -388,7 +392,7 @@ void TForm4::ModiSaveBClick()
                       TErori::OK);
         return;
     }
-    const QString folder = chooseFolder(QStringLiteral("Indicati calea salvarilor automate"));
+    const QString folder = chooseFolder(QStringLiteral("Indicati calea salvarilor automate"), CaleSalvari->text());
     if (folder.isEmpty() || refuseQuotedPath(folder, QStringLiteral("Stabilire cale salvari")))
         return;
     if (!admin::canWriteIn(folder)) {
@@ -439,7 +443,7 @@ void TForm4::ModelIni(const QString &fileName)
 {
     const QString title = QStringLiteral("Initializare model");
     const int answer =
-        TErori::Mesaj(title, QStringLiteral("\rDoriti sa refaceti Modeul de listare initial?"),
+        TErori::Mesaj(title, QStringLiteral("\rDoriti sa refaceti Modelul de listare initial?"),
                       TErori::Warning, TErori::Da | TErori::Nu);
     if (answer != TErori::ResultDa || !m_extractModels)
         return;

@@ -78,12 +78,13 @@ private:
     void setupUi();
     void setupTemplateMenu();
     void connectControls();
-    QString chooseFolder(const QString &caption);
+    QString chooseFolder(const QString &caption, const QString &current);
     bool refuseQuotedPath(const QString &folder, const QString &title);
     void closeAndEndProgram();
 
     DataModule &m_data;
     FolderChooser m_chooser;
+    QString m_chooserStart; // where the default chooser opens
     std::function<void()> m_extractModels;
     std::function<void()> m_endProgram;
 };

@@ -22,7 +22,8 @@ TLogView::TLogView(DataModule &data, QWidget *parent)
                          QStringLiteral("Data si ora"), 0, centred},
                         {QStringLiteral("ORA"), QStringLiteral("Ora"),
                          QStringLiteral("Data si ora"), 0, centred},
-                        {QStringLiteral("ACTIUNE"), QStringLiteral("Actiunea"), QString(), 496},
+                        {QStringLiteral("ACTIUNE"), QStringLiteral("Actiunea"), QString(), 496,
+                         Qt::AlignLeft | Qt::AlignVCenter, true},
                         {QStringLiteral("UTILIZATOR"), QStringLiteral("Operator"), QString(), 77},
                     });
     connect(CloseBut, &QPushButton::clicked, this, &TLogView::reject);

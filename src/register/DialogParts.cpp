@@ -3,6 +3,8 @@
 #include "register/DropDownList.h"
 #include "rules/Judete.h"
 #include "rules/RegisterChecks.h"
+#include "ui/GradientPanel.h"
+#include "ui/HeadingBand.h"
 #include "ui/ProblemBalloon.h"
 #include "ui/TextInput.h"
 #include "ui/VemoraDialog.h"
@@ -42,11 +44,8 @@ QComboBox *NewCountyList(QWidget *parent, const char *name)
 
 QLabel *NewHeading(QWidget *parent)
 {
-    QLabel *heading = BoldLabel(QString(), parent);
+    auto *heading = new QLabel(parent);
     heading->setObjectName(QStringLiteral("Titlu"));
-    QFont big = heading->font();
-    big.setPointSizeF(big.pointSizeF() * 1.3);
-    heading->setFont(big);
     return heading;
 }
 
@@ -66,11 +65,26 @@ QHBoxLayout *SaveCancelRow(QWidget *parent, QPushButton *&memoBut, QPushButton *
 
 void StackHeadingFormButtons(QWidget *dialog, QLabel *heading, QLayout *form, QLayout *buttons)
 {
+    // The same heading band as the act dialogs.
+    GradientPanel *band = NewBlueBand(dialog);
+    StyleBandHeading(heading, 1.3);
+    auto *bandLayout = new QHBoxLayout(band);
+    bandLayout->setContentsMargins(12, 8, 12, 8);
+    bandLayout->addWidget(heading);
+
+    auto *inner = new QVBoxLayout;
+    inner->setContentsMargins(12, 10, 12, 10);
+    inner->addLayout(form);
+    inner->addSpacing(8);
+    inner->addLayout(buttons);
+
     auto *layout = new QVBoxLayout(dialog);
-    layout->addWidget(heading);
-    layout->addLayout(form);
-    layout->addSpacing(8);
-    layout->addLayout(buttons);
+    // The form has nothing to gain from more room.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(band);
+    layout->addLayout(inner);
 }
 
 void ChainTabOrder(std::initializer_list<QWidget *> order)

@@ -23,13 +23,15 @@ QLineEdit *NewLineEdit(QWidget *parent, const char *name, int maxLength);
 // The county list, first county chosen, opening 16 rows deep.
 QComboBox *NewCountyList(QWidget *parent, const char *name);
 
-// The dialog's heading ("Adaugare ...", "Modificare ..."), objectName Titlu: bold, larger.
+// The dialog's heading ("Adaugare ...", "Modificare ..."), objectName Titlu; it is styled when
+// StackHeadingFormButtons puts it on its band.
 QLabel *NewHeading(QWidget *parent);
 
 // "&Memoreaza" (MemoBut, the default button) and "&Renunt" (RenuntBut) at the right.
 QHBoxLayout *SaveCancelRow(QWidget *parent, QPushButton *&memoBut, QPushButton *&renuntBut);
 
-// The dialog's layout: heading, form, a little space, then the button row.
+// The dialog's layout, of a fixed size: the heading on the blue band the act dialogs carry,
+// then the form, a little space and the button row.
 void StackHeadingFormButtons(QWidget *dialog, QLabel *heading, QLayout *form, QLayout *buttons);
 
 // Tab order follows the list.

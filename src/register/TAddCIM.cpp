@@ -123,8 +123,7 @@ void TAddCIM::setupUi()
     norm->addButton(CIMH2);
 
     const auto text = [this](const char *t) { return new QLabel(QLatin1String(t), this); };
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(Titlu);
+    auto *layout = new QVBoxLayout;
     layout->addWidget(BoldLabel(QStringLiteral("Contract"), this));
     layout->addLayout(row({text("Numarul"), NrC, text("din data"), DataC}));
     layout->addWidget(BoldLabel(QStringLiteral("C. Durata contractului"), this));
@@ -141,9 +140,7 @@ void TAddCIM::setupUi()
     layout->addLayout(row({text("Numar de zile de concediu"), ZileCon, text("pe an.")}));
     layout->addLayout(row({text("Salariul de baza este de"), Salar, text("lei lunar.")}));
 
-    QHBoxLayout *buttons = SaveCancelRow(this, MemoBut, RenuntBut);
-    layout->addSpacing(8);
-    layout->addLayout(buttons);
+    StackHeadingFormButtons(this, Titlu, layout, SaveCancelRow(this, MemoBut, RenuntBut));
 
     ChainTabOrder({NrC, DataC, DataStart, FunctiaX, CIMC1, CIMC2, NrLuni, DataStop, CIMH1, CIMH2,
                    OreZi, OreSapt, ZileCon, Salar, MemoBut, RenuntBut});

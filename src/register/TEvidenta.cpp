@@ -309,9 +309,9 @@ void TEvidenta::setupGrids()
                                 {"DATASTART", "De la", perioada, 80, centre},
                                 {"DATASTOPS", "Pana la", perioada, 80, centre},
                                 {"NRLUNI", "Numar luni", {}, 90, right},
-                                {"FUNCTIA", "Functia", {}, 220, left},
+                                {"FUNCTIA", "Functia", {}, 220, left, true},
                                 {"OREZI", "Ore pe zi", {}, 80, right},
-                                {"SALAR", "Salariu", {}, 90, right},
+                                {"SALAR", "Salariu", {}, 90, right, false, 2},
                             });
     SMDBGrid2->setQuery(Dx, {
                                 {"TIPACT", "Tip Act", {}, 110, left},
@@ -319,7 +319,7 @@ void TEvidenta::setupGrids()
                                 {"NRA", "Numar", {}, 70, right},
                                 {"DATAA", "Din data", {}, 80, centre},
                                 {"DATASTOPS", "Data incetarii / suspendarii", {}, 210, centre},
-                                {"OBS1", "Mentiuni", {}, 300, left},
+                                {"OBS1", "Mentiuni", {}, 300, left, true},
                             });
 }
 

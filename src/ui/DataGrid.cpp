@@ -43,6 +43,8 @@ void DataGrid::setQuery(engine::Query *query, const QList<GridColumn> &columns)
     for (int i = 0; i < columns.size(); ++i) {
         if (columns[i].width > 0)
             setColumnWidth(i, columns[i].width);
+        if (columns[i].stretch)
+            m_header->setSectionResizeMode(i, QHeaderView::Stretch);
     }
     m_header->updateGeometry();
     updateGeometries();

@@ -1,6 +1,7 @@
 #include "ui/ProblemBalloon.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
@@ -53,6 +54,12 @@ ProblemBalloon::ProblemBalloon(const QString &message, QWidget *control)
     if (parentWidget())
         parentWidget()->installEventFilter(this);
     QTimer::singleShot(DisplayMs, this, &QWidget::close);
+    // Typing or moving to another field closes it, so it never covers the next input. Hooked
+    // once the event that showed it is over: showing often comes with a focus move.
+    QTimer::singleShot(0, this, [this] {
+        connect(qApp, &QApplication::focusChanged, this, &QWidget::close);
+        qApp->installEventFilter(this);
+    });
 }
 
 bool ProblemBalloon::eventFilter(QObject *watched, QEvent *event)
@@ -60,6 +67,12 @@ bool ProblemBalloon::eventFilter(QObject *watched, QEvent *event)
     // A balloon outliving its dialog would point at nothing.
     if (watched == parentWidget() && event->type() == QEvent::Hide)
         close();
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key != Qt::Key_Shift && key != Qt::Key_Control && key != Qt::Key_Alt &&
+            key != Qt::Key_AltGr && key != Qt::Key_Meta)
+            close();
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -7,8 +7,8 @@
 class QPainterPath;
 
 // The validation balloon: a frameless bubble titled "Problema !" with an error mark and the
-// message, pointing at the offending control; it closes by itself after five seconds, or
-// with the window it belongs to.
+// message, pointing at the offending control; it closes by itself after five seconds, as soon
+// as the user types or the focus moves, or with the window it belongs to.
 class ProblemBalloon final : public QWidget
 {
     Q_OBJECT

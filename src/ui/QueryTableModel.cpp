@@ -70,13 +70,18 @@ QVariant QueryTableModel::data(const QModelIndex &index, int role) const
         return {};
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(m_columns[index.column()].alignment);
-    if (role != Qt::DisplayRole || !m_query || !m_query->isActive())
+    // The tooltip shows a text the column is too narrow for.
+    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !m_query || !m_query->isActive())
         return {};
     const int field = index.column() < m_fieldIndex.size() ? m_fieldIndex[index.column()] : -1;
     // While frozen the query may hold fewer rows than the picture still shows.
     if (field < 0 || index.row() >= m_query->recordCount())
         return {};
-    return m_query->displayText(index.row(), field);
+    const QString text = m_query->displayText(index.row(), field);
+    const int decimals = m_columns[index.column()].decimals;
+    bool number = false;
+    const double amount = decimals >= 0 ? text.toDouble(&number) : 0.0;
+    return number ? QString::number(amount, 'f', decimals) : text;
 }
 
 QVariant QueryTableModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -16,6 +16,8 @@ struct GridColumn
     QString band;
     int width = 0; // 0: the grid's default
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    bool stretch = false; // takes the width the window gains
+    int decimals = -1;    // amounts: shown with this many fraction digits (-1: as stored)
 };
 
 // A read-only table over the visible rows of a query. It follows the query's row and

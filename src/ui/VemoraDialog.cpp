@@ -3,7 +3,12 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-VemoraDialog::VemoraDialog(QWidget *parent) : QDialog(parent) {}
+VemoraDialog::VemoraDialog(QWidget *parent) : QDialog(parent)
+{
+    // A dialog has nothing to minimise or maximise; windows that do add their boxes.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+}
 
 void VemoraDialog::enterMovesFocus(std::initializer_list<QWidget *> controls)
 {

@@ -868,7 +868,7 @@ void AdminWindowTest::modelIniPutsTheTemplateBack()
     const bool reset = asked && carried;
     QCOMPARE(m_seen.size(), asked ? 2 : 1);
     QCOMPARE(m_seen[0].title, QStringLiteral("Initializare model"));
-    QCOMPARE(m_seen[0].text, QStringLiteral("\rDoriti sa refaceti Modeul de listare initial?"));
+    QCOMPARE(m_seen[0].text, QStringLiteral("\rDoriti sa refaceti Modelul de listare initial?"));
     QCOMPARE(m_seen[0].kind, int(TErori::Warning));
     if (reset) {
         QCOMPARE(m_seen[1].text, QStringLiteral("\rModelul a fost refacut!"));

@@ -423,3 +423,31 @@ void TypedInputTest::enterAfterTheLastFieldSaves()
     QVERIFY(dialog.Execute(QStringLiteral("-1")));
     QCOMPARE(focusAfterLast, dialog.MemoBut);
 }
+
+void TypedInputTest::balloonClosesOnTypingOrMoving()
+{
+    TestDatabase db;
+    TAddUnit dialog(db.dm);
+    QStringList closedBy;
+    WhenShown(&dialog, [&] {
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        for (const QString &way : {QStringLiteral("typing"), QStringLiteral("moving")}) {
+            dialog.NumeU->clear();
+            dialog.MemoBut->click(); // "Lipseste denumirea unitatii!"
+            QVERIFY(ProblemBalloon::current());
+            QCOMPARE(QApplication::focusWidget(), dialog.NumeU);
+            QTest::qWait(20); // past the event that showed it
+            QVERIFY(ProblemBalloon::current());
+            if (way == QLatin1String("typing"))
+                TypeText(dialog.NumeU, QStringLiteral("a"));
+            else
+                dialog.LocU->setFocus();
+            QTRY_VERIFY(!ProblemBalloon::current());
+            closedBy << way;
+        }
+        dialog.reject();
+    });
+    dialog.Execute(QStringLiteral("-1"));
+    QCOMPARE(closedBy, QStringList({"typing", "moving"}));
+}

@@ -26,4 +26,5 @@ private Q_SLOTS:
     void fullMemoKeepsItsText();
     void registerFromTheKeyboard();
     void enterAfterTheLastFieldSaves();
+    void balloonClosesOnTypingOrMoving();
 };
