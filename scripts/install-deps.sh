@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ clang pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   zlib1g-dev libsodium-dev libsqlite3-dev libgsf-1-dev
   libgtest-dev libbenchmark-dev libclang-rt-14-dev
   python3 python3-dbfread python3-dbf python3-xlrd python3-xlwt

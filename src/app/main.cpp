@@ -4,6 +4,7 @@
 #include "app/Program.h"
 #include "app/SingleInstance.h"
 #include "files/FileError.h"
+#include "ui/RomanianQtTexts.h"
 #include "ui/TErori.h"
 #include "ui/VemoraApplication.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(app::kTitle);
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vemora-64.png")));
     app::fixFormats();
+    RomanianQtTexts::install(application);
 
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();

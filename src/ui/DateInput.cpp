@@ -5,6 +5,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QSignalBlocker>
 
 namespace {
@@ -38,6 +39,8 @@ DateInput::DateInput(QWidget *parent) : QDateEdit(parent)
     setDisplayFormat(DateFormat);
     setCalendarPopup(true);
     setMinimumDate(QDate(1900, 1, 1));
+    // Month and day names of the calendar in Romanian; the text stays dd.MM.yyyy.
+    setLocale(QLocale(QLocale::Romanian, QLocale::Romania));
     // A click lands on the inner text input, not on this one.
     lineEdit()->installEventFilter(this);
 }

@@ -4,10 +4,15 @@
 #include "ui/FileOpener.h"
 #include "ui/FormHelpers.h"
 #include "ui/Guarded.h"
+#include "ui/RomanianQtTexts.h"
 #include "ui/TErori.h"
 #include "ui/VemoraDialog.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -55,6 +60,7 @@ private Q_SLOTS:
     void enterMovesFocusEscapeGivesUp();
     void errorInAHandlerIsReportedAndTheProgramGoesOn();
     void openerRecorderStartsNothing();
+    void qtOwnTextsInRomanian();
 };
 
 void FormHelpersTest::cleanup()
@@ -222,4 +228,31 @@ void FormHelpersTest::openerRecorderStartsNothing()
 }
 
 VEMORA_UI_TEST(FormHelpersTest)
+void FormHelpersTest::qtOwnTextsInRomanian()
+{
+    auto *texts = new RomanianQtTexts;
+    QCoreApplication::installTranslator(texts);
+    // Every entry of the inputs' own menus is translated: an English one is a text the table
+    // lacks.
+    QLineEdit line;
+    QPlainTextEdit memo;
+    QDateEdit date;
+    const std::unique_ptr<QMenu> menus[] = {std::unique_ptr<QMenu>(line.createStandardContextMenu()),
+                                            std::unique_ptr<QMenu>(memo.createStandardContextMenu())};
+    const QStringList english = {"&Undo", "&Redo", "Cu&t", "&Copy", "&Paste", "Delete", "Select All"};
+    for (const auto &menu : menus) {
+        for (QAction *a : menu->actions()) {
+            if (a->isSeparator())
+                continue;
+            const QString text = a->text().section(QLatin1Char('\t'), 0, 0);
+            QVERIFY2(!english.contains(text), qPrintable(text));
+            QVERIFY2(!text.isEmpty(), "an entry lost its text");
+        }
+    }
+    QCOMPARE(QCoreApplication::translate("QLineEdit", "Select All"),
+             QStringLiteral("Selecteaza tot"));
+    QCoreApplication::removeTranslator(texts);
+    delete texts;
+}
+
 #include "FormHelpersTest.moc"
