@@ -2,7 +2,8 @@
 // the same run. Ours is the whole automatic save (scratch copy, tables detached, archive
 // written on every core, scratch removed) and the unpacking of that archive into an empty
 // folder. gzip gets one process for all files, working on fresh copies (-9 to compress, -d to
-// expand), so it pays no start-up per file; it compresses on one core.
+// expand), so it pays no start-up per file; it compresses on one core. pigz -9 compresses the
+// same copies on as many cores as ours uses.
 
 #include "engine/OfficeData.h"
 #include "framework/Bench.h"
@@ -15,7 +16,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -33,13 +36,14 @@ void copyFolder(const QString &from, const QString &to, const QString &suffix = 
     }
 }
 
-void runGzip(const QStringList &arguments)
+void run(const QString &program, const QStringList &arguments)
 {
-    QProcess gzip;
-    gzip.start(QStringLiteral("gzip"), arguments);
-    if (!gzip.waitForFinished(-1) || gzip.exitStatus() != QProcess::NormalExit ||
-        gzip.exitCode() != 0)
-        throw std::runtime_error("gzip failed: " + gzip.readAllStandardError().toStdString());
+    QProcess tool;
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(-1) || tool.exitStatus() != QProcess::NormalExit ||
+        tool.exitCode() != 0)
+        throw std::runtime_error(program.toStdString() +
+                                 " failed: " + tool.readAllStandardError().toStdString());
 }
 
 QStringList filesOf(const QString &folder, const QString &suffix)
@@ -87,13 +91,26 @@ VEMORA_BENCH(backup, 40)
     const QString gz = work.path() + QStringLiteral("/gz");
     const double gzip9 = ctx.median(
         [&] {
-            runGzip(QStringList{QStringLiteral("-9"), QStringLiteral("-f")} + filesOf(gz, ".dbf"));
+            run(QStringLiteral("gzip"), QStringList{QStringLiteral("-9"), QStringLiteral("-f")} + filesOf(gz, ".dbf"));
         },
         [&] {
             QDir(gz).removeRecursively();
             copyFolder(data, gz);
         });
+    const QString pz = work.path() + QStringLiteral("/pigz");
+    const QString cores = QString::number(std::max(1u, std::thread::hardware_concurrency()));
+    const double pigz9 = ctx.median(
+        [&] {
+            run(QStringLiteral("pigz"), QStringList{QStringLiteral("-9"), QStringLiteral("-f"),
+                                                    QStringLiteral("-p"), cores} +
+                                            filesOf(pz, ".dbf"));
+        },
+        [&] {
+            QDir(pz).removeRecursively();
+            copyFolder(data, pz);
+        });
     ctx.compare(QStringLiteral("backup"), ours, gzip9);
+    ctx.compare(QStringLiteral("backup-pigz"), ours, pigz9);
     ctx.figure(QStringLiteral("backup-one-thread"), serial);
     ctx.line(QStringLiteral("backup-bytes %1 files %2 archive %3 gzip9 %4")
                  .arg(sources.size())
@@ -115,7 +132,7 @@ VEMORA_BENCH(backup, 40)
     copyFolder(gz, packed, QStringLiteral(".gz"));
     const double gunzip = ctx.median(
         [&] {
-            runGzip(QStringList{QStringLiteral("-d"), QStringLiteral("-f")} + filesOf(gz, ".gz"));
+            run(QStringLiteral("gzip"), QStringList{QStringLiteral("-d"), QStringLiteral("-f")} + filesOf(gz, ".gz"));
         },
         [&] {
             QDir(gz).removeRecursively();

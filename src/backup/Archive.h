@@ -49,9 +49,9 @@ void DetachTables(const QStringList &files);
 // Writes the archive of the listed files (full paths, as IncarcaFisiere gives them) to
 // target. The archive is written under a temporary name beside target and renamed into
 // place at the end, so a failure never leaves a partial file and keeps an earlier archive.
-// Each stream is the one a single level-9 compression of the whole file gives. Several
-// files are compressed at once (threads <= 0: every core); the bytes do not depend on the
-// number of threads. Throws ArchiveError.
+// Each stream is compressed at level 9 in blocks on several threads at once (threads <= 0:
+// every core), within a fraction of a percent of a single pass; the bytes do not depend on
+// the number of threads. Throws ArchiveError.
 void CompressFiles(const QStringList &files, const QString &target, const core::Progress &progress = {},
                    int threads = 0);
 
@@ -63,6 +63,10 @@ void CompressFiles(const QStringList &files, const QString &target, const core::
 // folder and no partial entry is left. Throws ArchiveError when folder cannot be written.
 bool DecompressFiles(const QString &archive, const QString &folder, const core::Progress &progress = {});
 
+// Throws ArchiveError naming the first listed file of 2 GiB or more: the archive stores
+// sizes in 32 bits.
+void RefuseOversizedFiles(const QStringList &files);
+
 enum class SaveOutcome
 {
     Saved,         // target holds the archive of the folder
@@ -71,9 +75,10 @@ enum class SaveOutcome
 };
 
 // The whole save of a database folder: scratch copy, tables detached on the copy, archive
-// written to target, scratch copy removed whatever the outcome. An existing target is
-// replaced only by a complete archive. Throws ArchiveError when writing fails; problem
-// says why no scratch copy could be made, when known.
+// written to target, scratch copy removed whatever the outcome. A file too large for the
+// archive is refused before anything is copied. An existing target is replaced only by a
+// complete archive. Throws ArchiveError when writing fails; problem says why no scratch
+// copy could be made, when known.
 SaveOutcome AutoSave(const QString &dataFolder, const QString &windowsFolder, const QString &target,
                      const core::Progress &progress = {}, QString *problem = nullptr);
 

@@ -1,5 +1,6 @@
 #include "backup/Archive.h"
 
+#include "backup/BlockDeflate.h"
 #include "backup/LittleEndian.h"
 #include "engine/dbf/Cp1250.h"
 #include "files/Files.h"
@@ -9,31 +10,20 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <zlib.h>
-
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <limits>
-#include <memory>
 #include <mutex>
-#include <numeric>
 #include <thread>
 #include <vector>
 
-// Each file is one deflate run at level 9 over the whole file, so its stream has exactly the
-// bytes of a one-shot level-9 compression, whatever the number of threads. Only whole files
-// are spread over threads, the largest first so that the longest run starts at once. A file is
-// read in chunks; its stream is kept in memory while a budget shared by all files allows, in
-// an unnamed scratch file beyond it. The calling thread appends the entries in name order.
+// A file is cut into blocks (BlockDeflate.h) that the workers compress in archive order; the
+// calling thread appends them in that order. Blocks are cut at fixed offsets of the file, so
+// the bytes do not depend on the number of threads. Workers stay a few blocks ahead of the
+// appending thread, which bounds the memory whatever the size of the files.
 namespace backup {
 namespace {
-
-constexpr qint64 kChunk = 128 * 1024;
-// Compressed bytes that may wait in memory for their turn, over all files.
-constexpr qint64 kMemoryBudget = 8 * 1024 * 1024;
 
 struct Entry
 {
@@ -57,145 +47,62 @@ QByteArray storedName(const QString &path)
     return bytes;
 }
 
-// The compressed stream of one file: written by one worker, then read once by the appending
-// thread. The scratch file has no name (std::tmpfile), so nothing of it outlives the process.
-class Spool
+[[noreturn]] void changed(const QString &path)
 {
-public:
-    explicit Spool(std::atomic<qint64> &held) : m_held(held) {}
-    Spool(const Spool &) = delete;
-    Spool &operator=(const Spool &) = delete;
-    ~Spool()
-    {
-        release();
-        if (m_file)
-            std::fclose(m_file);
-    }
+    fail(QStringLiteral("The file %1 changed while it was being saved").arg(path));
+}
 
-    void append(const char *bytes, qint64 size)
-    {
-        if (!m_file) {
-            if (m_held.fetch_add(size) + size <= kMemoryBudget) {
-                m_memory.append(bytes, size);
-                return;
-            }
-            m_held.fetch_sub(size);
-            m_file = std::tmpfile();
-            if (!m_file)
-                fail(QStringLiteral("Cannot create a scratch file for the archive"));
-            put(m_memory.constData(), m_memory.size());
-            release();
-        }
-        put(bytes, size);
-    }
+qint64 blockCount(const Entry &entry)
+{
+    return (entry.size + kDeflateBlock - 1) / kDeflateBlock;
+}
 
-    void copyTo(files::NewFile &out)
-    {
-        out.write(m_memory);
-        release();
-        if (!m_file)
-            return;
-        if (std::fflush(m_file) != 0 || std::fseek(m_file, 0, SEEK_SET) != 0)
-            fail(QStringLiteral("Cannot read back the scratch file of the archive"));
-        QByteArray buffer(kChunk, Qt::Uninitialized);
-        std::size_t got;
-        while ((got = std::fread(buffer.data(), 1, kChunk, m_file)) > 0)
-            out.write(buffer.constData(), static_cast<qint64>(got));
-        if (std::ferror(m_file))
-            fail(QStringLiteral("Cannot read back the scratch file of the archive"));
-    }
-
-private:
-    void put(const char *bytes, qint64 size)
-    {
-        if (size > 0 && std::fwrite(bytes, 1, static_cast<std::size_t>(size), m_file) !=
-                            static_cast<std::size_t>(size))
-            fail(QStringLiteral("Cannot write a scratch file for the archive"));
-    }
-
-    void release()
-    {
-        m_held.fetch_sub(m_memory.size());
-        m_memory = QByteArray();
-    }
-
-    std::atomic<qint64> &m_held;
-    QByteArray m_memory;
-    std::FILE *m_file = nullptr;
+// One block of one file, in archive order.
+struct Task
+{
+    std::size_t entry = 0;
+    qint64 block = 0;
 };
 
-// Compresses the file into spool; returns early, leaving it incomplete, once cancel is set.
-void deflateFile(const Entry &entry, Spool &spool, const std::atomic<bool> &cancel)
+struct Slot
+{
+    // Set by a worker under the pipeline's lock.
+    bool done = false;
+    DeflatedBlock deflated;
+    QString error;
+};
+
+// Reads the block with the window before it; the last block also proves the file ends there.
+DeflatedBlock compress(const Entry &entry, qint64 block)
 {
     QFile in(entry.path);
     if (!in.open(QIODevice::ReadOnly))
         fail(QStringLiteral("Cannot read the file %1: %2").arg(entry.path, in.errorString()));
-    z_stream zs{};
-    if (deflateInit(&zs, Z_BEST_COMPRESSION) != Z_OK)
-        fail(QStringLiteral("Out of memory while compressing %1").arg(entry.path));
-    struct End
-    {
-        z_stream &zs;
-        ~End() { deflateEnd(&zs); }
-    } end{zs};
-
-    QByteArray input(kChunk, Qt::Uninitialized);
-    QByteArray output(kChunk, Qt::Uninitialized);
-    qint64 remaining = entry.size;
-    int flush = Z_NO_FLUSH;
-    int status = Z_OK;
-    while (flush != Z_FINISH) {
-        if (cancel)
-            return;
-        const qint64 length = std::min(remaining, kChunk);
-        if (in.read(input.data(), length) != length)
-            fail(QStringLiteral("The file %1 changed while it was being saved").arg(entry.path));
-        remaining -= length;
-        if (remaining == 0) {
-            char probe;
-            if (in.read(&probe, 1) != 0)
-                fail(
-                    QStringLiteral("The file %1 changed while it was being saved").arg(entry.path));
-            flush = Z_FINISH;
-        }
-        zs.next_in = reinterpret_cast<Bytef *>(input.data());
-        zs.avail_in = static_cast<uInt>(length);
-        do {
-            zs.next_out = reinterpret_cast<Bytef *>(output.data());
-            zs.avail_out = static_cast<uInt>(kChunk);
-            status = deflate(&zs, flush);
-            if (status == Z_STREAM_ERROR)
-                fail(QStringLiteral("Cannot compress the file %1").arg(entry.path));
-            spool.append(output.constData(), kChunk - zs.avail_out);
-        } while (zs.avail_out == 0);
-    }
-    if (status != Z_STREAM_END)
-        fail(QStringLiteral("Cannot compress the file %1").arg(entry.path));
+    const qint64 start = block * kDeflateBlock;
+    const qint64 from = std::max<qint64>(0, start - kDeflateWindow);
+    const qint64 length = std::min<qint64>(kDeflateBlock, entry.size - start);
+    const bool last = start + length == entry.size;
+    QByteArray bytes(start + length - from + (last ? 1 : 0), Qt::Uninitialized);
+    if (!in.seek(from))
+        changed(entry.path);
+    const qint64 got = in.read(bytes.data(), bytes.size());
+    if (got != start + length - from)
+        changed(entry.path);
+    const QByteArrayView view(bytes.constData(), got);
+    return deflateBlock(view.first(start - from), view.sliced(start - from), last, entry.path);
 }
 
-struct Job
-{
-    explicit Job(std::atomic<qint64> &held) : spool(held) {}
-    Spool spool;
-    // Set by a worker under the pipeline's lock.
-    bool done = false;
-    QString error;
-};
-
-// Workers take whole files, largest first; the calling thread takes them back in name order.
 class Pipeline
 {
 public:
     Pipeline(const std::vector<Entry> &entries, int threads) : m_entries(entries)
     {
-        m_jobs.reserve(entries.size());
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            m_jobs.push_back(std::make_unique<Job>(m_held));
-        m_order.resize(entries.size());
-        std::iota(m_order.begin(), m_order.end(), std::size_t(0));
-        std::stable_sort(m_order.begin(), m_order.end(), [&](std::size_t a, std::size_t b) {
-            return entries[a].size > entries[b].size;
-        });
+        for (std::size_t e = 0; e < entries.size(); ++e) {
+            for (qint64 b = 0; b < blockCount(entries[e]); ++b)
+                m_tasks.push_back({e, b});
+        }
+        m_slots.resize(m_tasks.size());
+        m_ahead = static_cast<std::size_t>(threads) * 2;
         try {
             for (int i = 0; i < threads; ++i)
                 m_workers.emplace_back([this] { work(); });
@@ -209,73 +116,93 @@ public:
     Pipeline &operator=(const Pipeline &) = delete;
     ~Pipeline() { stop(); }
 
-    // Waits for the file at index, letting the progress hooks pump meanwhile; throws its
-    // error. The workers do not touch the job again.
-    Job &take(std::size_t index, const core::Progress &progress)
+    // The next block in archive order, once compressed; the progress hooks pump meanwhile.
+    // Throws the block's error.
+    DeflatedBlock take(const core::Progress &progress)
     {
-        Job &job = *m_jobs[index];
         std::unique_lock lock(m_mutex);
-        while (
-            !m_changed.wait_for(lock, std::chrono::milliseconds(100), [&] { return job.done; })) {
+        Slot &slot = m_slots[m_taken];
+        while (!m_changed.wait_for(lock, std::chrono::milliseconds(100),
+                                   [&] { return slot.done; })) {
             lock.unlock();
             progress.doPump();
             lock.lock();
         }
-        if (!job.error.isEmpty())
-            fail(job.error);
-        return job;
+        if (!slot.error.isEmpty())
+            fail(slot.error);
+        DeflatedBlock out = std::move(slot.deflated);
+        ++m_taken;
+        lock.unlock();
+        m_changed.notify_all();
+        return out;
     }
 
 private:
     void stop()
     {
-        m_cancel = true;
+        {
+            std::lock_guard lock(m_mutex);
+            m_cancel = true;
+        }
+        m_changed.notify_all();
         for (std::thread &worker : m_workers)
             worker.join();
     }
 
     void work()
     {
+        std::unique_lock lock(m_mutex);
         for (;;) {
-            std::size_t index;
-            {
-                std::lock_guard lock(m_mutex);
-                if (m_cancel || m_next >= m_order.size())
-                    return;
-                index = m_order[m_next++];
-            }
-            Job &job = *m_jobs[index];
+            m_changed.wait(lock, [&] {
+                return m_cancel || m_next >= m_tasks.size() || m_next < m_taken + m_ahead;
+            });
+            if (m_cancel || m_next >= m_tasks.size())
+                return;
+            const std::size_t index = m_next++;
+            lock.unlock();
+            const Task task = m_tasks[index];
+            DeflatedBlock deflated;
             QString error;
             try {
-                deflateFile(m_entries[index], job.spool, m_cancel);
+                deflated = compress(m_entries[task.entry], task.block);
             } catch (const std::exception &e) {
                 error = QString::fromStdString(e.what());
             }
-            {
-                std::lock_guard lock(m_mutex);
-                job.error = error;
-                job.done = true;
-            }
+            lock.lock();
+            m_slots[index].deflated = std::move(deflated);
+            m_slots[index].error = error;
+            m_slots[index].done = true;
             m_changed.notify_all();
         }
     }
 
     const std::vector<Entry> &m_entries;
-    std::atomic<qint64> m_held{0};
-    std::vector<std::unique_ptr<Job>> m_jobs;
-    std::vector<std::size_t> m_order;
+    std::vector<Task> m_tasks;
+    std::vector<Slot> m_slots;
     std::vector<std::thread> m_workers;
     std::mutex m_mutex;
     std::condition_variable m_changed;
+    std::size_t m_ahead = 0;
     std::size_t m_next = 0;
-    std::atomic<bool> m_cancel{false};
+    std::size_t m_taken = 0;
+    bool m_cancel = false;
 };
 
 } // namespace
 
+void RefuseOversizedFiles(const QStringList &files)
+{
+    for (const QString &path : files) {
+        if (QFileInfo(path).size() > std::numeric_limits<qint32>::max())
+            fail(QStringLiteral("The file %1 is 2 GiB or larger; an archive holds only smaller files")
+                     .arg(path));
+    }
+}
+
 void CompressFiles(const QStringList &files, const QString &target, const core::Progress &progress,
                    int threads)
 {
+    RefuseOversizedFiles(files);
     std::vector<Entry> entries;
     for (const QString &path : files) {
         const QFileInfo info(path);
@@ -283,8 +210,6 @@ void CompressFiles(const QStringList &files, const QString &target, const core::
             fail(QStringLiteral("Cannot read the file %1").arg(path));
         if (info.size() == 0)
             continue;
-        if (info.size() > std::numeric_limits<qint32>::max())
-            fail(QStringLiteral("The file %1 is too large for the archive").arg(path));
         entries.push_back({path, storedName(path), static_cast<qint32>(info.size())});
     }
     if (entries.empty())
@@ -299,13 +224,22 @@ void CompressFiles(const QStringList &files, const QString &target, const core::
     out.write(le32(count));
     if (threads <= 0)
         threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    Pipeline pipeline(entries, std::min(threads, count));
+    Pipeline pipeline(entries, threads);
     for (std::size_t e = 0; e < entries.size(); ++e) {
         progress.doSetPosition(static_cast<int>(e));
         progress.doPump();
         const Entry &entry = entries[e];
-        out.write(le32(static_cast<qint32>(entry.name.size())) + entry.name + le32(entry.size));
-        pipeline.take(e, progress).spool.copyTo(out);
+        out.write(le32(static_cast<qint32>(entry.name.size())) + entry.name + le32(entry.size) +
+                  zlibHeader());
+        quint32 adler = 0;
+        const qint64 blocks = blockCount(entry);
+        for (qint64 b = 0; b < blocks; ++b) {
+            const DeflatedBlock block = pipeline.take(progress);
+            const qint64 length = std::min(kDeflateBlock, entry.size - b * kDeflateBlock);
+            adler = b == 0 ? block.adler : combineAdler(adler, block.adler, length);
+            out.write(block.bytes);
+        }
+        out.write(zlibTrailer(adler));
     }
     out.commit();
 }

@@ -29,6 +29,9 @@ SaveOutcome AutoSave(const QString &dataFolder, const QString &windowsFolder, co
                      const core::Progress &progress, QString *problem)
 {
     // The earlier archive at target is kept until the new one is complete.
+    QStringList sources;
+    IncarcaFisiere(dataFolder, &sources);
+    RefuseOversizedFiles(sources);
     QString scratch;
     {
         ProgressStep step(progress, QStringLiteral("Pregatesc datele..."));

@@ -181,38 +181,47 @@ QByteArray mixed(int length, int seed)
     return out;
 }
 
-// What the Python zlib module makes of each file at level 9: a second, independent user of
-// the library sets up the stream its own way.
-QList<QByteArray> pythonStreams(const QStringList &files, const QString &outFolder)
+// Runs a Python program over pairs of files (argv[1::2] read, argv[2::2] written) and returns
+// what it wrote.
+QList<QByteArray> python(const char *program, const QStringList &inputs, const QString &outFolder)
 {
-    QStringList arguments{"-c", "import sys, zlib\n"
-                                "for src, dst in zip(sys.argv[1::2], sys.argv[2::2]):\n"
-                                "    data = open(src, 'rb').read()\n"
-                                "    open(dst, 'wb').write(zlib.compress(data, 9))\n"};
+    QStringList arguments{"-c", program};
     QStringList outputs;
-    for (const QString &file : files) {
-        outputs.append(outFolder + "/" + QFileInfo(file).fileName() + ".z");
-        arguments << file << outputs.last();
+    for (const QString &input : inputs) {
+        outputs.append(outFolder + "/" + QFileInfo(input).fileName() + ".out");
+        arguments << input << outputs.last();
     }
-    QProcess python;
-    python.start(VEMORA_PYTHON, arguments);
-    EXPECT_TRUE(python.waitForFinished(120000));
-    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().constData();
-    QList<QByteArray> streams;
+    QProcess process;
+    process.start(VEMORA_PYTHON, arguments);
+    EXPECT_TRUE(process.waitForFinished(120000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
+    QList<QByteArray> results;
     for (const QString &output : outputs)
-        streams.append(readFile(output));
-    return streams;
+        results.append(readFile(output));
+    return results;
 }
 
-TEST_F(ArchiveFormat, EachStreamIsTheOneShotLevelNineCompressionWhateverTheThreads)
+const char *const kPythonCompress = "import sys, zlib\n"
+                                    "for src, dst in zip(sys.argv[1::2], sys.argv[2::2]):\n"
+                                    "    data = open(src, 'rb').read()\n"
+                                    "    open(dst, 'wb').write(zlib.compress(data, 9))\n";
+const char *const kPythonDecompress = "import sys, zlib\n"
+                                      "for src, dst in zip(sys.argv[1::2], sys.argv[2::2]):\n"
+                                      "    data = open(src, 'rb').read()\n"
+                                      "    open(dst, 'wb').write(zlib.decompress(data))\n";
+
+TEST_F(ArchiveFormat, StreamsAreLevelNineSizedAndDoNotDependOnTheThreads)
 {
-    // Names put the largest file last, so it is appended last but compressed first.
+    // Sizes around the block length (512 KiB) and the window before each block (32 KiB).
     const QList<std::pair<QByteArray, QByteArray>> files = {
         {"a-empty.txt", {}},
         {"b-one-byte.txt", "x"},
-        {"c-one-mib.dbf", records(1 << 20, 1)},
-        {"d-table.dbf", records(4000000, 2)},
-        {"e-mixed.bin", mixed(20000000, 3)},
+        {"c-one-block.dbf", records(512 * 1024, 1)},
+        {"d-block-and-a-byte.dbf", records(512 * 1024 + 1, 2)},
+        {"e-one-mib.dbf", records(1 << 20, 3)},
+        {"f-table.dbf", records(4000000, 4)},
+        {"g-mixed.bin", mixed(20000000, 5)},
+        {"h-repeats.txt", QByteArray(3000000, 'a')},
     };
     const QString data = folder("Data");
     QStringList paths;
@@ -232,18 +241,36 @@ TEST_F(ArchiveFormat, EachStreamIsTheOneShotLevelNineCompressionWhateverTheThrea
     }
 
     const QList<Stored> stored = parse(first);
-    const QList<QByteArray> expected = pythonStreams(paths.mid(1), folder("Python"));
     ASSERT_EQ(stored.size(), files.size() - 1) << "the empty file is not stored";
-    ASSERT_EQ(expected.size(), stored.size());
+    const QString streams = folder("Streams");
+    QStringList streamFiles;
+    for (const Stored &entry : stored) {
+        streamFiles.append(streams + "/" + QString::fromLatin1(entry.name));
+        writeFile(streamFiles.last(), entry.stream);
+    }
+    const QList<QByteArray> unpacked = python(kPythonDecompress, streamFiles, folder("Unpacked"));
+    const QList<QByteArray> onePass = python(kPythonCompress, paths.mid(1), folder("OnePass"));
+    ASSERT_EQ(unpacked.size(), stored.size());
+    ASSERT_EQ(onePass.size(), stored.size());
+    qsizetype ours = 0;
+    qsizetype single = 0;
     for (qsizetype i = 0; i < stored.size(); ++i) {
         const auto &[name, bytes] = files[i + 1];
         SCOPED_TRACE(name.constData());
         EXPECT_EQ(stored[i].name, name);
         EXPECT_EQ(stored[i].size, bytes.size());
-        EXPECT_FALSE(expected[i].isEmpty());
-        EXPECT_TRUE(stored[i].stream == expected[i])
-            << stored[i].stream.size() << " bytes, python " << expected[i].size();
+        EXPECT_TRUE(inflateAt(stored[i].stream).first == bytes) << "zlib's inflate";
+        EXPECT_TRUE(unpacked[i] == bytes) << "python's zlib.decompress";
+        ASSERT_FALSE(onePass[i].isEmpty());
+        ours += stored[i].stream.size();
+        single += onePass[i].size();
+        // Tables, what archives mostly hold; a few kilobytes of repeats may lose a few percent.
+        if (name.endsWith(".dbf")) {
+            EXPECT_LE(stored[i].stream.size(), onePass[i].size() + onePass[i].size() / 100)
+                << "one pass at level 9: " << onePass[i].size() << " bytes";
+        }
     }
+    EXPECT_LE(ours, single + single / 100) << "one pass at level 9: " << single << " bytes";
 }
 
 struct Damage

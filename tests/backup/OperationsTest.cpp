@@ -73,6 +73,29 @@ TEST_F(Operations, AutoSaveReportsWhenNoScratchCopyCanBeMade)
     EXPECT_EQ(readFile(target), QByteArray("earlier archive"));
 }
 
+TEST_F(Operations, FileOfTwoGibibytesIsRefusedBeforeAnythingIsCopied)
+{
+    // Sparse: the size is what matters, nothing is read.
+    const QString huge = m_data + "/Acte.dbf";
+    ASSERT_TRUE(QFile::resize(huge, qint64(1) << 31));
+    const QString target = root() + "/copie.slr";
+    writeFile(target, "earlier archive");
+    try {
+        backup::AutoSave(m_data, m_windows, target);
+        ADD_FAILURE() << "the save went on";
+    } catch (const backup::ArchiveError &e) {
+        const QString text = QString::fromUtf8(e.what());
+        EXPECT_TRUE(text.contains(huge) && text.contains("2 GiB")) << e.what();
+    }
+    EXPECT_EQ(tree(m_windows), QStringList{}) << "no scratch copy was started";
+    EXPECT_EQ(readFile(target), QByteArray("earlier archive"));
+
+    QStringList files;
+    ASSERT_TRUE(backup::IncarcaFisiere(m_data, &files));
+    EXPECT_THROW(backup::CompressFiles(files, root() + "/direct.slr"), backup::ArchiveError);
+    EXPECT_FALSE(QFileInfo::exists(root() + "/direct.slr"));
+}
+
 TEST_F(Operations, FailedSaveKeepsTheEarlierArchiveAndLeavesNoTemporaryFile)
 {
     const QString targets = folder("Targets");
