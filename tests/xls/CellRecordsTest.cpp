@@ -1,5 +1,6 @@
 // Cell records that the peer writers do not produce (plain and rich labels, multiple RK and
 // blank cells, error cells, formulas with a text result), spliced into a workbook of ours.
+#include "ExpectedCells.h"
 #include "Peers.h"
 
 #include "xls/BiffRecords.h"
@@ -124,32 +125,17 @@ QByteArray splicedWorkbook()
 TEST(CellRecords, EveryCellRecordReadsAndTravelsToOtherReaders)
 {
     const xls::Workbook book = xls::Workbook::fromBytes(splicedWorkbook(), QStringLiteral("x.xls"));
-    struct Expected
-    {
-        int row, col;
-        Kind kind;
-        double number;
-        QString text;
-    };
-    const Expected cases[] = {
-        {1, 1, Kind::Text, 0, QStringLiteral("etichetă")},
-        {1, 2, Kind::Text, 0, QStringLiteral("bogat")},
-        {2, 1, Kind::Number, 5, {}},
-        {2, 2, Kind::Number, 1.25, {}},
-        {2, 3, Kind::Number, 2.5, {}},
-        {3, 1, Kind::Empty, 0, {}},
-        {4, 1, Kind::Empty, 0, {}}, // an error
-        {4, 2, Kind::Boolean, 0, {}},
-        {5, 1, Kind::Text, 0, QStringLiteral("abc")},
-    };
-    for (const Expected &e : cases) {
-        SCOPED_TRACE(testing::Message() << "cell " << e.row << "," << e.col);
-        const xls::Cell cell = book.cell(e.row, e.col);
-        EXPECT_EQ(cell.kind, e.kind);
-        EXPECT_EQ(cell.text, e.text);
-        EXPECT_EQ(cell.number, e.number);
-        EXPECT_FALSE(cell.boolean);
-    }
+    expectCells(book, {
+                          {1, 1, Kind::Text, 0, QStringLiteral("etichetă")},
+                          {1, 2, Kind::Text, 0, QStringLiteral("bogat")},
+                          {2, 1, Kind::Number, 5},
+                          {2, 2, Kind::Number, 1.25},
+                          {2, 3, Kind::Number, 2.5},
+                          {3, 1, Kind::Empty},
+                          {4, 1, Kind::Empty}, // an error
+                          {4, 2, Kind::Boolean},
+                          {5, 1, Kind::Text, 0, QStringLiteral("abc")},
+                      });
     EXPECT_EQ(book.usedRows(), 5);
     EXPECT_EQ(book.usedColumns(), 3);
 

@@ -1,5 +1,6 @@
 // Workbooks LibreOffice writes (shared formulas, its own streams and records) read, edited
 // and written back.
+#include "ExpectedCells.h"
 #include "Peers.h"
 
 #include "xls/CompoundFile.h"
@@ -16,69 +17,22 @@ namespace {
 
 using Kind = xls::Cell::Kind;
 
-// Three similar formulas (LibreOffice shares them), a date, a Boolean (which LibreOffice
-// writes as a number), a tall data row and a sum below it.
-constexpr char fods[] = R"fods(<?xml version="1.0" encoding="UTF-8"?>
-<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
- xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
- xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
- xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
- xmlns:number="urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0"
- xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2"
- office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
-<office:automatic-styles>
-<number:date-style style:name="N1"><number:day number:style="long"/><number:text>.</number:text><number:month number:style="long"/><number:text>.</number:text><number:year number:style="long"/></number:date-style>
-<style:style style:name="ce1" style:family="table-cell" style:data-style-name="N1"/>
-<style:style style:name="ro1" style:family="table-row"><style:table-row-properties style:row-height="0.5in" style:use-optimal-row-height="false"/></style:style>
-</office:automatic-styles>
-<office:body><office:spreadsheet><table:table table:name="Foaie">
-<table:table-row><table:table-cell office:value-type="string" table:number-columns-spanned="2" table:number-rows-spanned="1"><text:p>Antet</text:p></table:table-cell><table:covered-table-cell/></table:table-row>
-<table:table-row><table:table-cell office:value-type="float" office:value="1"/><table:table-cell table:formula="of:=[.A2]*10" office:value-type="float" office:value="10"/></table:table-row>
-<table:table-row><table:table-cell office:value-type="float" office:value="2"/><table:table-cell table:formula="of:=[.A3]*10" office:value-type="float" office:value="20"/></table:table-row>
-<table:table-row><table:table-cell office:value-type="float" office:value="3"/><table:table-cell table:formula="of:=[.A4]*10" office:value-type="float" office:value="30"/></table:table-row>
-<table:table-row><table:table-cell table:style-name="ce1" office:value-type="date" office:date-value="2024-03-15"/><table:table-cell office:value-type="boolean" office:boolean-value="true"/></table:table-row>
-<table:table-row table:style-name="ro1"><table:table-cell office:value-type="string"><text:p>#DBF</text:p></table:table-cell><table:table-cell table:formula="of:=[.A6]*10" office:value-type="float" office:value="0"/><table:table-cell office:value-type="string"><text:p>șir ţ</text:p></table:table-cell></table:table-row>
-<table:table-row/>
-<table:table-row><table:table-cell/><table:table-cell table:formula="of:=SUM([.B2:.B6])" office:value-type="float" office:value="60"/></table:table-row>
-</table:table></office:spreadsheet></office:body></office:document>
-)fods";
 
-// A named range, a conditional format and a hyperlink, which all name rows of the sheet.
-constexpr char rangesFods[] = R"fods(<?xml version="1.0" encoding="UTF-8"?>
-<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
- xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
- xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
- xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
- xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
- xmlns:xlink="http://www.w3.org/1999/xlink" xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2"
- office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
-<office:styles><style:style style:name="Mare" style:family="table-cell"><style:text-properties fo:font-weight="bold"/></style:style></office:styles>
-<office:automatic-styles><style:style style:name="ce1" style:family="table-cell"><style:map style:condition="cell-content()&gt;15" style:apply-style-name="Mare" style:base-cell-address="Foaie.B2"/></style:style></office:automatic-styles>
-<office:body><office:spreadsheet><table:table table:name="Foaie">
-<table:table-row><table:table-cell office:value-type="string"><text:p>Antet</text:p></table:table-cell></table:table-row>
-<table:table-row><table:table-cell office:value-type="float" office:value="1"/><table:table-cell table:style-name="ce1" office:value-type="float" office:value="10"/></table:table-row>
-<table:table-row><table:table-cell office:value-type="float" office:value="2"/><table:table-cell table:style-name="ce1" office:value-type="float" office:value="20"/></table:table-row>
-<table:table-row><table:table-cell office:value-type="float" office:value="3"/><table:table-cell table:style-name="ce1" office:value-type="float" office:value="30"/></table:table-row>
-<table:table-row><table:table-cell office:value-type="string"><text:p><text:a xlink:href="https://example.org/">legatura</text:a></text:p></table:table-cell></table:table-row>
-<table:table-row><table:table-cell table:formula="of:=SUM([.A2:.A4])" office:value-type="float" office:value="6"/></table:table-row>
-</table:table>
-<table:named-expressions><table:named-range table:name="Valori" table:base-cell-address="$Foaie.$A$2" table:cell-range-address="$Foaie.$A$2:.$A$4"/></table:named-expressions>
-</office:spreadsheet></office:body></office:document>
-)fods";
 
 class LibreOfficeWorkbook : public ::testing::Test
 {
 protected:
-    void SetUp() override { source = convert(fods); }
+    // shared-formulas.fods: three similar formulas (LibreOffice shares them), a date, a
+    // Boolean (which LibreOffice writes as a number), a tall data row and a sum below it.
+    void SetUp() override { source = convert(QStringLiteral("shared-formulas.fods")); }
 
-    QString convert(const char *content)
+    // A fixture of this folder as LibreOffice writes it in Excel 97-2003 format.
+    QString convert(const QString &fixture)
     {
         EXPECT_TRUE(dir.isValid());
-        QFile file(dir.filePath(QStringLiteral("book.fods")));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        file.close();
-        return peers::libreOfficeConvert(file.fileName(), QStringLiteral("xls"));
+        const QString copy = dir.filePath(fixture);
+        EXPECT_TRUE(QFile::copy(QStringLiteral(VEMORA_XLS_TESTS "/") + fixture, copy));
+        return peers::libreOfficeConvert(copy, QStringLiteral("xls"));
     }
 
     QTemporaryDir dir;
@@ -122,33 +76,19 @@ TEST_F(LibreOfficeWorkbook, CellsAndSharedFormulaResultsRead)
     const xls::Workbook book = xls::Workbook::load(source);
     EXPECT_EQ(book.usedRows(), 8);
     EXPECT_EQ(book.usedColumns(), 3);
-    struct Expected
-    {
-        int row, col;
-        Kind kind;
-        double number;
-        QString text;
-    };
-    const Expected cases[] = {
-        {1, 1, Kind::Text, 0, QStringLiteral("Antet")},
-        {1, 2, Kind::Empty, 0, {}},
-        {2, 2, Kind::Number, 10, {}},
-        {4, 2, Kind::Number, 30, {}},
-        {5, 1, Kind::Number, 45366, {}},
-        {5, 2, Kind::Number, 1, {}},
-        {6, 1, Kind::Text, 0, QStringLiteral("#DBF")},
-        {6, 3, Kind::Text, 0, QStringLiteral("șir ţ")},
-        {6, 2, Kind::Empty, 0, {}}, // =A6*10 over a text: an error result reads as empty
-        {8, 2, Kind::Empty, 0, {}},
-        {7, 1, Kind::Empty, 0, {}},
-    };
-    for (const Expected &e : cases) {
-        SCOPED_TRACE(testing::Message() << "cell " << e.row << "," << e.col);
-        const xls::Cell cell = book.cell(e.row, e.col);
-        EXPECT_EQ(cell.kind, e.kind);
-        EXPECT_EQ(cell.text, e.text);
-        EXPECT_EQ(cell.number, e.number);
-    }
+    expectCells(book, {
+                          {1, 1, Kind::Text, 0, QStringLiteral("Antet")},
+                          {1, 2, Kind::Empty},
+                          {2, 2, Kind::Number, 10},
+                          {4, 2, Kind::Number, 30},
+                          {5, 1, Kind::Number, 45366},
+                          {5, 2, Kind::Number, 1},
+                          {6, 1, Kind::Text, 0, QStringLiteral("#DBF")},
+                          {6, 2, Kind::Empty}, // =A6*10 over a text: an error result reads as empty
+                          {6, 3, Kind::Text, 0, QStringLiteral("șir ţ")},
+                          {8, 2, Kind::Empty},
+                          {7, 1, Kind::Empty},
+                      });
 }
 
 TEST_F(LibreOfficeWorkbook, StreamsWeDoNotTouchTravelUnchanged)
@@ -204,7 +144,8 @@ TEST_F(LibreOfficeWorkbook, RowsInsertedAmongSharedFormulasKeepThemPointingAtThe
 
 TEST_F(LibreOfficeWorkbook, NamedRangeConditionalFormatAndHyperlinkFollowTheRows)
 {
-    const QString ranges = convert(rangesFods);
+    // A named range, a conditional format and a hyperlink, which all name rows of the sheet.
+    const QString ranges = convert(QStringLiteral("ranges.fods"));
     const Ranges before = rangesOf(ranges);
     ASSERT_EQ(before.namedRange, QStringLiteral("$Foaie.$A$2:.$A$4"));
     ASSERT_EQ(before.conditionalRange, QStringLiteral("Foaie.B2:Foaie.B4"));

@@ -1,5 +1,6 @@
 // Workbooks written by other programs read cell by cell, and written back so that those
 // programs read the same values and formats.
+#include "ExpectedCells.h"
 #include "Peers.h"
 
 #include "xls/Workbook.h"
@@ -12,14 +13,6 @@
 namespace {
 
 using Kind = xls::Cell::Kind;
-
-struct Expected
-{
-    int row, col;
-    Kind kind;
-    QString text;
-    double number;
-};
 
 class XlwtWorkbook : public ::testing::Test
 {
@@ -38,32 +31,20 @@ TEST_F(XlwtWorkbook, EveryKindOfCellReads)
     const xls::Workbook book = xls::Workbook::load(source);
     EXPECT_EQ(book.usedRows(), 7);
     EXPECT_EQ(book.usedColumns(), 3);
-    const Expected cases[] = {
-        {1, 1, Kind::Text, QStringLiteral("Titlu [NUMEU]"), 0},
-        {1, 2, Kind::Empty, {}, 0}, // blank, part of the merged title
-        {2, 1, Kind::Number, {}, 3.5},
-        {2, 2, Kind::Number, {}, 42},
-        {2, 3, Kind::Number, {}, 45366}, // 15.03.2024 as a day number
-        {3, 1, Kind::Boolean, {}, 1},
-        {3, 2, Kind::Text, QStringLiteral("Țară șes ăî"), 0},
-        {4, 1, Kind::Text, QStringLiteral("#DBF"), 0},
-        {4, 2, Kind::Number, {}, 7},
-        {5, 1, Kind::Empty, {}, 0},
-        {7, 1, Kind::Text, QStringLiteral("sub date"), 0},
-        {9, 9, Kind::Empty, {}, 0},
-    };
-    for (const Expected &e : cases) {
-        SCOPED_TRACE(testing::Message() << "cell " << e.row << "," << e.col);
-        const xls::Cell cell = book.cell(e.row, e.col);
-        EXPECT_EQ(cell.kind, e.kind);
-        if (e.kind == Kind::Text) {
-            EXPECT_EQ(cell.text, e.text);
-        } else if (e.kind == Kind::Number) {
-            EXPECT_EQ(cell.number, e.number);
-        } else if (e.kind == Kind::Boolean) {
-            EXPECT_EQ(cell.boolean, e.number != 0);
-        }
-    }
+    expectCells(book, {
+                          {1, 1, Kind::Text, 0, QStringLiteral("Titlu [NUMEU]")},
+                          {1, 2, Kind::Empty}, // blank, part of the merged title
+                          {2, 1, Kind::Number, 3.5},
+                          {2, 2, Kind::Number, 42},
+                          {2, 3, Kind::Number, 45366}, // 15.03.2024 as a day number
+                          {3, 1, Kind::Boolean, 0, {}, true},
+                          {3, 2, Kind::Text, 0, QStringLiteral("Țară șes ăî")},
+                          {4, 1, Kind::Text, 0, QStringLiteral("#DBF")},
+                          {4, 2, Kind::Number, 7},
+                          {5, 1, Kind::Empty},
+                          {7, 1, Kind::Text, 0, QStringLiteral("sub date")},
+                          {9, 9, Kind::Empty},
+                      });
 }
 
 TEST_F(XlwtWorkbook, WrittenCellsKeepTheirFormatsAndTheRestStaysAsRead)
