@@ -22,7 +22,10 @@ const char *ByteReader::need(qsizetype n)
     return p;
 }
 
-uint8_t ByteReader::u8() { return static_cast<uint8_t>(*need(1)); }
+uint8_t ByteReader::u8()
+{
+    return static_cast<uint8_t>(*need(1));
+}
 
 uint16_t ByteReader::u16()
 {
@@ -53,7 +56,10 @@ QByteArray ByteReader::bytes(qsizetype n)
     return QByteArray(p, n);
 }
 
-void ByteReader::skip(qsizetype n) { need(n); }
+void ByteReader::skip(qsizetype n)
+{
+    need(n);
+}
 
 QString ByteReader::chars(qsizetype count, bool wide)
 {

@@ -8,7 +8,13 @@ namespace xls {
 // cell shows as empty.
 struct Cell
 {
-    enum class Kind { Empty, Text, Number, Boolean };
+    enum class Kind
+    {
+        Empty,
+        Text,
+        Number,
+        Boolean
+    };
 
     Kind kind = Kind::Empty;
     QString text;

@@ -16,8 +16,19 @@ struct Font
 // format text of our own.
 struct CellStyle
 {
-    enum class Horizontal { General = 0, Left = 1, Center = 2, Right = 3 };
-    enum class Vertical { Top = 0, Center = 1, Bottom = 2 };
+    enum class Horizontal
+    {
+        General = 0,
+        Left = 1,
+        Center = 2,
+        Right = 3
+    };
+    enum class Vertical
+    {
+        Top = 0,
+        Center = 1,
+        Bottom = 2
+    };
     static constexpr int generalFormat = 0;
     static constexpr int shortDateFormat = 14; // the reader's own short date
 

@@ -6,8 +6,8 @@ namespace xls {
 namespace {
 
 namespace ptg {
-constexpr uint8_t Ref = 0x04, Area = 0x05, RefErr = 0x0A, AreaErr = 0x0B, RefN = 0x0C,
-                  AreaN = 0x0D, Ref3d = 0x1A, Area3d = 0x1B, RefErr3d = 0x1C, AreaErr3d = 0x1D;
+constexpr uint8_t Ref = 0x04, Area = 0x05, RefErr = 0x0A, AreaErr = 0x0B, RefN = 0x0C, AreaN = 0x0D,
+                  Ref3d = 0x1A, Area3d = 0x1B, RefErr3d = 0x1C, AreaErr3d = 0x1D;
 }
 constexpr uint16_t rowRelativeBit = 0x8000, colRelativeBit = 0x4000;
 
@@ -22,21 +22,44 @@ void put16(QByteArray &b, int at, int v)
     b[at + 1] = char((v >> 8) & 0xFF);
 }
 
-uint8_t baseId(uint8_t token) { return token & 0x1F; }
+uint8_t baseId(uint8_t token)
+{
+    return token & 0x1F;
+}
 
 // Operand tokens of the reference, value and array classes share their low five bits.
 int operandSize(uint8_t id)
 {
     switch (id) {
-    case 0x00: return 8;                            // array constant
-    case 0x01: case 0x09: return 3;                 // function, mem function
-    case 0x02: return 4;                            // function with argument count
-    case 0x03: case ptg::Ref: case ptg::RefErr: case ptg::RefN: return 5;
-    case 0x06: case 0x07: case 0x08: return 7;      // mem area, mem error, mem no memory
-    case ptg::Area: case ptg::AreaErr: case ptg::AreaN: return 9;
-    case 0x19: case ptg::Ref3d: case ptg::RefErr3d: return 7;
-    case ptg::Area3d: case ptg::AreaErr3d: return 11;
-    default: return 0;
+    case 0x00:
+        return 8; // array constant
+    case 0x01:
+    case 0x09:
+        return 3; // function, mem function
+    case 0x02:
+        return 4; // function with argument count
+    case 0x03:
+    case ptg::Ref:
+    case ptg::RefErr:
+    case ptg::RefN:
+        return 5;
+    case 0x06:
+    case 0x07:
+    case 0x08:
+        return 7; // mem area, mem error, mem no memory
+    case ptg::Area:
+    case ptg::AreaErr:
+    case ptg::AreaN:
+        return 9;
+    case 0x19:
+    case ptg::Ref3d:
+    case ptg::RefErr3d:
+        return 7;
+    case ptg::Area3d:
+    case ptg::AreaErr3d:
+        return 11;
+    default:
+        return 0;
     }
 }
 
@@ -51,24 +74,34 @@ bool tokenSize(const QByteArray &tokens, int at, int &size)
         return size > 0;
     }
     switch (token) {
-    case 0x01: case 0x02: size = 5; return true;     // array/shared host, table
-    case 0x17:                                       // string constant
+    case 0x01:
+    case 0x02:
+        size = 5;
+        return true; // array/shared host, table
+    case 0x17:       // string constant
         if (left < 3)
             return false;
         size = 3 + uint8_t(tokens[at + 1]) * ((tokens[at + 2] & 0x01) ? 2 : 1);
         return true;
-    case 0x19:                                       // attribute, maybe a jump table
+    case 0x19: // attribute, maybe a jump table
         if (left < 4)
             return false;
         size = 4;
         if (tokens[at + 1] & 0x04)
             size += 2 * (get16(tokens, at + 2) + 1);
         return true;
-    case 0x1C: case 0x1D: size = 2; return true;     // error, Boolean
-    case 0x1E: size = 3; return true;                // integer
-    case 0x1F: size = 9; return true;                // number
+    case 0x1C:
+    case 0x1D:
+        size = 2;
+        return true; // error, Boolean
+    case 0x1E:
+        size = 3;
+        return true; // integer
+    case 0x1F:
+        size = 9;
+        return true; // number
     default:
-        if (token >= 0x03 && token <= 0x16) {        // operators, missing argument
+        if (token >= 0x03 && token <= 0x16) { // operators, missing argument
             size = 1;
             return true;
         }
@@ -130,8 +163,7 @@ QByteArray Formula::resolveShared(const QByteArray &tokens, int row, int col)
         if (colField & rowRelativeBit)
             put16(out, rowAt, (row + int16_t(get16(out, rowAt))) & 0xFFFF);
         if (colField & colRelativeBit)
-            put16(out, colAt,
-                  (colField & 0xC000) | ((col + int8_t(colField & 0xFF)) & 0xFF));
+            put16(out, colAt, (colField & 0xC000) | ((col + int8_t(colField & 0xFF)) & 0xFF));
     };
     walkTokens(tokens, [&](int at, uint8_t token) {
         if (token < 0x20)

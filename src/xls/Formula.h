@@ -24,8 +24,7 @@ public:
     // The same formula copied `rowDelta` rows further: relative references move with it.
     // Rows at or after `shiftedFrom` were just moved down by `shiftedBy` to make room for
     // the copy; relative references count from where those rows stood before.
-    Formula copiedBy(int rowDelta, int shiftedFrom, int shiftedBy,
-                     const RefContext &context) const;
+    Formula copiedBy(int rowDelta, int shiftedFrom, int shiftedBy, const RefContext &context) const;
     // Rows first..first+count-1 are about to go: references into them shrink or become #REF!.
     void dropRows(int first, int count, const RefContext &context);
 
@@ -35,12 +34,12 @@ public:
 private:
     struct Reference
     {
-        int ptg = 0;        // offset of the token
-        int rowField[2]{};  // offsets of the row numbers
+        int ptg = 0;       // offset of the token
+        int rowField[2]{}; // offsets of the row numbers
         bool relative[2]{};
         RowPos pos[2];
-        int ends = 1;       // 1 for a cell, 2 for an area
-        bool own = true;    // a row of the first sheet
+        int ends = 1;    // 1 for a cell, 2 for an area
+        bool own = true; // a row of the first sheet
         bool wholeColumn = false;
         bool dead = false;
     };

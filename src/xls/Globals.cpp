@@ -76,7 +76,8 @@ void Globals::readNames(const RefContext &firstSheet)
 {
     for (size_t i = 0; i < m_records.size(); ++i) {
         const Record &r = m_records[i];
-        if (r.type != rt::Name || (i + 1 < m_records.size() && m_records[i + 1].type == rt::Continue))
+        if (r.type != rt::Name ||
+            (i + 1 < m_records.size() && m_records[i + 1].type == rt::Continue))
             continue;
         ByteReader in(r.data);
         const uint16_t flags = in.u16();

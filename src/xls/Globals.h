@@ -20,8 +20,8 @@ class Globals
 public:
     struct SheetEntry
     {
-        size_t record;      // index in records()
-        uint32_t offset;    // stream offset as read
+        size_t record;   // index in records()
+        uint32_t offset; // stream offset as read
     };
 
     void read(std::vector<Record> records); // throws Malformed

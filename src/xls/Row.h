@@ -22,11 +22,14 @@ struct Merge
 struct Row
 {
     int index = 0;
-    QByteArray record; // the ROW record's 16 bytes, empty when the file had none
+    QByteArray record;            // the ROW record's 16 bytes, empty when the file had none
     std::vector<SheetCell> cells; // ascending columns
     std::vector<Merge> merges;
 };
 
-inline int RowPos::index() const { return row ? row->index : fixed; }
+inline int RowPos::index() const
+{
+    return row ? row->index : fixed;
+}
 
 } // namespace xls

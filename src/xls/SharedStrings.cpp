@@ -166,8 +166,7 @@ uint32_t SharedStrings::add(const RichText &text)
 
 void SharedStrings::write(QByteArray &stream, uint32_t references) const
 {
-    const uint32_t perBucket =
-        std::max<uint32_t>(8, uint32_t((m_entries.size() + 1023) / 1024));
+    const uint32_t perBucket = std::max<uint32_t>(8, uint32_t((m_entries.size() + 1023) / 1024));
     ByteWriter ext;
     ext.u16(perBucket);
 
@@ -178,7 +177,8 @@ void SharedStrings::write(QByteArray &stream, uint32_t references) const
         const RichText &entry = m_entries[i];
         const bool wide = ByteWriter::needsWide(entry.text);
         const int charSize = wide ? 2 : 1;
-        const qsizetype header = 3 + (entry.runs.isEmpty() ? 0 : 2) + (entry.extension.isEmpty() ? 0 : 4);
+        const qsizetype header =
+            3 + (entry.runs.isEmpty() ? 0 : 2) + (entry.extension.isEmpty() ? 0 : 4);
         if (out.space() < header + charSize)
             out.next();
         if (i % perBucket == 0) {

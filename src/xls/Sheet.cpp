@@ -66,7 +66,10 @@ Row *Sheet::rowAt(int index)
     return m_rows[size_t(index)].get();
 }
 
-int Sheet::usedRows() const { return m_lastUsed ? m_lastUsed->index + 1 : 0; }
+int Sheet::usedRows() const
+{
+    return m_lastUsed ? m_lastUsed->index + 1 : 0;
+}
 
 const SheetCell *Sheet::cell(int row, int col) const
 {
@@ -123,9 +126,11 @@ void Sheet::insertRowCopies(int first, int last, int dest, int count)
     if (count <= 0 || height <= 0)
         return;
     const qint64 total = qint64(height) * count;
-    const qint64 lastAfter = std::max<qint64>(dest + total - 1, usedRows() > dest ? usedRows() - 1 + total : 0);
+    const qint64 lastAfter =
+        std::max<qint64>(dest + total - 1, usedRows() > dest ? usedRows() - 1 + total : 0);
     if (lastAfter > lastSheetRow)
-        throw WorkbookError(QStringLiteral("Registrul ar depasi %1 de randuri").arg(lastSheetRow + 1));
+        throw WorkbookError(
+            QStringLiteral("Registrul ar depasi %1 de randuri").arg(lastSheetRow + 1));
     rowAt(std::max(last, dest - 1));
 
     std::vector<Row *> sources;
@@ -155,15 +160,15 @@ void Sheet::insertRowCopies(int first, int last, int dest, int count)
             const int delta = copy->index - (first + j);
             for (SheetCell &cell : copy->cells)
                 if (cell.formula)
-                    cell.formula->formula = cell.formula->formula.copiedBy(
-                        delta, dest + int(total), int(total), m_context);
+                    cell.formula->formula = cell.formula->formula.copiedBy(delta, dest + int(total),
+                                                                           int(total), m_context);
             for (const Merge &merge : source->merges) {
                 const auto bottom = sourceOffset.find(merge.last.row);
                 if (bottom == sourceOffset.end())
                     continue;
-                copy->merges.push_back(Merge{
-                    RowPos{m_rows[size_t(dest + k * height + bottom->second)].get(), 0},
-                    merge.firstCol, merge.lastCol});
+                copy->merges.push_back(
+                    Merge{RowPos{m_rows[size_t(dest + k * height + bottom->second)].get(), 0},
+                          merge.firstCol, merge.lastCol});
             }
             noteCells(copy);
         }

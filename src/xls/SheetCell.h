@@ -18,14 +18,22 @@ struct FormulaCell
 {
     QByteArray result; // 8 bytes: a number, or a tagged text/Boolean/error/empty result
     uint16_t flags = 0;
-    QByteArray chn;    // 4 bytes
+    QByteArray chn; // 4 bytes
     Formula formula;
     std::optional<QString> text; // the STRING record after a text result
 };
 
 struct SheetCell
 {
-    enum class Type : uint8_t { Blank, Number, Text, Boolean, Error, Formula };
+    enum class Type : uint8_t
+    {
+        Blank,
+        Number,
+        Text,
+        Boolean,
+        Error,
+        Formula
+    };
 
     SheetCell() = default;
     SheetCell(const SheetCell &other);

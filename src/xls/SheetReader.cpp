@@ -17,9 +17,21 @@ constexpr int maxColumn = 255;
 bool isCellBlockRecord(uint16_t type)
 {
     switch (type) {
-    case rt::Formula: case rt::Blank: case rt::Number: case rt::Label: case rt::BoolErr:
-    case rt::String: case rt::Row: case rt::Rk: case rt::MulRk: case rt::MulBlank:
-    case rt::LabelSst: case rt::RString: case rt::DbCell: case rt::ShrFmla: case rt::Array:
+    case rt::Formula:
+    case rt::Blank:
+    case rt::Number:
+    case rt::Label:
+    case rt::BoolErr:
+    case rt::String:
+    case rt::Row:
+    case rt::Rk:
+    case rt::MulRk:
+    case rt::MulBlank:
+    case rt::LabelSst:
+    case rt::RString:
+    case rt::DbCell:
+    case rt::ShrFmla:
+    case rt::Array:
     case rt::Table:
         return true;
     default:
@@ -92,7 +104,8 @@ public:
             m_sheet.rowAt(in.u16())->record = r.data;
             return;
         }
-        case rt::MulRk: case rt::MulBlank: {
+        case rt::MulRk:
+        case rt::MulBlank: {
             const int row = in.u16();
             int col = in.u16();
             const int width = r.type == rt::MulRk ? 6 : 2;
@@ -112,7 +125,8 @@ public:
         case rt::String:
             readCachedText(in);
             return;
-        case rt::ShrFmla: case rt::DbCell:
+        case rt::ShrFmla:
+        case rt::DbCell:
             return; // shared formulas were expanded into their cells; row blocks are rebuilt
         default:
             break;
@@ -135,7 +149,8 @@ public:
             cell.type = SheetCell::Type::Text;
             cell.text = m_strings.at(in.u32());
             break;
-        case rt::Label: case rt::RString: {
+        case rt::Label:
+        case rt::RString: {
             cell.type = SheetCell::Type::Text;
             const qsizetype count = in.u16();
             const bool wide = in.u8() & 0x01;

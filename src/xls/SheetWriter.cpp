@@ -21,8 +21,7 @@ void cellHeader(ByteWriter &w, int row, const SheetCell &cell)
     w.u16(cell.xf);
 }
 
-void writeCell(QByteArray &out, int row, const SheetCell &cell, SharedStrings &strings,
-               bool recalc)
+void writeCell(QByteArray &out, int row, const SheetCell &cell, SharedStrings &strings, bool recalc)
 {
     ByteWriter w;
     cellHeader(w, row, cell);
@@ -38,7 +37,8 @@ void writeCell(QByteArray &out, int row, const SheetCell &cell, SharedStrings &s
         w.u32(strings.add(cell.text));
         appendRecord(out, rt::LabelSst, w.data());
         break;
-    case SheetCell::Type::Boolean: case SheetCell::Type::Error:
+    case SheetCell::Type::Boolean:
+    case SheetCell::Type::Error:
         w.u8(cell.code);
         w.u8(cell.type == SheetCell::Type::Error ? 1 : 0);
         appendRecord(out, rt::BoolErr, w.data());
@@ -93,7 +93,10 @@ void writeRange(ByteWriter &w, int top, int bottom, int firstCol, int lastCol)
     w.u16(unsigned(lastCol));
 }
 
-bool onSheet(const RangeRef &r) { return r.last.index() <= lastSheetRow; }
+bool onSheet(const RangeRef &r)
+{
+    return r.last.index() <= lastSheetRow;
+}
 
 void writeMerges(QByteArray &out, const Sheet &sheet)
 {
@@ -145,7 +148,8 @@ void writeSuffixItem(QByteArray &out, const SuffixItem &item, const Sheet &sheet
             appendRecord(out, rule.type, rule.data);
         return;
     }
-    case SuffixItem::Kind::Hlink: case SuffixItem::Kind::HlinkTooltip: {
+    case SuffixItem::Kind::Hlink:
+    case SuffixItem::Kind::HlinkTooltip: {
         const RangeRef &r = item.ranges.front();
         if (!onSheet(r))
             return;

@@ -11,7 +11,14 @@ namespace xls {
 // ranges anchored; everything else is carried as it came.
 struct SuffixItem
 {
-    enum class Kind : uint8_t { Plain, Merges, CondFmt, Hlink, HlinkTooltip };
+    enum class Kind : uint8_t
+    {
+        Plain,
+        Merges,
+        CondFmt,
+        Hlink,
+        HlinkTooltip
+    };
 
     Kind kind = Kind::Plain;
     Record record;

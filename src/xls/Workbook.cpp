@@ -134,8 +134,8 @@ QByteArray Workbook::Data::writeStream() const
     for (const Part &p : parts) {
         const uint32_t at = uint32_t(globalsSize + sheets.size());
         offsets[p.entry] = at;
-        sheets += p.other ? moved(p.other->bytes, qint64(at) - p.offset)
-                          : writeSheet(sheet, strings, at);
+        sheets +=
+            p.other ? moved(p.other->bytes, qint64(at) - p.offset) : writeSheet(sheet, strings, at);
     }
     QByteArray stream = globals.write(offsets, strings, references);
     stream += sheets;
@@ -174,8 +174,14 @@ Workbook Workbook::fromBytes(const QByteArray &bytes, const QString &pathForMess
     return Workbook(std::move(data));
 }
 
-int Workbook::usedRows() const { return d->sheet.usedRows(); }
-int Workbook::usedColumns() const { return d->sheet.usedColumns(); }
+int Workbook::usedRows() const
+{
+    return d->sheet.usedRows();
+}
+int Workbook::usedColumns() const
+{
+    return d->sheet.usedColumns();
+}
 
 Cell Workbook::cell(int row, int col) const
 {
@@ -215,7 +221,8 @@ Cell Workbook::cell(int row, int col) const
         }
         break;
     }
-    case SheetCell::Type::Blank: case SheetCell::Type::Error:
+    case SheetCell::Type::Blank:
+    case SheetCell::Type::Error:
         break;
     }
     return out;

@@ -17,8 +17,8 @@ struct Workbook::Data
 {
     struct OtherSheet
     {
-        size_t entry;      // index in globals.sheets()
-        uint32_t offset;   // where it stood in the stream as read
+        size_t entry;    // index in globals.sheets()
+        uint32_t offset; // where it stood in the stream as read
         QByteArray bytes;
     };
 

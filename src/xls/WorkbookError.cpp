@@ -6,7 +6,8 @@ WorkbookError::WorkbookError(const QString &text) : std::runtime_error(text.toSt
 
 WorkbookError WorkbookError::invalidFile(const QString &path)
 {
-    return WorkbookError(QStringLiteral("Fisierul %1 nu este un registru Excel 97-2003 valid").arg(path));
+    return WorkbookError(
+        QStringLiteral("Fisierul %1 nu este un registru Excel 97-2003 valid").arg(path));
 }
 
 } // namespace xls

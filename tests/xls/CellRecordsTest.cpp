@@ -47,7 +47,7 @@ QByteArray cellRecords()
         w.u16(5);
         w.u8(0);
         w.chars(QStringLiteral("bogat"), false);
-        w.u16(2);                          // two formatting runs
+        w.u16(2); // two formatting runs
         for (unsigned at : {0u, 2u}) {
             w.u16(at);
             w.u16(0);
@@ -89,7 +89,9 @@ QByteArray cellRecords()
         w.bytes(QByteArray::fromHex("000000000000ffff")); // a text result, in the STRING after
         w.u16(0);
         w.u32(0);
-        const QByteArray tokens = QByteArray::fromHex("1703" "00" "616263"); // ="abc"
+        const QByteArray tokens = QByteArray::fromHex("1703"
+                                                      "00"
+                                                      "616263"); // ="abc"
         w.u16(unsigned(tokens.size()));
         w.bytes(tokens);
         xls::appendRecord(out, xls::rt::Formula, w.data());
@@ -141,7 +143,9 @@ TEST(CellRecords, EveryCellRecordReadsAndTravelsToOtherReaders)
 
     const QByteArray saved = book.toBytes();
     const QByteArray stream = *xls::CompoundFile::fromBytes(saved).rootStream("Workbook");
-    EXPECT_TRUE(stream.contains(QByteArray("\x99\x09\x07\x00" "carried", 11)));
+    EXPECT_TRUE(stream.contains(QByteArray("\x99\x09\x07\x00"
+                                           "carried",
+                                           11)));
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("saved.xls"));
@@ -150,16 +154,21 @@ TEST(CellRecords, EveryCellRecordReadsAndTravelsToOtherReaders)
     file.write(saved);
     file.close();
     const QJsonObject cells = peers::xlrdSheet(path)[QStringLiteral("cells")].toObject();
-    const auto value = [&](const char *at) { return cells[QLatin1String(at)][QStringLiteral("value")]; };
+    const auto value = [&](const char *at) {
+        return cells[QLatin1String(at)][QStringLiteral("value")];
+    };
     EXPECT_EQ(value("1,1").toString(), QStringLiteral("etichetă"));
     EXPECT_EQ(value("1,2").toString(), QStringLiteral("bogat"));
     EXPECT_EQ(value("2,1").toDouble(), 5);
     EXPECT_EQ(value("2,2").toDouble(), 1.25);
     EXPECT_EQ(value("2,3").toDouble(), 2.5);
-    EXPECT_EQ(cells[QStringLiteral("3,2")][QStringLiteral("kind")].toString(), QStringLiteral("blank"));
-    EXPECT_EQ(cells[QStringLiteral("4,1")][QStringLiteral("kind")].toString(), QStringLiteral("error"));
+    EXPECT_EQ(cells[QStringLiteral("3,2")][QStringLiteral("kind")].toString(),
+              QStringLiteral("blank"));
+    EXPECT_EQ(cells[QStringLiteral("4,1")][QStringLiteral("kind")].toString(),
+              QStringLiteral("error"));
     EXPECT_EQ(value("4,1").toInt(), 0x07);
-    EXPECT_EQ(cells[QStringLiteral("4,2")][QStringLiteral("kind")].toString(), QStringLiteral("boolean"));
+    EXPECT_EQ(cells[QStringLiteral("4,2")][QStringLiteral("kind")].toString(),
+              QStringLiteral("boolean"));
     EXPECT_EQ(value("5,1").toString(), QStringLiteral("abc"));
 }
 

@@ -21,9 +21,18 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-uint32_t get32(const QByteArray &b, qsizetype at) { return qFromLittleEndian<uint32_t>(b.constData() + at); }
-void put32(QByteArray &b, qsizetype at, uint32_t v) { qToLittleEndian(v, b.data() + at); }
-void put16(QByteArray &b, qsizetype at, uint16_t v) { qToLittleEndian(v, b.data() + at); }
+uint32_t get32(const QByteArray &b, qsizetype at)
+{
+    return qFromLittleEndian<uint32_t>(b.constData() + at);
+}
+void put32(QByteArray &b, qsizetype at, uint32_t v)
+{
+    qToLittleEndian(v, b.data() + at);
+}
+void put16(QByteArray &b, qsizetype at, uint16_t v)
+{
+    qToLittleEndian(v, b.data() + at);
+}
 
 // The workbook stream changed by `edit`, put back into the same container.
 QByteArray withStream(const QByteArray &file, const std::function<void(QByteArray &)> &edit,
@@ -105,25 +114,37 @@ TEST(DamagedWorkbook, EveryDamageGivesTheClearMessage)
         {"workbook stream cut inside a record",
          withStream(good, [](QByteArray &s) { s.truncate(findRecord(s, xls::rt::Sst) + 10); })},
         {"record length past the stream",
-         withStream(good, [](QByteArray &s) { put16(s, findRecord(s, xls::rt::Sst) + 2, 0xFFFF); })},
+         withStream(good,
+                    [](QByteArray &s) { put16(s, findRecord(s, xls::rt::Sst) + 2, 0xFFFF); })},
         {"string index outside the table",
-         withStream(good, [](QByteArray &s) { put32(s, findRecord(s, xls::rt::LabelSst) + 10, 0x00FFFFFF); })},
+         withStream(
+             good,
+             [](QByteArray &s) { put32(s, findRecord(s, xls::rt::LabelSst) + 10, 0x00FFFFFF); })},
         {"sheet offset past the stream",
-         withStream(good, [](QByteArray &s) { put32(s, findRecord(s, xls::rt::BoundSheet) + 4, 0x7FFFFFFF); })},
+         withStream(
+             good,
+             [](QByteArray &s) { put32(s, findRecord(s, xls::rt::BoundSheet) + 4, 0x7FFFFFFF); })},
         {"sheet offset into the globals",
-         withStream(good, [](QByteArray &s) { put32(s, findRecord(s, xls::rt::BoundSheet) + 4, 0); })},
+         withStream(good,
+                    [](QByteArray &s) { put32(s, findRecord(s, xls::rt::BoundSheet) + 4, 0); })},
         {"string table ends inside a string",
-         withStream(good, [](QByteArray &s) { put16(s, findRecord(s, xls::rt::Sst) + 12, 0x7FFF); })},
-        {"encrypted", withStream(good, [](QByteArray &s) {
-             const qsizetype afterBof = 4 + qFromLittleEndian<uint16_t>(s.constData() + 2);
-             s.insert(afterBof, QByteArray("\x2F\x00\x06\x00\x00\x00\x01\x00\x01\x00", 10));
-             // the sheets moved by the new record
-             for (int n = 0; n < 2; ++n) {
-                 const qsizetype at = findRecord(s, xls::rt::BoundSheet, n);
-                 put32(s, at + 4, get32(s, at + 4) + 10);
-             }
-         })},
-        {"older format's stream only", withStream(good, [](QByteArray &) {}, "Book")},
+         withStream(good,
+                    [](QByteArray &s) { put16(s, findRecord(s, xls::rt::Sst) + 12, 0x7FFF); })},
+        {"encrypted", withStream(good,
+                                 [](QByteArray &s) {
+                                     const qsizetype afterBof =
+                                         4 + qFromLittleEndian<uint16_t>(s.constData() + 2);
+                                     s.insert(afterBof,
+                                              QByteArray("\x2F\x00\x06\x00\x00\x00\x01\x00\x01\x00",
+                                                         10));
+                                     // the sheets moved by the new record
+                                     for (int n = 0; n < 2; ++n) {
+                                         const qsizetype at = findRecord(s, xls::rt::BoundSheet, n);
+                                         put32(s, at + 4, get32(s, at + 4) + 10);
+                                     }
+                                 })},
+        {"older format's stream only", withStream(
+                                           good, [](QByteArray &) {}, "Book")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,7 +157,9 @@ TEST(DamagedWorkbook, EveryDamageGivesTheClearMessage)
             xls::Workbook::load(path);
             ADD_FAILURE() << "read without complaint";
         } catch (const xls::WorkbookError &e) {
-            EXPECT_EQ(e.text(), QStringLiteral("Fisierul %1 nu este un registru Excel 97-2003 valid").arg(path));
+            EXPECT_EQ(
+                e.text(),
+                QStringLiteral("Fisierul %1 nu este un registru Excel 97-2003 valid").arg(path));
         }
     }
     // The undamaged file and the edits' own container read fine, so the cases above fail for

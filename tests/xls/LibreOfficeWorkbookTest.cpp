@@ -17,8 +17,6 @@ namespace {
 
 using Kind = xls::Cell::Kind;
 
-
-
 class LibreOfficeWorkbook : public ::testing::Test
 {
 protected:
@@ -58,13 +56,16 @@ Ranges rangesOf(const QString &workbook)
             continue;
         const auto attributes = xml.attributes();
         if (xml.name() == QLatin1String("table-row"))
-            row += std::max(1, attributes.value(QStringLiteral("table:number-rows-repeated")).toInt());
+            row +=
+                std::max(1, attributes.value(QStringLiteral("table:number-rows-repeated")).toInt());
         else if (xml.name() == QLatin1String("a"))
             out.linkRow = row;
         else if (xml.name() == QLatin1String("named-range"))
-            out.namedRange = attributes.value(QStringLiteral("table:cell-range-address")).toString();
+            out.namedRange =
+                attributes.value(QStringLiteral("table:cell-range-address")).toString();
         else if (xml.name() == QLatin1String("conditional-format"))
-            out.conditionalRange = attributes.value(QStringLiteral("calcext:target-range-address")).toString();
+            out.conditionalRange =
+                attributes.value(QStringLiteral("calcext:target-range-address")).toString();
         else if (attributes.hasAttribute(QStringLiteral("table:formula")))
             out.sumFormula = attributes.value(QStringLiteral("table:formula")).toString();
     }
@@ -104,8 +105,9 @@ TEST_F(LibreOfficeWorkbook, StreamsWeDoNotTouchTravelUnchanged)
     for (const xls::CompoundEntry &entry : before.root().children) {
         if (entry.name == "Workbook")
             continue;
-        const auto same = std::find_if(after.root().children.begin(), after.root().children.end(),
-                                       [&](const xls::CompoundEntry &e) { return e.name == entry.name; });
+        const auto same =
+            std::find_if(after.root().children.begin(), after.root().children.end(),
+                         [&](const xls::CompoundEntry &e) { return e.name == entry.name; });
         ASSERT_NE(same, after.root().children.end()) << entry.name.toStdString();
         EXPECT_EQ(same->data, entry.data) << entry.name.toStdString();
         ++carried;
@@ -122,13 +124,13 @@ TEST_F(LibreOfficeWorkbook, RowsInsertedAmongSharedFormulasKeepThemPointingAtThe
     book.setNumber(7, 1, 5);
     book.insertRowCopies(2, 2, 3, 1); // a copy of the first shared formula's row
     book.setNumber(3, 1, 7);
-    book.deleteRows(9, 1);             // the data row left below its copies
+    book.deleteRows(9, 1); // the data row left below its copies
     const QString out = dir.filePath(QStringLiteral("out.xls"));
     book.save(out);
 
     const QList<QStringList> lines = peers::libreOfficeCells(out);
     ASSERT_EQ(lines.size(), 10);
-    const QStringList expected[] = {{"1", "10"}, {"7", "70"}, {"2", "20"}, {"3", "30"},
+    const QStringList expected[] = {{"1", "10"},         {"7", "70"}, {"2", "20"}, {"3", "30"},
                                     {"15.03.2024", "1"}, {"4", "40"}, {"5", "50"}};
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(lines[i + 1].mid(0, 2), expected[i]) << "line " << i + 2;

@@ -55,14 +55,16 @@ TEST_F(ReportRows, CopiesKeepFormatsAndHeightsAndWhatStoodBelowMovesDown)
         for (int k = 1; k <= c.records; ++k) {
             const int row = 3 + k;
             const QString at = QStringLiteral("%1,").arg(row);
-            EXPECT_EQ(cells[at + "1"][QStringLiteral("value")].toString(), QStringLiteral("r%1").arg(k));
+            EXPECT_EQ(cells[at + "1"][QStringLiteral("value")].toString(),
+                      QStringLiteral("r%1").arg(k));
             EXPECT_EQ(cells[at + "2"][QStringLiteral("value")].toDouble(), 10 * k);
             for (const char *col : {"1", "2", "3"})
                 EXPECT_EQ(cells[at + col][QStringLiteral("border")].toInt(), 1) << row << col;
             EXPECT_EQ(heights[QString::number(row)].toDouble(), 30) << row;
         }
-        EXPECT_EQ(cells[QStringLiteral("%1,1").arg(c.mergedRow)][QStringLiteral("value")].toString(),
-                  QStringLiteral("sub date"));
+        EXPECT_EQ(
+            cells[QStringLiteral("%1,1").arg(c.mergedRow)][QStringLiteral("value")].toString(),
+            QStringLiteral("sub date"));
         EXPECT_EQ(sheet[QStringLiteral("merged")].toArray(),
                   (QJsonArray{QJsonArray{1, 1, 1, 3}, QJsonArray{c.mergedRow, c.mergedRow, 1, 2}}));
         EXPECT_FALSE(cells.contains(QStringLiteral("%1,1").arg(c.sumRow + 2)));

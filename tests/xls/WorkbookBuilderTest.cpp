@@ -19,16 +19,20 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         const int bold = builder.addFont(xls::Font{QStringLiteral("Arial"), 14, true, false});
-        const int title = builder.addStyle(Style{bold, Style::Horizontal::Center,
-                                                 Style::Vertical::Center, false, false, 0, {}});
-        const int heading = builder.addStyle(Style{0, Style::Horizontal::Center,
-                                                   Style::Vertical::Center, true, true, 0, {}});
-        const int date = builder.addStyle(Style{0, Style::Horizontal::General,
-                                                Style::Vertical::Bottom, false, true,
-                                                Style::shortDateFormat, {}});
-        const int money = builder.addStyle(Style{0, Style::Horizontal::Right,
-                                                 Style::Vertical::Top, false, false, 0,
-                                                 QStringLiteral("#,##0.00 \"lei\"")});
+        const int title = builder.addStyle(
+            Style{bold, Style::Horizontal::Center, Style::Vertical::Center, false, false, 0, {}});
+        const int heading = builder.addStyle(
+            Style{0, Style::Horizontal::Center, Style::Vertical::Center, true, true, 0, {}});
+        const int date = builder.addStyle(Style{0,
+                                                Style::Horizontal::General,
+                                                Style::Vertical::Bottom,
+                                                false,
+                                                true,
+                                                Style::shortDateFormat,
+                                                {}});
+        const int money =
+            builder.addStyle(Style{0, Style::Horizontal::Right, Style::Vertical::Top, false, false,
+                                   0, QStringLiteral("#,##0.00 \"lei\"")});
         builder.setText(1, 1, QStringLiteral("Societatea comerciala: [NumeU]"), title);
         builder.merge(1, 1, 1, 4);
         builder.setText(3, 1, QStringLiteral("Numar inreg."), heading);
@@ -56,7 +60,8 @@ TEST_F(NewWorkbook, XlrdReadsCellsStylesAndLayout)
     EXPECT_EQ(sheet[QStringLiteral("name")].toString(), QStringLiteral("Coresp"));
     const QJsonObject cells = sheet[QStringLiteral("cells")].toObject();
     const QJsonObject title = cells[QStringLiteral("1,1")].toObject();
-    EXPECT_EQ(title[QStringLiteral("value")].toString(), QStringLiteral("Societatea comerciala: [NumeU]"));
+    EXPECT_EQ(title[QStringLiteral("value")].toString(),
+              QStringLiteral("Societatea comerciala: [NumeU]"));
     EXPECT_TRUE(title[QStringLiteral("bold")].toBool());
     EXPECT_EQ(title[QStringLiteral("points")].toDouble(), 14);
     EXPECT_EQ(title[QStringLiteral("align")].toInt(), 2);
@@ -66,16 +71,19 @@ TEST_F(NewWorkbook, XlrdReadsCellsStylesAndLayout)
     EXPECT_FALSE(heading[QStringLiteral("bold")].toBool());
     EXPECT_EQ(heading[QStringLiteral("wrap")].toInt(), 1);
     EXPECT_EQ(heading[QStringLiteral("border")].toInt(), 1);
-    EXPECT_EQ(cells[QStringLiteral("3,3")][QStringLiteral("kind")].toString(), QStringLiteral("blank"));
+    EXPECT_EQ(cells[QStringLiteral("3,3")][QStringLiteral("kind")].toString(),
+              QStringLiteral("blank"));
 
     const QJsonObject date = cells[QStringLiteral("5,2")].toObject();
     EXPECT_EQ(date[QStringLiteral("kind")].toString(), QStringLiteral("date"));
     EXPECT_EQ(date[QStringLiteral("date")].toArray(), (QJsonArray{2024, 3, 15}));
-    EXPECT_EQ(cells[QStringLiteral("4,2")][QStringLiteral("format")], date[QStringLiteral("format")]);
+    EXPECT_EQ(cells[QStringLiteral("4,2")][QStringLiteral("format")],
+              date[QStringLiteral("format")]);
     const QJsonObject money = cells[QStringLiteral("5,3")].toObject();
     EXPECT_EQ(money[QStringLiteral("value")].toDouble(), 1234.5);
     EXPECT_EQ(money[QStringLiteral("format")].toString(), QStringLiteral("#,##0.00 \"lei\""));
-    EXPECT_EQ(cells[QStringLiteral("5,4")][QStringLiteral("value")].toString(), QStringLiteral("Ștefan Țăranu"));
+    EXPECT_EQ(cells[QStringLiteral("5,4")][QStringLiteral("value")].toString(),
+              QStringLiteral("Ștefan Țăranu"));
 
     EXPECT_EQ(sheet[QStringLiteral("merged")].toArray(), (QJsonArray{QJsonArray{1, 1, 1, 4}}));
     const QJsonObject widths = sheet[QStringLiteral("widths")].toObject();
@@ -99,7 +107,8 @@ TEST_F(NewWorkbook, OurReaderAndLibreOfficeReadItBack)
     EXPECT_EQ(lines[0][0], QStringLiteral("Societatea comerciala: [NumeU]"));
     EXPECT_EQ(lines[2].mid(0, 2), (QStringList{"Numar inreg.", "Data emitere act"}));
     EXPECT_EQ(lines[4][3], QStringLiteral("Ștefan Țăranu"));
-    EXPECT_TRUE(lines[4][1].contains(QLatin1String("15")) && lines[4][1].contains(QLatin1String("24")))
+    EXPECT_TRUE(lines[4][1].contains(QLatin1String("15")) &&
+                lines[4][1].contains(QLatin1String("24")))
         << lines[4][1].toStdString(); // the short date in LibreOffice's locale
 }
 

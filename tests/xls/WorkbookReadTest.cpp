@@ -83,7 +83,8 @@ TEST_F(XlwtWorkbook, WrittenCellsKeepTheirFormatsAndTheRestStaysAsRead)
     for (const char *part : {"merged", "heights", "widths", "name"}) {
         EXPECT_EQ(sheetAfter[QLatin1String(part)], sheetBefore[QLatin1String(part)]) << part;
     }
-    EXPECT_EQ(after[QStringLiteral("sheets")].toArray()[1], before[QStringLiteral("sheets")].toArray()[1]);
+    EXPECT_EQ(after[QStringLiteral("sheets")].toArray()[1],
+              before[QStringLiteral("sheets")].toArray()[1]);
 }
 
 TEST_F(XlwtWorkbook, LibreOfficeReadsOurOutput)
@@ -107,7 +108,8 @@ TEST(LongTexts, StringTableOverSeveralRecordsKeepsEveryTextOfEverySheet)
     const QString source = dir.filePath(QStringLiteral("long.xls"));
     peers::writeXlwtFixture(source, QStringLiteral("long"));
     xls::Workbook book = xls::Workbook::load(source);
-    const QString longText = QStringLiteral("Țăranu ") + QString(9000, QChar(u'ș')) + QStringLiteral("!");
+    const QString longText =
+        QStringLiteral("Țăranu ") + QString(9000, QChar(u'ș')) + QStringLiteral("!");
     book.setText(1, 1, longText);
     book.setText(2, 4, QStringLiteral("text 17 ţ")); // one the other sheet already uses
     const QString saved = dir.filePath(QStringLiteral("saved.xls"));
@@ -120,7 +122,8 @@ TEST(LongTexts, StringTableOverSeveralRecordsKeepsEveryTextOfEverySheet)
     EXPECT_EQ(after[2], before[2]);
     const QJsonObject cells = after[0][QStringLiteral("cells")].toObject();
     EXPECT_EQ(cells[QStringLiteral("1,1")][QStringLiteral("value")].toString(), longText);
-    EXPECT_EQ(cells[QStringLiteral("2,4")][QStringLiteral("value")].toString(), QStringLiteral("text 17 ţ"));
+    EXPECT_EQ(cells[QStringLiteral("2,4")][QStringLiteral("value")].toString(),
+              QStringLiteral("text 17 ţ"));
 }
 
 } // namespace
