@@ -2,6 +2,7 @@
 
 #include "engine/dbf/DbfTable.h"
 #include "engine/dbf/EngineError.h"
+#include "engine/dbf/Journal.h"
 #include "files/File.h"
 #include "files/FileError.h"
 #include "files/Files.h"
@@ -12,7 +13,10 @@
 #include <QDir>
 #include <QHash>
 
+#include <algorithm>
 #include <cerrno>
+#include <exception>
+#include <optional>
 #include <ctime>
 #include <fcntl.h>
 #include <new>
@@ -132,6 +136,26 @@ struct TableStore::Impl
     QHash<QString, Cached> cache;
     QHash<QString, TableWriter::Impl *> writers; // by resolved path
 
+    struct Transaction
+    {
+        QString folder;
+        QString set; // made with the first journal
+        File setFile;
+        std::vector<std::unique_ptr<TableWriter::Impl>> writers;
+    };
+    std::optional<Transaction> transaction;
+
+    QString transactionSet()
+    {
+        if (transaction->set.isEmpty()) {
+            transaction->setFile = Journal::createSet(transaction->folder);
+            transaction->set = transaction->setFile.path();
+        }
+        return transaction->set;
+    }
+
+    void endTransaction(bool commit);
+
     // The cached picture of a file in the state st, when that state alone proves it current.
     TablePtr settled(const QString &path, const struct stat &st) const
     {
@@ -184,6 +208,26 @@ struct TableStore::Impl
 
 namespace {
 
+bool isNamedBy(const File &f, const QString &path)
+{
+    const struct stat held = f.status();
+    struct stat named;
+    return statPath(path, named) && named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+}
+
+// A reader's shared lock cannot turn exclusive, and the recovery needs the file open for
+// writing: it takes both for the recovery alone.
+void recoverUnlocked(const QString &path)
+{
+    File f = File::openRegular(path, O_RDWR);
+    if (!f.isOpen())
+        files::fail(QStringLiteral("Cannot repair the unfinished change of table"), path);
+    f.lock(true);
+    if (isNamedBy(f, path))
+        Journal::recover(f);
+    f.unlock();
+}
+
 // Opens the table named by path (letter case aside) and locks it. A pack renames a new file
 // over the old one, so once the lock is held the name must still lead to the file locked;
 // otherwise the file now under the name is opened and locked instead.
@@ -199,10 +243,20 @@ File openLocked(const TableStore &store, const QString &requested, bool exclusiv
             files::fail(QStringLiteral("Cannot open table"), path);
         }
         f.lock(exclusive);
+        if (!isNamedBy(f, path))
+            continue;
+        // A journal beside a table locked here has no writer: it died mid-change.
+        if (statPath(Journal::pathFor(path), held)) {
+            if (!exclusive) {
+                f.unlock();
+                f.close();
+                recoverUnlocked(path);
+                continue;
+            }
+            Journal::recover(f);
+        }
         held = f.status();
-        struct stat named;
-        if (statPath(path, named) && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
-            return f;
+        return f;
     }
     throw EngineError(QStringLiteral("Table keeps being replaced: %1").arg(requested));
 }
@@ -224,6 +278,9 @@ struct TableWriter::Impl
     bool changed = false;
     bool tracked = true;   // the file holds exactly base with the changes kept here
     bool replaced = false; // a pack put a new file in the table's place
+    bool failed = false;   // a write may have been cut short
+    bool transactional = false;
+    std::unique_ptr<Journal> journal;
 
     void write(qint64 offset, const QByteArray &bytes)
     {
@@ -232,8 +289,54 @@ struct TableWriter::Impl
         try {
             file.writeAt(offset, bytes);
         } catch (const files::FileError &e) {
+            failed = true;
             untrack(); // part of it may be on disk
             throw EngineError(e.text());
+        }
+    }
+
+    // Records counted when the lock was taken are journaled before their first change;
+    // those appended since are not counted by the journal's header.
+    void journalOriginals(const std::vector<int> &records)
+    {
+        std::vector<std::pair<int, QByteArray>> originals;
+        for (const int r : records) {
+            if (r < base->recordCount() && !(journal && journal->holds(r)))
+                originals.emplace_back(r, base->record(r).toByteArray());
+        }
+        if (journal && originals.empty())
+            return;
+        asEngineError(file.path(), [&] {
+            if (!journal)
+                journal = std::make_unique<Journal>(
+                    file.path(), base->headerBytes().toByteArray(), int(header.recordLength),
+                    transactional ? store.d->transactionSet() : QString());
+            journal->save(originals);
+        });
+    }
+
+    void sync()
+    {
+        if (changed)
+            asEngineError(file.path(), [&] { file.sync(); });
+    }
+
+    // Puts the table back as the journal has it; what this writer kept is no longer the file.
+    void rollBack()
+    {
+        untrack();
+        if (journal) {
+            asEngineError(file.path(), [&] { journal->rollBack(file); });
+            journal.reset();
+        }
+    }
+
+    void commitAlone()
+    {
+        sync();
+        if (journal) {
+            asEngineError(file.path(), [&] { journal->remove(); });
+            journal.reset();
         }
     }
 
@@ -317,10 +420,53 @@ struct TableWriter::Impl
 };
 
 TableWriter::TableWriter(TableStore &store, const QString &path)
+    : m_exceptions(std::uncaught_exceptions())
 {
     const QString resolved = store.resolve(path);
+    if (store.d->transaction) {
+        d = store.d->writers.value(resolved);
+        if (!d)
+            throw EngineError(
+                QStringLiteral("Table is not part of the transaction: %1").arg(path));
+        return;
+    }
     if (store.d->writers.contains(resolved))
         throw EngineError(QStringLiteral("Table is already being changed: %1").arg(path));
+    m_own = open(store, path);
+    d = m_own.get();
+}
+
+TableWriter::~TableWriter()
+{
+    if (!m_own)
+        return;
+    try {
+        if (d->failed || std::uncaught_exceptions() > m_exceptions)
+            d->rollBack();
+        else
+            d->commitAlone();
+    } catch (const EngineError &) {
+        // the journal stays hot: the next reader or writer puts the table back
+    }
+    d->store.d->writers.remove(d->file.path());
+    d->handOver();
+    d->file.unlock();
+}
+
+void TableWriter::commit()
+{
+    if (m_own)
+        d->commitAlone();
+}
+
+void TableWriter::willChange(const std::vector<int> &records)
+{
+    if (!records.empty())
+        d->journalOriginals(records);
+}
+
+std::unique_ptr<TableWriter::Impl> TableWriter::open(TableStore &store, const QString &path)
+{
     struct stat st;
     File file;
     TablePtr table;
@@ -331,22 +477,16 @@ TableWriter::TableWriter(TableStore &store, const QString &path)
             table = store.d->load(file, st);
     });
     const auto dbf = asDbf(table);
-    d.reset(new Impl{store,
-                     std::move(file),
-                     dbf,
-                     dbf->header(),
-                     dbf->headerBytes().toByteArray(),
-                     {},
-                     {},
-                     table});
+    std::unique_ptr<TableWriter::Impl> d(new TableWriter::Impl{store,
+                                                               std::move(file),
+                                                               dbf,
+                                                               dbf->header(),
+                                                               dbf->headerBytes().toByteArray(),
+                                                               {},
+                                                               {},
+                                                               table});
     store.d->writers.insert(d->file.path(), d.get());
-}
-
-TableWriter::~TableWriter()
-{
-    d->store.d->writers.remove(d->file.path());
-    d->handOver();
-    d->file.unlock();
+    return d;
 }
 
 TablePtr TableWriter::current() const
@@ -385,7 +525,13 @@ void TableWriter::append(const QByteArray &record)
     const qint64 offset = recordOffset(d->header, at);
     QByteArray staged = record + kEndOfFile;
     staged[0] = '*';
+    // Without a journal to put the count back, the record must be on disk before the count
+    // that takes it in.
+    if (d->transactional)
+        d->journalOriginals({});
     d->write(offset, staged);
+    if (!d->journal)
+        d->sync();
     d->setStamp(DbfHeader::stamp(QDate::currentDate(), at + 1));
     if (record[0] != '*')
         d->write(offset, record.first(1));
@@ -399,6 +545,7 @@ void TableWriter::overwrite(int record, const QByteArray &bytes)
     if (record < 0 || record >= d->header.recordCount)
         throw EngineError(
             QStringLiteral("Record %1 is outside table %2").arg(record).arg(d->file.path()));
+    d->journalOriginals({record});
     d->raiseGeneration();
     d->write(recordOffset(d->header, record), bytes);
     d->setStamp(DbfHeader::stamp(QDate::currentDate(), d->header.recordCount));
@@ -410,6 +557,7 @@ void TableWriter::markDeleted(int record)
     if (record < 0 || record >= d->header.recordCount)
         throw EngineError(
             QStringLiteral("Record %1 is outside table %2").arg(record).arg(d->file.path()));
+    d->journalOriginals({record});
     d->raiseGeneration();
     d->write(recordOffset(d->header, record), QByteArray(1, '*'));
     if (d->tracked) {
@@ -420,7 +568,114 @@ void TableWriter::markDeleted(int record)
 }
 
 TableStore::TableStore() : d(new Impl) {}
-TableStore::~TableStore() = default;
+
+TableStore::~TableStore()
+{
+    if (d->transaction) {
+        try {
+            d->endTransaction(false);
+        } catch (const EngineError &) {
+            // the journals stay hot: the next reader or writer puts the tables back
+        }
+    }
+}
+
+void TableStore::begin(const QStringList &paths)
+{
+    if (d->transaction)
+        throw EngineError(QStringLiteral("A transaction is already open"));
+    if (!d->writers.isEmpty())
+        throw EngineError(QStringLiteral("A transaction cannot start while a table is being changed"));
+    QStringList resolved;
+    for (const QString &p : paths) {
+        const QString r = resolve(p);
+        if (!resolved.contains(r))
+            resolved.append(r);
+    }
+    std::sort(resolved.begin(), resolved.end());
+    Impl::Transaction t;
+    if (!resolved.isEmpty())
+        t.folder = files::folderOf(resolved.first());
+    for (const QString &r : resolved) {
+        if (files::folderOf(r) != t.folder)
+            throw EngineError(QStringLiteral("A transaction spans one folder: %1").arg(r));
+    }
+    d->transaction.emplace(std::move(t));
+    try {
+        Journal::removeStaleSets(d->transaction->folder);
+        for (const QString &r : resolved) {
+            if (!exists(r))
+                throw EngineError(QStringLiteral("Table does not exist: %1").arg(r));
+            d->transaction->writers.push_back(TableWriter::open(*this, r));
+            d->transaction->writers.back()->transactional = true;
+        }
+    } catch (...) {
+        d->endTransaction(false);
+        throw;
+    }
+}
+
+bool TableStore::inTransaction() const
+{
+    return d->transaction.has_value();
+}
+
+void TableStore::commit()
+{
+    if (!d->transaction)
+        throw EngineError(QStringLiteral("No transaction is open"));
+    d->endTransaction(true);
+}
+
+void TableStore::rollback()
+{
+    if (!d->transaction)
+        throw EngineError(QStringLiteral("No transaction is open"));
+    d->endTransaction(false);
+}
+
+// Commit: every table flushed, then the set marker removed (the one step that commits
+// them all), then the journals, now stale, cleared. Rollback: every table put back, then
+// the marker. The locks are let go only after that; a failure on the way leaves the
+// journals hot for the next reader.
+void TableStore::Impl::endTransaction(bool commit)
+{
+    Transaction t = std::move(*transaction);
+    transaction.reset();
+    struct Release
+    {
+        std::vector<std::unique_ptr<TableWriter::Impl>> &writers;
+        ~Release()
+        {
+            for (auto &w : writers) {
+                w->store.d->writers.remove(w->file.path());
+                w->handOver();
+                w->file.unlock();
+            }
+        }
+    } release{t.writers};
+    try {
+        if (commit) {
+            for (auto &w : t.writers)
+                w->sync();
+        } else {
+            for (auto &w : t.writers)
+                w->rollBack();
+        }
+    } catch (...) {
+        for (auto &w : t.writers)
+            w->untrack();
+        throw;
+    }
+    if (!t.set.isEmpty())
+        asEngineError(t.set, [&] { Journal::removeSet(t.set); });
+    for (auto &w : t.writers) {
+        if (w->journal) {
+            asEngineError(w->file.path(), [&] { w->journal->remove(); });
+            w->journal.reset();
+        }
+    }
+}
 
 QString TableStore::resolve(const QString &path) const
 {

@@ -4,6 +4,7 @@
 #include "engine/dbf/Value.h"
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 #include <memory>
@@ -18,10 +19,15 @@ class TableStore;
 
 // Exclusive access to one table for the length of a statement. Records are encoded first
 // (encodeRecord throws on a value that does not fit), so a failing statement writes nothing.
-// Appends write the record before the header count: a kill leaves the table readable.
-// A store has at most one writer per table (a second throws); while it is held, the store's
-// read() of that table gives the writer's picture. Locks are per open file, so a second
-// TableStore of the same thread waits on this writer's lock: keep one store per thread.
+// An append is counted only once whole, and shows as a live row only after it is counted.
+// Before a record is overwritten or marked deleted, its original bytes go to the table's
+// journal (Journal.h), flushed; commit() flushes the table and removes the journal. A writer
+// that ends without commit() because of an exception or a failed write puts the table back;
+// otherwise its end commits. A store has at most one writer per table (a second throws);
+// while it is held, the store's read() of that table gives the writer's picture. Locks are
+// per open file, so a second TableStore of the same thread waits on this writer's lock:
+// keep one store per thread. Inside a transaction of the store, a writer is the
+// transaction's writer of that table, and the transaction commits.
 class TableWriter
 {
 public:
@@ -31,14 +37,21 @@ public:
     TableWriter &operator=(const TableWriter &) = delete;
 
     TablePtr current() const; // the table as it is under the lock
+    // Journals the records a statement is about to change in one flush, rather than one
+    // flush for each as overwrite() and markDeleted() would.
+    void willChange(const std::vector<int> &records);
     void append(const QByteArray &record);
     void overwrite(int record, const QByteArray &bytes);
     void markDeleted(int record);
+    void commit(); // durable once it returns
 
 private:
     friend class TableStore;
     struct Impl;
-    std::unique_ptr<Impl> d;
+    static std::unique_ptr<Impl> open(TableStore &store, const QString &path);
+    Impl *d;                     // the transaction's when it holds the table
+    std::unique_ptr<Impl> m_own; // else this writer's
+    int m_exceptions;            // in flight when the writer was made
 };
 
 // Turns a row (one value per field, in field order; Null gives blanks) into record bytes,
@@ -72,6 +85,16 @@ public:
     // file of that name in any letter case exists, or for a column it cannot write.
     void create(const QString &path, const QList<FieldDef> &fields);
     void pack(const QString &path); // removes deleted records: new file, renamed over the old
+
+    // A transaction over several tables of one folder: every table is locked at once, in the
+    // order of their names, so that two programs cannot wait on each other. Writers of these
+    // tables work in it until commit() (every change durable, all at once) or rollback()
+    // (every table as it was at begin()); a table outside them throws. A store destroyed
+    // inside a transaction rolls it back.
+    void begin(const QStringList &paths);
+    void commit();
+    void rollback();
+    bool inTransaction() const;
 
 private:
     friend class TableWriter;

@@ -133,6 +133,21 @@ int Session::execute(const QByteArray &statement)
     return sql::runChange(parsed, d->store);
 }
 
+void Session::begin(const QStringList &tables)
+{
+    d->store.begin(tables);
+}
+
+void Session::commit()
+{
+    d->store.commit();
+}
+
+void Session::rollback()
+{
+    d->store.rollback();
+}
+
 qint64 Session::memoryLimit() const
 {
     return d->memoryLimit;

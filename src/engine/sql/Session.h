@@ -28,6 +28,12 @@ public:
     // INSERT, UPDATE, DELETE or CREATE TABLE; returns the number of rows affected.
     int execute(const QByteArray &statement);
 
+    // Statements from begin() to commit() change the named tables all at once or, after
+    // rollback(), not at all, across a kill or a power loss too (TableStore::begin).
+    void begin(const QStringList &tables);
+    void commit();
+    void rollback();
+
     // The most memory one SELECT's joined rows may take; past it the statement throws.
     // By default a quarter of the machine's memory, at most 2 GB.
     qint64 memoryLimit() const;

@@ -663,6 +663,7 @@ int insert(const Insert &s, TableStore &store)
         row[size_t(f)] = literalFor(s.values[i], fields[f]);
     }
     writer.append(encodeRecord(fields, row));
+    writer.commit();
     return 1;
 }
 
@@ -696,8 +697,13 @@ int update(const Update &s, TableStore &store)
                           fresh.mid(freshOffset[size_t(f)], fields[f].width));
         encoded.emplace_back(r, std::move(bytes));
     }
+    std::vector<int> records;
+    for (const auto &change : encoded)
+        records.push_back(change.first);
+    writer.willChange(records);
     for (const auto &[r, bytes] : encoded)
         writer.overwrite(r, bytes);
+    writer.commit();
     return int(encoded.size());
 }
 
@@ -708,8 +714,10 @@ int remove(const Delete &s, TableStore &store)
     TableWriter writer(store, s.table.path);
     const TablePtr table = writer.current();
     const std::vector<int> doomed = matching(table, s.where.get());
+    writer.willChange(doomed);
     for (int r : doomed)
         writer.markDeleted(r);
+    writer.commit();
     return int(doomed.size());
 }
 

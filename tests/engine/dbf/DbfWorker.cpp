@@ -7,6 +7,13 @@
 //                                      stdout each step once it has returned; with DIE_AT
 //                                      it kills itself at that write, flush or rename call,
 //                                      halfway through a write of more than one byte
+//   rewrite TABLE SEQ DIE_AT           puts SEQ into every record in one change
+//   erase TABLE DIE_AT                 marks every record deleted in one change
+//   erase-all DIE_AT TABLE...          the same for several tables in one transaction
+//   pair FIRST SECOND TIMES            TIMES transactions over both tables, each adding one
+//                                      record to each, the tables named in the order given
+// DIE_AT 0 lets the change finish; otherwise the worker kills itself at that write, flush,
+// rename or removal, as churn does.
 #include "WorkerProtocol.h"
 
 #include "engine/dbf/EngineError.h"
@@ -15,6 +22,7 @@
 #include <QCoreApplication>
 
 #include <csignal>
+#include <numeric>
 #include <cstdio>
 #include <unistd.h>
 
@@ -53,6 +61,24 @@ int dyingRename(const char *from, const char *to)
     if (dieNow())
         ::raise(SIGKILL);
     return ::rename(from, to);
+}
+
+int dyingUnlink(const char *path)
+{
+    if (dieNow())
+        ::raise(SIGKILL);
+    return ::unlink(path);
+}
+
+void dieAt(int call)
+{
+    g_dieAt = call;
+    if (call <= 0)
+        return;
+    files::hooks().pwrite = dyingWrite;
+    files::hooks().fsync = dyingSync;
+    files::hooks().rename = dyingRename;
+    files::hooks().unlink = dyingUnlink;
 }
 
 void report(const QByteArray &line)
@@ -138,6 +164,47 @@ int churn(const QString &table, int first)
     }
 }
 
+void rewriteAll(TableStore &store, const QString &table, int seq)
+{
+    TableWriter w(store, table);
+    const TablePtr t = w.current();
+    std::vector<int> all(size_t(t->recordCount()));
+    std::iota(all.begin(), all.end(), 0);
+    w.willChange(all);
+    for (int r : all)
+        w.overwrite(r, workRecord(int(t->value(r, 0).toNumber()), seq));
+    w.commit();
+}
+
+void eraseAll(TableStore &store, const QString &table)
+{
+    TableWriter w(store, table);
+    const TablePtr t = w.current();
+    std::vector<int> live;
+    for (int r = 0; r < t->recordCount(); ++r) {
+        if (!t->isDeleted(r))
+            live.push_back(r);
+    }
+    w.willChange(live);
+    for (int r : live)
+        w.markDeleted(r);
+    w.commit();
+}
+
+int pair(const QString &first, const QString &second, int times)
+{
+    TableStore store;
+    for (int i = 0; i < times; ++i) {
+        store.begin({first, second});
+        for (const QString &table : {first, second}) {
+            TableWriter w(store, table);
+            w.append(workRecord(0, i));
+        }
+        store.commit();
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -152,19 +219,41 @@ int main(int argc, char **argv)
         if (args.size() == 5 && args[1] == QLatin1String("change"))
             return change(args[2], args[3].toInt(), args[4]);
         if ((args.size() == 4 || args.size() == 5) && args[1] == QLatin1String("churn")) {
-            if (args.size() == 5) {
-                g_dieAt = args[4].toInt();
-                files::hooks().pwrite = dyingWrite;
-                files::hooks().fsync = dyingSync;
-                files::hooks().rename = dyingRename;
-            }
+            if (args.size() == 5)
+                dieAt(args[4].toInt());
             return churn(args[2], args[3].toInt());
         }
+        if (args.size() == 5 && args[1] == QLatin1String("rewrite")) {
+            TableStore store;
+            dieAt(args[4].toInt());
+            rewriteAll(store, args[2], args[3].toInt());
+            return 0;
+        }
+        if (args.size() == 4 && args[1] == QLatin1String("erase")) {
+            TableStore store;
+            dieAt(args[3].toInt());
+            eraseAll(store, args[2]);
+            return 0;
+        }
+        if (args.size() >= 4 && args[1] == QLatin1String("erase-all")) {
+            TableStore store;
+            const QStringList tables = args.mid(3);
+            store.begin(tables);
+            dieAt(args[2].toInt());
+            for (const QString &table : tables)
+                eraseAll(store, table);
+            store.commit();
+            return 0;
+        }
+        if (args.size() == 5 && args[1] == QLatin1String("pair"))
+            return pair(args[2], args[3], args[4].toInt());
     } catch (const EngineError &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.text()));
         return 2;
     }
     std::fprintf(stderr, "usage: append TABLE COUNTER WORKER COUNT | pack TABLE TIMES | change "
-                         "TABLE RECORD SEQ|delete | churn TABLE FIRST [DIE_AT]\n");
+                         "TABLE RECORD SEQ|delete | churn TABLE FIRST [DIE_AT] | rewrite TABLE "
+                         "SEQ DIE_AT | erase TABLE DIE_AT | erase-all DIE_AT TABLE... | pair "
+                         "FIRST SECOND TIMES\n");
     return 1;
 }
