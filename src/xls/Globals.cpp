@@ -7,7 +7,6 @@
 namespace xls {
 namespace {
 
-constexpr uint16_t nameIsBuiltIn = 0x0020;
 constexpr uint16_t supBookSelf = 0x0401;
 
 } // namespace
@@ -80,13 +79,12 @@ void Globals::readNames(const RefContext &firstSheet)
             (i + 1 < m_records.size() && m_records[i + 1].type == rt::Continue))
             continue;
         ByteReader in(r.data);
-        const uint16_t flags = in.u16();
-        in.skip(1);
+        in.skip(3);
         const int nameLength = in.u8();
         const int tokens = in.u16();
         in.skip(8);
         const bool wide = in.u8() & 0x01;
-        in.skip((flags & nameIsBuiltIn) ? nameLength : nameLength * (wide ? 2 : 1));
+        in.skip(nameLength * (wide ? 2 : 1));
         Name name{i, int(in.pos()), tokens, {}};
         if (tokens > in.remaining())
             continue;
