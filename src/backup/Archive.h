@@ -22,8 +22,13 @@ namespace backup {
 // layer's own, so that its failures need no translation here.
 using ArchiveError = files::FileError;
 
-// Full paths of the folder's non-empty regular files, hidden ones included, sorted by name.
-// False (and an empty list) when a file cannot be opened or none is found.
+// Whether a file name is no part of the database: a temporary file of a write, a table's
+// journal or a transaction's marker.
+bool isScratch(const QString &fileName);
+
+// Full paths of the folder's non-empty regular files, hidden ones included, sorted by name,
+// scratch files left out. False (and an empty list) when a file cannot be opened or none is
+// found.
 bool IncarcaFisiere(const QString &folder, QStringList *files);
 
 // Copies the folder's non-empty files into a fresh scratch folder windowsFolder/Temp/GMTn

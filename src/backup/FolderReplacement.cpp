@@ -1,6 +1,9 @@
 #include "backup/FolderReplacement.h"
 
+#include "backup/Archive.h"
 #include "backup/FileLocks.h"
+#include "engine/dbf/EngineError.h"
+#include "engine/dbf/TableStore.h"
 #include "files/FileError.h"
 #include "files/Files.h"
 #include "files/Hooks.h"
@@ -27,7 +30,7 @@ QStringList dataFiles(const QString &folder)
     const QFileInfoList entries =
         QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QFileInfo &entry : entries) {
-        if (entry.isFile() && !entry.isSymLink() && !files::isTemporaryName(entry.fileName()))
+        if (entry.isFile() && !entry.isSymLink() && !isScratch(entry.fileName()))
             names.append(entry.fileName());
     }
     return names;
@@ -166,9 +169,18 @@ private:
     int m_fd = -1;
 };
 
-// The folder's files and the staged new ones, all under their exclusive locks.
+// The folder's files and the staged new ones, all under their exclusive locks. A change a
+// killed writer left half done is put back first: its journal would otherwise outlive the
+// table it belongs to.
 std::unique_ptr<ExclusiveLocks> lockAll(const Stage &stage, const core::Progress &progress)
 {
+    for (const QString &name : dataFiles(stage.folder())) {
+        try {
+            engine::TableStore::recoverUnfinished(stage.folder() + QLatin1Char('/') + name);
+        } catch (const engine::EngineError &e) {
+            throw ArchiveError(e.text());
+        }
+    }
     return std::make_unique<ExclusiveLocks>(
         prefixed(stage.folder(), dataFiles(stage.folder())) +
             prefixed(stage.incoming(), dataFiles(stage.incoming())),

@@ -2,7 +2,10 @@
 
 #include "backup/FileLocks.h"
 
+#include "engine/dbf/EngineError.h"
 #include "engine/dbf/IndexFile.h"
+#include "engine/dbf/Journal.h"
+#include "engine/dbf/TableStore.h"
 #include "files/FileError.h"
 #include "files/Files.h"
 #include "files/Temporary.h"
@@ -14,6 +17,12 @@
 #include <algorithm>
 
 namespace backup {
+
+bool isScratch(const QString &fileName)
+{
+    return files::isTemporaryName(fileName) || engine::Journal::isJournalName(fileName) ||
+           engine::Journal::isSetName(fileName);
+}
 
 bool IncarcaFisiere(const QString &folder, QStringList *files)
 {
@@ -27,7 +36,7 @@ bool IncarcaFisiere(const QString &folder, QStringList *files)
     for (const QFileInfo &entry : entries) {
         // Sockets, pipes and devices are not data; opening a pipe would block. Temporary
         // files of writes under way or killed are no part of the database.
-        if (!entry.isFile() || files::isTemporaryName(entry.fileName()))
+        if (!entry.isFile() || isScratch(entry.fileName()))
             continue;
         QFile file(entry.filePath());
         if (!file.open(QIODevice::ReadOnly)) {
@@ -103,11 +112,14 @@ QString CopyToScratch(const QString &source, const QString &windowsFolder, QStri
         try {
             // Under its shared lock, so that no write of ours is halfway through it; a file
             // renamed over it meanwhile is the one copied, one removed is left out.
+            // A change a killed writer left half done is put back first.
+            engine::TableStore::recoverUnfinished(file);
             readUnderSharedLock(file, [&](const files::File &) { files::copyFile(file, copy); });
-        } catch (const files::FileError &e) {
+        } catch (const std::runtime_error &e) {
+            // the file layer's errors and the engine's, each with its text
             copied = false;
             if (problem)
-                *problem = e.text();
+                *problem = QString::fromUtf8(e.what());
         }
     }
     // An incomplete copy would make an archive that silently lacks a table.

@@ -494,6 +494,23 @@ void TEvidenta::runSx(const QStringList &lines)
     Sx->execSql();
 }
 
+void TEvidenta::inOneChange(std::initializer_list<const char *> fileNames,
+                            const std::function<void()> &statements)
+{
+    QStringList paths;
+    for (const char *name : fileNames)
+        paths.append(m_dm.tablePath(QLatin1String(name)));
+    engine::Session &session = m_dm.session();
+    session.begin(paths);
+    try {
+        statements();
+        session.commit();
+    } catch (...) {
+        session.rollback();
+        throw;
+    }
+}
+
 void TEvidenta::runSxAgainOn(const char *fileName)
 {
     Sx->setSqlLine(0, QStringLiteral("DELETE FROM ") + table(fileName));

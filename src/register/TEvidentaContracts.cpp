@@ -99,8 +99,10 @@ void TEvidenta::DelCIMBClick()
         FrozenLists frozen{Cx, Dx};
         ClosedLists closed{Cx, Dx};
         // The contract's acts first, then the contract.
-        runSx(DeleteWhereSql(table("Acte.dbf"), QStringLiteral("IDCIM"), id));
-        runSxAgainOn("CIM.dbf");
+        inOneChange({"Acte.dbf", "CIM.dbf"}, [&] {
+            runSx(DeleteWhereSql(table("Acte.dbf"), QStringLiteral("IDCIM"), id));
+            runSxAgainOn("CIM.dbf");
+        });
         closed.reopen({Dx, Cx});
     }
     Cx->last();

@@ -95,9 +95,11 @@ void TEvidenta::DelSalBClick()
     const QString id = Bx->asString(QStringLiteral("IDSAL"));
     {
         FlagScope reloading(m_reloading);
-        runSx(DeleteWhereSql(table("Salariati.dbf"), QStringLiteral("IDSAL"), id));
-        runSxAgainOn("CIM.dbf");
-        runSxAgainOn("Acte.dbf");
+        inOneChange({"Salariati.dbf", "CIM.dbf", "Acte.dbf"}, [&] {
+            runSx(DeleteWhereSql(table("Salariati.dbf"), QStringLiteral("IDSAL"), id));
+            runSxAgainOn("CIM.dbf");
+            runSxAgainOn("Acte.dbf");
+        });
         ClosedLists closed{Dx, Cx, Bx};
         FlagScope deferred(m_chainDeferred);
         unfilterDetails();

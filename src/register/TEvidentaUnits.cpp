@@ -81,10 +81,12 @@ void TEvidenta::DelUnitBClick()
         FlagScope reloading(m_reloading);
         // Every employee, contract and act carries its unit's id, so one condition clears
         // the unit and all it holds.
-        runSx(DeleteWhereSql(table("Unitati.dbf"), QStringLiteral("IDUNIT"), id));
-        runSxAgainOn("Salariati.dbf");
-        runSxAgainOn("CIM.dbf");
-        runSxAgainOn("Acte.dbf");
+        inOneChange({"Unitati.dbf", "Salariati.dbf", "CIM.dbf", "Acte.dbf"}, [&] {
+            runSx(DeleteWhereSql(table("Unitati.dbf"), QStringLiteral("IDUNIT"), id));
+            runSxAgainOn("Salariati.dbf");
+            runSxAgainOn("CIM.dbf");
+            runSxAgainOn("Acte.dbf");
+        });
         ClosedLists closed{Dx, Cx, Bx, Ax};
         FlagScope deferred(m_chainDeferred);
         unfilterDetails();

@@ -3,6 +3,7 @@
 #include "FileFaults.h"
 
 #include "backup/Archive.h"
+#include "engine/dbf/Journal.h"
 #include "engine/dbf/TableStore.h"
 #include "files/Hooks.h"
 
@@ -192,6 +193,31 @@ TEST_F(ArchiveFaults, BackupsSkipTemporaryFiles)
     QStringList listed;
     ASSERT_TRUE(backup::IncarcaFisiere(m_data, &listed));
     EXPECT_EQ(listed, (QStringList{m_data + "/Unitati.dbf", m_data + "/Vemora.set"}));
+}
+
+// A table's journal is no part of a backup; one left by a killed writer is put back into
+// the table before the table is copied.
+TEST_F(ArchiveFaults, BackupsPutBackUnfinishedChangesAndLeaveJournalsOut)
+{
+    const QString table = m_data + "/Unitati.dbf";
+    const QByteArray before = readFile(table);
+    const engine::TablePtr t = engine::TableStore().read(table);
+    {
+        engine::Journal journal(table, before, t->header().recordLength);
+        journal.save({{1, t->record(1).toByteArray()}});
+    } // its writer is gone: the journal is hot
+    QByteArray halfDone = before;
+    halfDone[t->header().headerLength + t->header().recordLength] = '*';
+    writeFile(table, halfDone);
+    writeFile(m_data + "/vemora-0123456789abcdef.journal-set", "");
+    QStringList listed;
+    ASSERT_TRUE(backup::IncarcaFisiere(m_data, &listed));
+    EXPECT_EQ(listed, (QStringList{table, m_data + "/Vemora.set"}));
+    const QString copy = backup::CopyToScratch(m_data, folder("Windows"));
+    ASSERT_FALSE(copy.isEmpty());
+    EXPECT_EQ(readFile(copy + "/Unitati.dbf").left(before.size()), before);
+    EXPECT_FALSE(QFileInfo::exists(engine::Journal::pathFor(table)));
+    EXPECT_FALSE(QFileInfo::exists(engine::Journal::pathFor(copy + "/Unitati.dbf")));
 }
 
 // A FIFO in the archive's place is no archive, and is not waited on.

@@ -615,6 +615,13 @@ void TableStore::begin(const QStringList &paths)
     }
 }
 
+void TableStore::recoverUnfinished(const QString &path)
+{
+    struct stat st;
+    if (statPath(Journal::pathFor(path), st))
+        asEngineError(path, [&] { recoverUnlocked(path); });
+}
+
 bool TableStore::inTransaction() const
 {
     return d->transaction.has_value();

@@ -85,6 +85,9 @@ public:
     // file of that name in any letter case exists, or for a column it cannot write.
     void create(const QString &path, const QList<FieldDef> &fields);
     void pack(const QString &path); // removes deleted records: new file, renamed over the old
+    // Puts back a change a killed writer left unfinished in the file at path, if any, so that
+    // the file can be copied or replaced as a whole (backups, restores).
+    static void recoverUnfinished(const QString &path);
 
     // A transaction over several tables of one folder: every table is locked at once, in the
     // order of their names, so that two programs cannot wait on each other. Writers of these
