@@ -132,6 +132,7 @@ public:
         actNumberCheck();
         maxIds();
         insertAndReopen();
+        changesOfManyRows();
     }
 
 private:
@@ -367,6 +368,68 @@ private:
         });
         m_sqlite->exec(QStringLiteral("DELETE FROM acte WHERE IDACT>=%1").arg(first));
         m_ctx.compare(QStringLiteral("insert-reopen-acte"), ours, theirs);
+    }
+
+    // A private copy of the SQLite file for changes that are not undone, in the journal mode
+    // given, every commit flushed.
+    std::unique_ptr<Sqlite> changingSqlite(const QString &mode)
+    {
+        const QString copy = m_ctx.cacheFolder() + QStringLiteral("/changes-") + mode + ".sqlite";
+        QFile::remove(copy);
+        QFile::remove(copy + "-wal");
+        QFile::remove(copy + "-shm");
+        if (!QFile::copy(m_sqlitePath, copy))
+            throw std::runtime_error("cannot copy the SQLite file");
+        auto db = std::make_unique<Sqlite>(copy);
+        db->exec(QStringLiteral("PRAGMA journal_mode=%1; PRAGMA synchronous=FULL;").arg(mode));
+        return db;
+    }
+
+    // One unit's 200 acts changed by one UPDATE, and whole units deleted with their 20
+    // employees, 30 contracts and 200 acts in one transaction, as the register does; every
+    // change durable when it returns, on both sides.
+    void changesOfManyRows()
+    {
+        const std::unique_ptr<Sqlite> peers[] = {changingSqlite(QStringLiteral("WAL")),
+                                                 changingSqlite(QStringLiteral("DELETE"))};
+        const char *suffixes[] = {"", "-rollback-journal"};
+        int round = 0;
+        const double ours = m_ctx.median([&] {
+            m_session->execute(QStringLiteral("UPDATE %1 SET OBS4 = \"r%2\" WHERE IDUNIT = 7")
+                                   .arg(table("Acte.dbf"))
+                                   .arg(++round)
+                                   .toUtf8());
+        });
+        for (int i = 0; i < 2; ++i) {
+            const double theirs = m_ctx.median([&] {
+                peers[i]->exec(QStringLiteral("UPDATE acte SET OBS4 = 'r%1' WHERE IDUNIT = 7")
+                                   .arg(++round));
+            });
+            m_ctx.compare(QStringLiteral("update-many") + QLatin1String(suffixes[i]), ours, theirs);
+        }
+        int unit = 0;
+        const double oursDelete = m_ctx.median([&] {
+            const QString id = QString::number(++unit);
+            m_session->begin({m_folder + "/Unitati.dbf", m_folder + "/Salariati.dbf",
+                              m_folder + "/CIM.dbf", m_folder + "/Acte.dbf"});
+            for (const char *name : {"Unitati.dbf", "Salariati.dbf", "CIM.dbf", "Acte.dbf"})
+                m_session->execute(
+                    (QStringLiteral("DELETE FROM ") + table(name) + " WHERE IDUNIT = " + id)
+                        .toUtf8());
+            m_session->commit();
+        });
+        for (int i = 0; i < 2; ++i) {
+            const double theirs = m_ctx.median([&] {
+                const QString id = QString::number(++unit);
+                peers[i]->exec(QStringLiteral("BEGIN; DELETE FROM unitati WHERE IDUNIT = %1; "
+                                              "DELETE FROM salariati WHERE IDUNIT = %1; "
+                                              "DELETE FROM cim WHERE IDUNIT = %1; "
+                                              "DELETE FROM acte WHERE IDUNIT = %1; COMMIT;")
+                                   .arg(id));
+            });
+            m_ctx.compare(QStringLiteral("delete-unit") + QLatin1String(suffixes[i]), oursDelete,
+                          theirs);
+        }
     }
 
     bench::Context &m_ctx;

@@ -207,8 +207,6 @@ Journal::Journal(const QString &table, const QByteArray &head, int recordLength,
     putInt(block, checksum(m_salt, block), 8);
     m_file.writeAt(0, block);
     m_end = block.size();
-    m_file.sync();
-    files::syncFolder(files::folderOf(m_path));
 }
 
 void Journal::save(const std::vector<std::pair<int, QByteArray>> &originals)
@@ -225,10 +223,13 @@ void Journal::save(const std::vector<std::pair<int, QByteArray>> &originals)
         frames.append(frame);
         added.insert(record);
     }
-    if (frames.isEmpty())
+    if (frames.isEmpty() && m_flushed)
         return;
     m_file.writeAt(m_end, frames);
     m_file.sync();
+    if (!m_flushed)
+        files::syncFolder(files::folderOf(m_path)); // the journal's name, before any change
+    m_flushed = true;
     m_end += frames.size();
     m_saved.unite(added);
 }

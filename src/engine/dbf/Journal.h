@@ -37,14 +37,16 @@ public:
     // journal, a minute old.
     static void removeStaleSets(const QString &folder);
 
-    // Starts the journal of table, whose first bytes are head, flushed with its folder.
+    // Starts the journal of table, whose first bytes are head; the first save() flushes it
+    // and its folder.
     Journal(const QString &table, const QByteArray &head, int recordLength,
             const QString &setPath = {});
     Journal(const Journal &) = delete;
     Journal &operator=(const Journal &) = delete;
 
     bool holds(int record) const { return m_saved.contains(record); }
-    // Adds the original bytes of these records (those not held yet) and flushes.
+    // Adds the original bytes of these records (those not held yet) and flushes; only then
+    // may the table change.
     void save(const std::vector<std::pair<int, QByteArray>> &originals);
     // The commit of a table changed alone: the journal's name goes, and the folder is flushed.
     void remove();
@@ -63,6 +65,7 @@ private:
     quint64 m_salt = 0;
     int m_recordLength = 0;
     qint64 m_end = 0;
+    bool m_flushed = false;
     QSet<int> m_saved;
 };
 
