@@ -156,9 +156,9 @@ File Journal::createSet(const QString &folder)
                 continue;
             files::fail(QStringLiteral("Cannot create the journal set"), path);
         }
+        // Its name reaches the disk with the folder flush of the set's first journal, before
+        // any table changes.
         f.lock(true);
-        f.sync();
-        files::syncFolder(folder);
         return f;
     }
 }
@@ -234,11 +234,12 @@ void Journal::save(const std::vector<std::pair<int, QByteArray>> &originals)
     m_saved.unite(added);
 }
 
-void Journal::remove()
+void Journal::remove(bool commits)
 {
     m_file.close();
     files::removeFile(m_path);
-    files::syncFolder(files::folderOf(m_path));
+    if (commits)
+        files::syncFolder(files::folderOf(m_path));
 }
 
 void Journal::rollBack(const File &table)

@@ -30,7 +30,7 @@ public:
     static QString pathFor(const QString &table);
     static bool isJournalName(const QString &fileName);
     static bool isSetName(const QString &fileName);
-    // A fresh set marker in folder, flushed with the folder, locked while it is open.
+    // A fresh set marker in folder, locked while it is open.
     static files::File createSet(const QString &folder);
     static void removeSet(const QString &setPath);
     // Markers of transactions killed before their first journal: unlocked, unused by any
@@ -49,7 +49,9 @@ public:
     // may the table change.
     void save(const std::vector<std::pair<int, QByteArray>> &originals);
     // The commit of a table changed alone: the journal's name goes, and the folder is flushed.
-    void remove();
+    // Without commits (a set's journal once its marker is gone), the folder is not flushed:
+    // a journal back after a power loss finds no marker and is cleared away.
+    void remove(bool commits = true);
     // Puts the table (open for writing, locked exclusively) back as the journal holds it,
     // flushes it and removes the journal.
     void rollBack(const files::File &table);

@@ -678,7 +678,7 @@ void TableStore::Impl::endTransaction(bool commit)
         asEngineError(t.set, [&] { Journal::removeSet(t.set); });
     for (auto &w : t.writers) {
         if (w->journal) {
-            asEngineError(w->file.path(), [&] { w->journal->remove(); });
+            asEngineError(w->file.path(), [&] { w->journal->remove(false); });
             w->journal.reset();
         }
     }
