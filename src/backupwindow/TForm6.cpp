@@ -7,6 +7,7 @@
 #include "ui/Guarded.h"
 #include "ui/TErori.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -50,6 +51,8 @@ void TForm6::setupUi()
     setObjectName(QStringLiteral("TForm6"));
     setWindowTitle(QStringLiteral("Copie - inlocuieste baza de date"));
     setWindowModality(Qt::ApplicationModal);
+    // A small fixed window: nothing to maximise.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     SaveBut = new QPushButton(QStringLiteral("Salveaza o copie a datelor"), this);
     SaveBut->setObjectName(QStringLiteral("SaveBut"));
@@ -74,9 +77,17 @@ void TForm6::setupUi()
     OpenDialog1->setFileMode(QFileDialog::AnyFile);
     OpenDialog1->setOptions(QFileDialog::DontUseNativeDialog);
 
+    SaveDialog1->setLabelText(QFileDialog::Accept, QStringLiteral("Salveaza"));
+    OpenDialog1->setLabelText(QFileDialog::Accept, QStringLiteral("Deschide"));
     for (QFileDialog *dialog : {SaveDialog1, OpenDialog1}) {
         dialog->setNameFilter(kFilter);
         dialog->setDefaultSuffix(QStringLiteral("slr"));
+        // The user's own folder rather than wherever the program was started.
+        dialog->setDirectory(QDir::homePath());
+        dialog->setLabelText(QFileDialog::LookIn, QStringLiteral("Cauta in:"));
+        dialog->setLabelText(QFileDialog::FileName, QStringLiteral("Nume fisier:"));
+        dialog->setLabelText(QFileDialog::FileType, QStringLiteral("Tip fisier:"));
+        dialog->setLabelText(QFileDialog::Reject, QStringLiteral("Renunt"));
     }
 
     auto *page = new QVBoxLayout(this);
@@ -84,7 +95,8 @@ void TForm6::setupUi()
     page->setSpacing(10);
     page->addWidget(SaveBut);
     page->addWidget(LoadBut);
-    setFixedSize(sizeHint());
+    // Wide enough for the whole caption in the title bar.
+    setFixedSize(sizeHint().expandedTo(QSize(380, 0)));
 }
 
 bool TForm6::Execute()
