@@ -159,22 +159,15 @@ bool StartupSequence::openBackupFile()
 
 void StartupSequence::reportInterruptedRestore()
 {
-    switch (backup::FinishInterruptedReplacement(m_data.DataFolder)) {
-    case backup::Interrupted::None:
+    const backup::Interrupted found = backup::FinishInterruptedReplacement(m_data.DataFolder);
+    if (found == backup::Interrupted::None)
         return;
-    case backup::Interrupted::Completed:
-        TErori::Mesaj(QStringLiteral("Restaurare date"),
-                      QStringLiteral("O restaurare a bazei de date a fost intrerupta.") + kCrlf +
-                          QStringLiteral("Am dus-o la capat: datele sunt cele din salvare."),
-                      TErori::Information, TErori::OK);
-        return;
-    case backup::Interrupted::Undone:
-        TErori::Mesaj(QStringLiteral("Restaurare date"),
-                      QStringLiteral("O restaurare a bazei de date a fost intrerupta.") + kCrlf +
-                          QStringLiteral("Am anulat-o: datele sunt cele de dinainte."),
-                      TErori::Information, TErori::OK);
-        return;
-    }
+    TErori::Mesaj(QStringLiteral("Restaurare date"),
+                  QStringLiteral("O restaurare a bazei de date a fost intrerupta.") + kCrlf +
+                      (found == backup::Interrupted::Completed
+                           ? QStringLiteral("Am dus-o la capat: datele sunt cele din salvare.")
+                           : QStringLiteral("Am anulat-o: datele sunt cele de dinainte.")),
+                  TErori::Information, TErori::OK);
 }
 
 void StartupSequence::chooseServer()
