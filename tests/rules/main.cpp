@@ -1,3 +1,4 @@
+#include "ExpiringContractsTest.h"
 #include "RulesTest.h"
 #include "RunTests.h"
 #include "TextChecksTest.h"
@@ -10,5 +11,5 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QLocale::setDefault(QLocale::c());
-    return RunTests<RulesTest, TextChecksTest>(argc, argv);
+    return RunTests<RulesTest, TextChecksTest, ExpiringContractsTest>(argc, argv);
 }

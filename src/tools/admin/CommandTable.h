@@ -24,7 +24,7 @@ public:
 struct Command
 {
     QString name;          // "next-id"
-    QStringList arguments; // {"DIR", "KEY"}: exactly these many are required
+    QStringList arguments; // {"DIR", "KEY"} are required; "[DAYS]" may be left off at the end
     QString summary;       // one line for --help
     int order = 0;         // place in --help; groups use tens (10 database, 20 settings, ...)
     // Runs with the arguments after the name; writes its results to out.

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -46,7 +47,9 @@ int main(int argc, char **argv)
         return fail(
             QStringLiteral("unknown command \"%1\"; see vemora-admin --help").arg(args.first()));
     args.removeFirst();
-    if (args.size() != command->arguments.size())
+    const auto required = std::count_if(command->arguments.begin(), command->arguments.end(),
+                                        [](const QString &a) { return !a.startsWith('['); });
+    if (args.size() < required || args.size() > command->arguments.size())
         return fail(QStringLiteral("usage: vemora-admin ") + synopsis(*command));
     try {
         command->run(args, out);

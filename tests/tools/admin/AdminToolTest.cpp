@@ -373,3 +373,48 @@ TEST(AdminToolHelp, ListsEveryCommandWithItsArguments)
 }
 
 } // namespace
+
+TEST_F(AdminTool, ExpiringListsTheContractsThatEndByStopDate)
+{
+    ASSERT_EQ(admin({"init", db()}).exitCode, 0);
+    const QDate today = QDate::currentDate();
+    const auto day = [&](int offset) { return today.addDays(offset).toString("dd.MM.yyyy"); };
+    sql(db(), "INSERT INTO \"%1/Unitati.dbf\" (IDUNIT, NUMEU) VALUES (1, \"ALFA SRL\")");
+    sql(db(), "INSERT INTO \"%1/Salariati.dbf\" (IDUNIT, IDSAL, NUME) VALUES (1, 10, "
+              "\"POPESCU ION\")");
+    sql(db(), "INSERT INTO \"%1/Salariati.dbf\" (IDUNIT, IDSAL, NUME) VALUES (1, 11, "
+              "\"STAN ANA\")");
+    struct Contract
+    {
+        int id, employee, cimc, stopIn;
+    };
+    for (const Contract &c : {Contract{100, 10, 1, 20}, Contract{101, 11, 1, -3},
+                              Contract{102, 11, 0, 5}, Contract{103, 10, 1, 40},
+                              Contract{104, 10, 1, 6}})
+        sql(db(), "INSERT INTO \"%1/CIM.dbf\" (IDUNIT, IDSAL, IDCIM, NRC, DATAC, CIMC, DATASTOP) "
+                  "VALUES (1, " +
+                      QStringList{QString::number(c.employee), QString::number(c.id),
+                                  QString::number(c.id - 90), '"' + day(-300) + '"',
+                                  QString::number(c.cimc), '"' + day(c.stopIn) + '"'}
+                          .join(", ") +
+                      ")");
+    // The last contract was prolonged a week ago.
+    sql(db(), "INSERT INTO \"%1/Acte.dbf\" (IDUNIT, IDSAL, IDCIM, IDACT, NRA, DATAA, TIPACT) "
+              "VALUES (1, 10, 104, 1, 1, \"" + day(-7) + "\", \"ACT ADITIONAL\")");
+
+    const QString contractDate = day(-300);
+    const QString expected = "ALFA SRL\tSTAN ANA\t11\t" + contractDate + '\t' + day(-3) +
+                             "\t-3\n"
+                             "ALFA SRL\tPOPESCU ION\t10\t" + contractDate + '\t' + day(20) +
+                             "\t20\n";
+    const Outcome run = admin({"expiring", db()});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(admin({"expiring", db(), "40"}).out,
+              expected + "ALFA SRL\tPOPESCU ION\t13\t" + contractDate + '\t' + day(40) + "\t40\n");
+    EXPECT_EQ(admin({"expiring", db(), "0"}).out,
+              "ALFA SRL\tSTAN ANA\t11\t" + contractDate + '\t' + day(-3) + "\t-3\n");
+    const Outcome refused = admin({"expiring", db(), "-2"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err, "vemora-admin: not a number of days from 0 to 3650: -2\n");
+}
