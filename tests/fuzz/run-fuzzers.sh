@@ -30,26 +30,34 @@ fi
 # shellcheck disable=SC2086
 cmake --build "$build" --target $targets
 
-status=0
-for t in $targets; do
+# Each target runs in its own process at the same time, so the whole run takes about SECONDS.
+run_one() {
+  local t="$1" exe corpus seeds=()
   exe=$(find "$build" -type f -name "$t" -perm -u+x | head -n 1)
   if [ -z "$exe" ]; then
-    echo "$t: no executable built" >&2
-    status=1
-    continue
+    echo "$t: no executable built" >"$build/$t.log"
+    return 1
   fi
   corpus="$build/corpus/$t"
   mkdir -p "$corpus" "$build/crashes/$t"
-  seeds=()
   [ -d "$src/tests/fuzz/corpus/$t" ] && seeds=("$src/tests/fuzz/corpus/$t")
+  "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -artifact_prefix="$build/crashes/$t/" "$corpus" "${seeds[@]}" >"$build/$t.log" 2>&1
+}
+
+declare -A pids
+for t in $targets; do
+  run_one "$t" &
+  pids[$t]=$!
+done
+status=0
+for t in $targets; do
   echo "== $t: ${seconds}s"
-  if ! "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -artifact_prefix="$build/crashes/$t/" "$corpus" "${seeds[@]}" \
-      >"$build/$t.log" 2>&1; then
+  if wait "${pids[$t]}"; then
+    tail -n 2 "$build/$t.log"
+  else
     tail -n 60 "$build/$t.log"
     status=1
-  else
-    tail -n 2 "$build/$t.log"
   fi
 done
 exit $status
