@@ -169,10 +169,6 @@ bool ActDialog::Execute(qint64 actId, qint64 unitId, const QString &employeeName
     }
     firstInput()->setFocus();
     exec();
-    if (m_saved && isNew) {
-        RememberActNumber(m_dm, m_unitName, actNumber());
-        rememberNew();
-    }
     return m_saved;
 }
 
@@ -180,9 +176,14 @@ void ActDialog::MemoButClick()
 {
     if (!TakeShownDates(this))
         return;
-    // The checks read the table and the settings file: an error leaves the dialog open.
+    // The checks read the table and the settings file, the proposals write it: an error leaves
+    // the dialog open with what was typed.
     if (!accepts())
         return;
+    if (m_actId == -1) {
+        RememberActNumber(m_dm, m_unitName, actNumber());
+        rememberNew();
+    }
     m_saved = true;
     accept();
 }

@@ -2,10 +2,13 @@
 
 #include "acts/MemoEdit.h"
 #include "ActsFixture.h"
+#include "files/Hooks.h"
 #include "ui/TErori.h"
 #include "ui/TNumericF.h"
 
 #include <QTest>
+
+#include <cerrno>
 
 namespace {
 
@@ -20,7 +23,8 @@ QString proposedIn(ActDialog *d)
 }
 
 // Saves a new act of the dialog's kind with that number, on a date no earlier act disturbs.
-void saveNew(ActsWorld &w, ActDialog *d, const QString &number, const QString &date)
+void saveNew(ActsWorld &w, ActDialog *d, const QString &number, const QString &date,
+             const QString &unit = Unit)
 {
     DialogOutcome outcome;
     SaveNextDialog(
@@ -31,7 +35,15 @@ void saveNew(ActsWorld &w, ActDialog *d, const QString &number, const QString &d
                 FillInputs(d, {{"Obs1", "concediu"}});
         },
         &outcome);
-    QVERIFY(d->Execute(-1, 1, QStringLiteral("POPESCU ION"), Unit));
+    QVERIFY(d->Execute(-1, 1, QStringLiteral("POPESCU ION"), unit));
+}
+
+QString proposedFor(ActDialog *d, const QString &unit)
+{
+    QString shown;
+    CancelNextDialog(d, [&] { shown = d->NrA->text(); });
+    d->Execute(-1, 1, QStringLiteral("POPESCU ION"), unit);
+    return shown;
 }
 
 } // namespace
@@ -117,4 +129,66 @@ void ActNumbersTest::onlyNewSavedActsMoveIt()
         &outcome);
     QVERIFY(w.adev->Execute(44, 1, "POPESCU ION", Unit));
     QCOMPARE(w.dm.ReadSetting(Unit, "NRA"), QStringLiteral("5"));
+}
+
+void ActNumbersTest::anyUnitNameKeepsItsOwnSeries_data()
+{
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("neighbour"); // a unit whose name the settings file could confuse
+    QTest::newRow("closing bracket inside") << "ALFA]BETA SRL"
+                                            << "ALFA";
+    QTest::newRow("closing bracket at the end") << "ALFA]"
+                                                << "ALFA";
+    QTest::newRow("bracketed name") << "[X] SRL"
+                                    << "[X";
+    QTest::newRow("percent and bracket") << "50%]25"
+                                         << "50%25";
+    QTest::newRow("line break from an older table") << "ALFA\nSRL"
+                                                    << "ALFA";
+}
+
+void ActNumbersTest::anyUnitNameKeepsItsOwnSeries()
+{
+    QFETCH(QString, unit);
+    QFETCH(QString, neighbour);
+    ActsWorld w;
+    ScriptedMessages answers(TErori::ResultDa);
+    w.dm.WriteSetting(neighbour, "NRA", "40");
+    QCOMPARE(proposedFor(w.cerere, unit), QStringLiteral("1"));
+    saveNew(w, w.cerere, "12", "01.03.2024", unit);
+    QCOMPARE(proposedFor(w.decizie, unit), QStringLiteral("13"));
+    QCOMPARE(proposedFor(w.cerere, neighbour), QStringLiteral("40"));
+    // Names the settings file holds as they are keep their section, as written so far.
+    saveNew(w, w.adev, "5", "02.03.2024", neighbour);
+    QCOMPARE(w.dm.ReadSetting(neighbour, "NRA"), QStringLiteral("6"));
+    QCOMPARE(proposedFor(w.actA, unit), QStringLiteral("13"));
+}
+
+void ActNumbersTest::unstorableProposalKeepsTheDialogOpen()
+{
+    ActsWorld w;
+    ScriptedMessages answers(TErori::ResultDa);
+    struct Restore
+    {
+        ~Restore() { files::hooks() = files::defaultHooks(); }
+    } restore;
+    DialogOutcome outcome;
+    SaveNextDialog(
+        w.cerere,
+        [&] {
+            FillInputs(w.cerere, {{"NrA", "12"}, {"DataA", "01.03.2024"}, {"Obs1", "concediu"}});
+            // A full disk: the proposal cannot be written.
+            files::hooks().fsync = [](int) {
+                errno = ENOSPC;
+                return -1;
+            };
+        },
+        &outcome);
+    QVERIFY(!w.cerere->Execute(-1, 1, QStringLiteral("POPESCU ION"), Unit));
+    files::hooks() = files::defaultHooks();
+    QVERIFY(outcome.stayedOpen);
+    QCOMPARE(w.cerere->NrA->text(), QStringLiteral("12"));
+    QVERIFY(!answers.calls.isEmpty());
+    QCOMPARE(answers.calls.constLast().kind, int(TErori::Error));
+    QCOMPARE(w.dm.ReadSetting(Unit, "NRA"), QString());
 }

@@ -12,4 +12,7 @@ private Q_SLOTS:
     void proposal();
     void savedNewActSetsNext();
     void onlyNewSavedActsMoveIt();
+    void anyUnitNameKeepsItsOwnSeries_data();
+    void anyUnitNameKeepsItsOwnSeries();
+    void unstorableProposalKeepsTheDialogOpen();
 };
