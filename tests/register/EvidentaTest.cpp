@@ -74,7 +74,8 @@ struct StandardDatabase : TestDatabase
 };
 
 // The standard register (and extra) in the window, with every statement the window runs kept
-// in ran.
+// in ran. Tests take its members by reference, not through a structured binding: clang before
+// version 16 does not let a lambda capture one.
 struct WatchedRegister
 {
     explicit WatchedRegister(const std::function<void(TestDatabase &)> &extra = {}) : db(extra)
@@ -358,7 +359,10 @@ void EvidentaTest::reopeningStartsFromFirstUnit()
 void EvidentaTest::addUnit()
 {
     WatchedRegister r;
-    auto &[db, w, ran, folder] = r;
+    auto &db = r.db;
+    auto &w = r.w;
+    auto &ran = r.ran;
+    const QString &folder = r.folder;
     runShown(w, [&] {
         answerDialog<TAddUnit>(w.addUnitDialog(), [](TAddUnit *d) {
             d->NumeU->setText(QStringLiteral("DELTA \"NOU\"  SRL"));
@@ -393,7 +397,10 @@ void EvidentaTest::addUnit()
 void EvidentaTest::changeUnit()
 {
     WatchedRegister r;
-    auto &[db, w, ran, folder] = r;
+    auto &db = r.db;
+    auto &w = r.w;
+    auto &ran = r.ran;
+    const QString &folder = r.folder;
     runShown(w, [&] {
         chooseUnit(w, QStringLiteral("BETA SA"));
         answerDialog<TAddUnit>(w.addUnitDialog(), [](TAddUnit *d) {
@@ -421,7 +428,10 @@ void EvidentaTest::changeUnit()
 void EvidentaTest::deleteUnit()
 {
     WatchedRegister r;
-    auto &[db, w, ran, folder] = r;
+    auto &db = r.db;
+    auto &w = r.w;
+    auto &ran = r.ran;
+    const QString &folder = r.folder;
     runShown(w, [&] {
         g_answer = TErori::ResultNu;
         QTest::mouseClick(w.DelUnitB, Qt::LeftButton);
@@ -481,7 +491,10 @@ void EvidentaTest::deleteLastUnit()
 void EvidentaTest::addEmployee()
 {
     WatchedRegister r;
-    auto &[db, w, ran, folder] = r;
+    auto &db = r.db;
+    auto &w = r.w;
+    auto &ran = r.ran;
+    const QString &folder = r.folder;
     runShown(w, [&] {
         answerDialog<TAddSalariat>(w.addSalariatDialog(), [](TAddSalariat *d) {
             d->Nume->setText(QStringLiteral("ZAMFIR  \"ANA\""));
@@ -536,7 +549,10 @@ void EvidentaTest::addEmployee()
 void EvidentaTest::changeEmployee()
 {
     WatchedRegister r;
-    auto &[db, w, ran, folder] = r;
+    auto &db = r.db;
+    auto &w = r.w;
+    auto &ran = r.ran;
+    const QString &folder = r.folder;
     runShown(w, [&] {
         chooseEmployee(w, QStringLiteral("POPESCU ION"));
         answerDialog<TAddSalariat>(w.addSalariatDialog(), [](TAddSalariat *d) {
@@ -570,7 +586,10 @@ void EvidentaTest::deleteEmployee()
 {
     WatchedRegister r(
         [](TestDatabase &db) { db.addEmployee(1, 14, QStringLiteral("ZAHARIA DAN")); });
-    auto &[db, w, ran, folder] = r;
+    auto &db = r.db;
+    auto &w = r.w;
+    auto &ran = r.ran;
+    const QString &folder = r.folder;
     runShown(w, [&] {
         chooseEmployee(w, QStringLiteral("POPESCU ION"));
         QTest::mouseClick(w.DelSalB, Qt::LeftButton);
@@ -601,7 +620,10 @@ void EvidentaTest::deleteEmployee()
 void EvidentaTest::addContract()
 {
     WatchedRegister r;
-    auto &[db, w, ran, folder] = r;
+    auto &db = r.db;
+    auto &w = r.w;
+    auto &ran = r.ran;
+    const QString &folder = r.folder;
     runShown(w, [&] {
         chooseEmployee(w, QStringLiteral("POPESCU ION"));
         answerDialog<TAddCIM>(w.addCIMDialog(), [](TAddCIM *d) {
@@ -661,7 +683,10 @@ void EvidentaTest::changeContract()
         db.exec(
             QStringLiteral("UPDATE \"%1/CIM.dbf\" SET DATASTOP=\"15.05.2024\" WHERE IDCIM=100"));
     });
-    auto &[db, w, ran, folder] = r;
+    auto &db = r.db;
+    auto &w = r.w;
+    auto &ran = r.ran;
+    const QString &folder = r.folder;
     runShown(w, [&] {
         chooseEmployee(w, QStringLiteral("POPESCU ION"));
         QCOMPARE(w.Cx->asString(QStringLiteral("IDCIM")), QStringLiteral("100"));
@@ -702,7 +727,10 @@ void EvidentaTest::deleteContract()
                        QStringLiteral("01.04.2024"));
         db.addAct(1, 10, 103, 1002, QStringLiteral("CERERE"));
     });
-    auto &[db, w, ran, folder] = r;
+    auto &db = r.db;
+    auto &w = r.w;
+    auto &ran = r.ran;
+    const QString &folder = r.folder;
     runShown(w, [&] {
         chooseEmployee(w, QStringLiteral("POPESCU ION"));
         QTest::mouseClick(w.DelCIMB, Qt::LeftButton);
@@ -735,7 +763,9 @@ void EvidentaTest::deleteContract()
 void EvidentaTest::cancelWritesNothing()
 {
     WatchedRegister r;
-    auto &[db, w, ran, folder] = r;
+    auto &db = r.db;
+    auto &w = r.w;
+    auto &ran = r.ran;
     const int logs = db.logCount();
     runShown(w, [&] {
         chooseEmployee(w, QStringLiteral("POPESCU ION"));
