@@ -10,6 +10,7 @@
 #include "rules/TextChecks.h"
 #include "ui/FileOpener.h"
 #include "ui/Guarded.h"
+#include "ui/PasswordInput.h"
 #include "ui/ProblemBalloon.h"
 #include "ui/TErori.h"
 
@@ -93,11 +94,8 @@ void TForm4::setupUi()
 
     auto *passwordBox = new QGroupBox(QStringLiteral(" Schimbare parola  "), this);
     auto masked = [this](const QString &name) {
-        auto *edit = new QLineEdit(this);
-        edit->setObjectName(name);
-        edit->setEchoMode(QLineEdit::Password);
+        QLineEdit *edit = NewPasswordInput(this, name);
         edit->setMaxLength(32);
-        edit->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
         return edit;
     };
     Edit1 = masked(QStringLiteral("Edit1"));

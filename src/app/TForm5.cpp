@@ -1,6 +1,7 @@
 #include "app/TForm5.h"
 
 #include "ui/Guarded.h"
+#include "ui/PasswordInput.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,9 +34,7 @@ void TForm5::setupUi()
 
     Label1 = new QLabel(QStringLiteral("Introduceti parola"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setEchoMode(QLineEdit::Password);
+    Edit1 = NewPasswordInput(this, QStringLiteral("Edit1"));
     Edit1->setMinimumWidth(200);
 
     auto *panel = new QWidget(this);

@@ -248,6 +248,8 @@ void AdminWindowTest::memoPass()
         answerNext(answer);
     m_form->Edit1->setText(first);
     m_form->Edit2->setText(second);
+    QCOMPARE(m_form->Edit1->displayText(), QString(first.size(), QLatin1Char('*')));
+    QCOMPARE(m_form->Edit2->displayText(), QString(second.size(), QLatin1Char('*')));
     m_form->MemoPassB->click();
 
     QCOMPARE(m_seen.size(), 1);

@@ -306,6 +306,8 @@ void MainWindowTest::unlockPaths()
             QVERIFY(prompt->Edit1->text().isEmpty());
             QCOMPARE(prompt->Edit1->echoMode(), QLineEdit::Password);
             QTest::keyClicks(prompt->Edit1, typed);
+            // Shown as every other password input of the program shows it.
+            QCOMPARE(prompt->Edit1->displayText(), QString(typed.size(), QLatin1Char('*')));
             QTest::mouseClick(prompt->CheckBut, Qt::LeftButton);
         });
     window.MButAdmClick();
