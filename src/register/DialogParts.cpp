@@ -74,6 +74,7 @@ void StackHeadingFormButtons(QWidget *dialog, QLabel *heading, QLayout *form, QL
 
     auto *inner = new QVBoxLayout;
     inner->setContentsMargins(12, 10, 12, 10);
+    inner->setSpacing(6); // the rows inside would take the band's 0 otherwise
     inner->addLayout(form);
     inner->addSpacing(8);
     inner->addLayout(buttons);

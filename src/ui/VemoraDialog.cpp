@@ -6,8 +6,8 @@
 VemoraDialog::VemoraDialog(QWidget *parent) : QDialog(parent)
 {
     // A dialog has nothing to minimise or maximise; windows that do add their boxes.
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 }
 
 void VemoraDialog::enterMovesFocus(std::initializer_list<QWidget *> controls)
