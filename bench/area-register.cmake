@@ -3,12 +3,13 @@
 # starts and whose "NAME ms" lines it passes on.
 add_executable(vemora-bench-register
   ${CMAKE_CURRENT_LIST_DIR}/register/RegisterBenchMain.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/register/StartupBench.cpp
   ${CMAKE_CURRENT_LIST_DIR}/framework/Bench.cpp
   ${CMAKE_CURRENT_LIST_DIR}/engine/OfficeData.cpp
 )
 target_include_directories(vemora-bench-register PRIVATE ${CMAKE_CURRENT_LIST_DIR}
                            ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(vemora-bench-register PRIVATE vemora_register PkgConfig::SQLITE3)
+target_link_libraries(vemora-bench-register PRIVATE vemora_register vemora_app PkgConfig::SQLITE3)
 target_compile_definitions(vemora-bench-register PRIVATE
   VEMORA_TEMPLATES="${PROJECT_SOURCE_DIR}/resources/templates")
 

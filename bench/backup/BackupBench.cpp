@@ -68,7 +68,7 @@ qint64 bytesOf(const QStringList &files)
 
 VEMORA_BENCH(backup, 40)
 {
-    const officedata::Paths paths = officedata::prepare(ctx.cacheFolder());
+    const officedata::Paths paths = officedata::prepare(ctx.cacheFolder(), ctx.scale());
     QTemporaryDir work(ctx.cacheFolder() + QStringLiteral("/backup-XXXXXX"));
     if (!work.isValid())
         throw std::runtime_error("no work folder for the backup case");

@@ -115,7 +115,8 @@ class EngineBench
 public:
     explicit EngineBench(bench::Context &ctx) : m_ctx(ctx)
     {
-        const officedata::Paths paths = officedata::prepare(ctx.cacheFolder());
+        const officedata::Paths paths = officedata::prepare(ctx.cacheFolder(), ctx.scale());
+        m_counts = paths.counts;
         m_folder = workingCopy(paths.dbfFolder, ctx.cacheFolder());
         m_sqlite = std::make_unique<Sqlite>(paths.sqliteFile);
         m_sqlitePath = paths.sqliteFile;
@@ -239,7 +240,7 @@ private:
         int rowsOurs = 0;
         int rowsTheirs = 0;
         const double ours = m_ctx.median([&] {
-            const QString name = officedata::unitName(1 + (unit++ * 37) % officedata::Units);
+            const QString name = officedata::unitName(1 + (unit++ * 37) % m_counts.units);
             rowsOurs += open(
                 *m_session,
                 {QStringLiteral("SELECT A.NRA, A.DATAA, A.TIPACT, B.NUME"),
@@ -255,7 +256,7 @@ private:
         });
         unit = 0;
         const double theirs = m_ctx.median([&] {
-            const QString name = officedata::unitName(1 + (unit++ * 37) % officedata::Units);
+            const QString name = officedata::unitName(1 + (unit++ * 37) % m_counts.units);
             rowsTheirs +=
                 m_sqlite->rows(QStringLiteral("SELECT A.NRA, A.DATAA, A.TIPACT, B.NUME FROM acte A "
                                               "JOIN salariati B ON A.IDSAL=B.IDSAL "
@@ -272,8 +273,8 @@ private:
     void actNumberCheck()
     {
         int k = 0;
-        auto params = [](int k) {
-            const int unit = 1 + (k * 53) % officedata::Units;
+        auto params = [this](int k) {
+            const int unit = 1 + (k * 53) % m_counts.units;
             const int n = 1 + (k * 31) % 400;
             const QString d =
                 QDate(2016, 1 + k % 12, 1 + k % 28).toString(QStringLiteral("dd.MM.yyyy"));
@@ -333,7 +334,7 @@ private:
 
     void insertAndReopen()
     {
-        int next = officedata::Acts + 1;
+        int next = m_counts.acts + 1;
         engine::Query runner(*m_session);
         engine::Query list(*m_session);
         for (const QString &line : actsList())
@@ -355,7 +356,7 @@ private:
             list.open();
             list.enableControls();
         });
-        const int first = officedata::Acts + 1;
+        const int first = m_counts.acts + 1;
         next = first;
         const double theirs = m_ctx.median([&] {
             m_sqlite->exec(
@@ -435,6 +436,7 @@ private:
     bench::Context &m_ctx;
     QString m_folder;
     QString m_sqlitePath;
+    officedata::Counts m_counts{};
     std::unique_ptr<Sqlite> m_sqlite;
     std::unique_ptr<engine::Session> m_session;
     int m_variant = 0;

@@ -149,11 +149,11 @@ struct Rows
     std::vector<std::vector<engine::Value>> unitati, salariati, cim, acte, log;
 };
 
-Rows generate()
+Rows generate(const Counts &counts)
 {
     Random r(20240917);
     Rows rows;
-    for (int id = 1; id <= Units; ++id) {
+    for (int id = 1; id <= counts.units; ++id) {
         rows.unitati.push_back(
             {number(id), textValue(unitName(id)),
              textValue(QStringLiteral("%1 nr. %2")
@@ -170,9 +170,9 @@ Rows generate()
              textValue(QStringLiteral("%1 %2").arg(QString::fromUtf8(r.pick(surnames)),
                                                    QString::fromUtf8(r.pick(firstNames))))});
     }
-    std::vector<int> unitOf(Employees + 1);
-    for (int id = 1; id <= Employees; ++id) {
-        const int unit = r.between(1, Units);
+    std::vector<int> unitOf(counts.employees + 1);
+    for (int id = 1; id <= counts.employees; ++id) {
+        const int unit = r.between(1, counts.units);
         unitOf[size_t(id)] = unit;
         const bool permit = r.between(0, 19) == 0;
         const QString loc = QString::fromLatin1(r.pick(localities));
@@ -196,9 +196,9 @@ Rows generate()
              permit ? date(someDate(r, 2010, 2023)) : engine::Value()});
     }
     std::vector<Contract> contracts;
-    for (int id = 1; id <= Contracts; ++id) {
+    for (int id = 1; id <= counts.contracts; ++id) {
         // Every employee has a contract; some have a second one.
-        const int employee = id <= Employees ? id : r.between(1, Employees);
+        const int employee = id <= counts.employees ? id : r.between(1, counts.employees);
         const QDate signedOn = someDate(r, 2004, 2023);
         const bool fixedTerm = r.between(0, 4) == 0;
         const bool partTime = r.between(0, 5) == 0;
@@ -213,8 +213,8 @@ Rows generate()
                             number(partTime ? 20 : 40), number(r.between(20, 25)),
                             number(r.between(150000, 900000) / 100.0)});
     }
-    for (int id = 1; id <= Acts; ++id) {
-        const Contract &c = contracts[size_t(r.between(0, Contracts - 1))];
+    for (int id = 1; id <= counts.acts; ++id) {
+        const Contract &c = contracts[size_t(r.between(0, counts.contracts - 1))];
         const QString kind = QString::fromLatin1(r.pick(actKinds));
         const QDate on = c.start.addDays(r.between(0, 3000));
         const bool decision = kind == QLatin1String("DECIZIE");
@@ -231,7 +231,7 @@ Rows generate()
              textValue(decision ? QString::fromLatin1(r.pick(decisionKinds)) : QString()),
              decision ? date(on.addDays(r.between(1, 30))) : date(on)});
     }
-    for (int id = 1; id <= LogRows; ++id) {
+    for (int id = 1; id <= counts.logRows; ++id) {
         rows.log.push_back(
             {number(id), date(QDate(2024, 1, 1).addDays(id / 8)),
              textValue(QStringLiteral("%1:%2:%3")
@@ -239,7 +239,7 @@ Rows generate()
                            .arg(r.between(0, 59), 2, 10, QLatin1Char('0'))
                            .arg(r.between(0, 59), 2, 10, QLatin1Char('0'))),
              textValue(QStringLiteral("Adaugare Unitatea: %1, Salariat: %2 %3")
-                           .arg(unitName(r.between(1, Units)), QString::fromUtf8(r.pick(surnames)),
+                           .arg(unitName(r.between(1, counts.units)), QString::fromUtf8(r.pick(surnames)),
                                 QString::fromUtf8(r.pick(firstNames)))),
              textValue(QStringLiteral("BIROU-%1/contabil").arg(r.between(1, 4)))});
     }
@@ -438,16 +438,22 @@ QString unitName(int id)
         .arg(i / (words * tails) + 1);
 }
 
-Paths prepare(const QString &folder)
+Counts countsAt(int scale)
 {
-    const QString root = folder + QStringLiteral("/office-v%1").arg(Version);
-    const Paths paths{root + QStringLiteral("/dbf"), root + QStringLiteral("/office.sqlite")};
+    return {300 * scale, 6000 * scale, 9000 * scale, 60000 * scale, 1001 * scale};
+}
+
+Paths prepare(const QString &folder, int scale)
+{
+    const QString root = folder + QStringLiteral("/office-v%1-x%2").arg(Version).arg(scale);
+    const Paths paths{root + QStringLiteral("/dbf"), root + QStringLiteral("/office.sqlite"),
+                      countsAt(scale)};
     const QString done = root + QStringLiteral("/complete");
     if (QFile::exists(done))
         return paths;
     QDir(root).removeRecursively();
     QDir().mkpath(paths.dbfFolder);
-    const Rows rows = generate();
+    const Rows rows = generate(paths.counts);
     writeDbf(paths.dbfFolder, rows);
     writeSqlite(paths.sqliteFile, rows);
     QFile stamp(done);

@@ -8,9 +8,10 @@
 #include <vector>
 
 // A deterministic office-scale database: 300 units, 6,000 employees, 9,000 contracts, 60,000
-// acts and 1,001 log rows, as dBASE tables written through the engine and as the same rows in
-// an SQLite file with the indexes a careful user would add. Both are generated once into a
-// cache folder and reused while the generator's version is unchanged.
+// acts and 1,001 log rows, each times a scale (an office grown N times), as dBASE tables
+// written through the engine and as the same rows in an SQLite file with the indexes a
+// careful user would add. Both are generated once per scale into a cache folder and reused
+// while the generator's version is unchanged.
 namespace officedata {
 
 struct Column
@@ -27,21 +28,27 @@ struct TableSchema
 
 const std::vector<TableSchema> &schemas();
 
+// Rows per table, for picking parameters.
+struct Counts
+{
+    int units;
+    int employees;
+    int contracts;
+    int acts;
+    int logRows;
+};
+
+Counts countsAt(int scale);
+
 struct Paths
 {
     QString dbfFolder;  // Unitati.dbf, Salariati.dbf, CIM.dbf, Acte.dbf, Log.dbf
     QString sqliteFile; // tables unitati, salariati, cim, acte, log
+    Counts counts;
 };
 
-// Generates what is missing under folder; returns where the data lies.
-Paths prepare(const QString &folder);
-
-// Counts, for picking parameters.
-constexpr int Units = 300;
-constexpr int Employees = 6000;
-constexpr int Contracts = 9000;
-constexpr int Acts = 60000;
-constexpr int LogRows = 1001;
+// Generates what is missing under folder for the scale; returns where the data lies.
+Paths prepare(const QString &folder, int scale);
 
 // The name of unit id (1..Units), as stored.
 QString unitName(int id);

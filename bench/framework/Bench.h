@@ -24,6 +24,9 @@ public:
     // How many times median() runs a step (after one warm-up run).
     int repeats() const { return m_repeats; }
     void setRepeats(int n) { m_repeats = n; }
+    // How many times the office data is grown (1: one office).
+    int scale() const { return m_scale; }
+    void setScale(int n) { m_scale = n; }
     // A folder that survives between runs, for generated data (under the system temp folder).
     QString cacheFolder() const;
 
@@ -45,6 +48,7 @@ public:
 
 private:
     int m_repeats = 7;
+    int m_scale = 1;
     double m_worst = 0;
     QString m_worstName;
 };

@@ -1,4 +1,4 @@
-// vemora-bench [--repeats N] [CASE ...]: times the registered cases (all, or those whose name
+// vemora-bench [--repeats N] [--scale N] [CASE ...]: times the registered cases (all, or those whose name
 // contains one of the CASE words) and ends with the worst ratio and the peak memory.
 
 #include "Bench.h"
@@ -22,12 +22,19 @@ int main(int argc, char **argv)
                                      QStringLiteral("Timed runs per step (default 7)."),
                                      QStringLiteral("n"), QStringLiteral("7"));
     parser.addOption(repeats);
+    const QCommandLineOption scale(
+        QStringLiteral("scale"),
+        QStringLiteral("Office data times n, generated once per scale (default 1)."),
+        QStringLiteral("n"), QStringLiteral("1"));
+    parser.addOption(scale);
     parser.addPositionalArgument(QStringLiteral("case"),
                                  QStringLiteral("Runs only matching cases."));
     parser.process(app);
 
     bench::Context ctx;
     ctx.setRepeats(std::max(1, parser.value(repeats).toInt()));
+    ctx.setScale(std::max(1, parser.value(scale).toInt()));
+    std::printf("scale x%d\n", ctx.scale());
     try {
         if (bench::runAll(ctx, parser.positionalArguments()) == 0) {
             std::fputs("vemora-bench: no case matches\n", stderr);

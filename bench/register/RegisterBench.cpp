@@ -10,7 +10,8 @@ VEMORA_BENCH(register, 60)
     QProcess helper;
     helper.setProgram(QCoreApplication::applicationDirPath() +
                       QStringLiteral("/vemora-bench-register"));
-    helper.setArguments({QStringLiteral("--repeats"), QString::number(ctx.repeats())});
+    helper.setArguments({QStringLiteral("--repeats"), QString::number(ctx.repeats()),
+                         QStringLiteral("--scale"), QString::number(ctx.scale())});
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     helper.setProcessEnvironment(env);

@@ -1,8 +1,9 @@
-// vemora-bench-register [--repeats N]: the register window over the office-scale database,
+// vemora-bench-register [--repeats N] [--scale N]: the register window over the office-scale database,
 // offscreen, with scripted dialogs. Prints "NAME ms" (medians) for opening the window,
 // switching the unit, adding a contract, writing a contract and an act document (the opener
-// recorded, not started) and deleting an employee.
+// recorded, not started) and deleting an employee; before them the start-up's work.
 
+#include "StartupBench.h"
 #include "core/DataModule.h"
 #include "engine/OfficeData.h"
 #include "engine/sql/Query.h"
@@ -144,15 +145,23 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The start-up works in the standard program and configuration folders: scratch ones.
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
     QApplication app(argc, argv);
     bench::Context ctx;
     const QStringList args = app.arguments();
     const qsizetype at = args.indexOf(QStringLiteral("--repeats"));
     if (at >= 0 && at + 1 < args.size())
         ctx.setRepeats(std::max(1, args.at(at + 1).toInt()));
+    const qsizetype scaleAt = args.indexOf(QStringLiteral("--scale"));
+    if (scaleAt >= 0 && scaleAt + 1 < args.size())
+        ctx.setScale(std::max(1, args.at(scaleAt + 1).toInt()));
 
-    const officedata::Paths office = officedata::prepare(ctx.cacheFolder());
+    const officedata::Paths office = officedata::prepare(ctx.cacheFolder(), ctx.scale());
     const QString cor = prepareCor(ctx.cacheFolder());
+    timeStartup(ctx, office.dbfFolder, cor);
     QTemporaryDir work;
     copyFolder(office.dbfFolder, work.path());
     copyTable(cor, work.path() + QStringLiteral("/Cor.dbf"));
