@@ -1,5 +1,6 @@
 #include "ui/Guarded.h"
 
+#include "rules/UserErrorText.h"
 #include "ui/TErori.h"
 
 #include <stdexcept>
@@ -19,6 +20,6 @@ bool runGuarded(const std::function<void()> &action)
 
 void ReportError(const std::exception &error)
 {
-    TErori::Mesaj(QStringLiteral("Eroare"), QString::fromUtf8(error.what()), TErori::Error,
+    TErori::Mesaj(QStringLiteral("Eroare"), UserErrorText(error), TErori::Error,
                   TErori::OK);
 }

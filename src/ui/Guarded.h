@@ -8,7 +8,8 @@
 // the handler runs and never unwinds through a signal's emission (Qt's widget code is built
 // without exception support and would skip its own clean-up).
 
-// Shows the text of an error in the message dialog ("Eroare", kind error, "&OK").
+// Shows an error in the message dialog ("Eroare", kind error, "&OK"): what happened and what
+// to do in Romanian, then the technical text (UserErrorText).
 void ReportError(const std::exception &error);
 
 // Runs action; an error it raises is reported as above and goes no further. False when one

@@ -729,7 +729,7 @@ void AdminWindowTest::handlerErrorIsReportedAtTheControl()
 
     QCOMPARE(m_seen.size(), 1);
     QCOMPARE(m_seen[0].title, QStringLiteral("Eroare"));
-    QVERIFY2(m_seen[0].text.startsWith(QStringLiteral("Unable to write to ")),
+    QVERIFY2(m_seen[0].text.contains(QStringLiteral("\r\n\r\nUnable to write to ")),
              qPrintable(m_seen[0].text));
     QCOMPARE(m_seen[0].kind, int(TErori::Error));
     QVERIFY(m_form->isVisible()); // the operation ended, the window did not close

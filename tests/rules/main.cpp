@@ -2,6 +2,7 @@
 #include "RulesTest.h"
 #include "RunTests.h"
 #include "TextChecksTest.h"
+#include "UserErrorTextTest.h"
 
 #include <QCoreApplication>
 #include <QLocale>

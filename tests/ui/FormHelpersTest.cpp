@@ -200,7 +200,10 @@ void FormHelpersTest::errorInAHandlerIsReportedAndTheProgramGoesOn()
     QTest::mouseClick(failing, Qt::LeftButton);
     QCOMPARE(calls.size(), 1);
     QCOMPARE(calls[0].title, QStringLiteral("Eroare"));
-    QCOMPARE(calls[0].text, QStringLiteral("Table does not exist: /date/Acte.dbf"));
+    QVERIFY2(calls[0].text.startsWith(QStringLiteral("Baza de date nu a putut fi citita")),
+             qPrintable(calls[0].text));
+    QVERIFY2(calls[0].text.endsWith(QStringLiteral("\r\n\r\nTable does not exist: /date/Acte.dbf")),
+             qPrintable(calls[0].text));
     QCOMPARE(calls[0].kind, int(TErori::Error));
     QCOMPARE(calls[0].buttons, int(TErori::OK));
     QCOMPARE(afterThrow, 0);
