@@ -284,7 +284,8 @@ void GridTest::errorOfAMoveHandlerIsReported()
     grid.setQuery(m_query.get(), LogColumns);
     grid.queryModel()->moveQueryTo(2);
     QCOMPARE(calls.size(), 1);
-    QCOMPARE(calls[0].text, QStringLiteral("Unknown column IDSAL"));
+    QVERIFY2(calls[0].text.endsWith(QStringLiteral("\r\n\r\nUnknown column IDSAL")),
+             qPrintable(calls[0].text));
     QCOMPARE(calls[0].kind, int(TErori::Error));
     QCOMPARE(calls[0].buttons, int(TErori::OK));
     QCOMPARE(m_query->recNo(), 2);
