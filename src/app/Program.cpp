@@ -7,6 +7,7 @@
 #include "app/TForm5.h"
 #include "backupwindow/TForm6.h"
 #include "history/TLogView.h"
+#include "register/TContracteExpira.h"
 #include "register/TEvidenta.h"
 #include "reports/TExportXLSModel.h"
 #include "reports/TPerSelect.h"
@@ -35,6 +36,7 @@ Program::Program(StartupOptions options)
     m_logView = std::make_unique<TLogView>(data);
     m_perSelect = std::make_unique<TPerSelect>(data);
     m_evidenta = std::make_unique<TEvidenta>(data);
+    m_contracteExpira = std::make_unique<TContracteExpira>(data);
     m_sugestii = std::make_unique<TSugestii>(data, *m_form4);
 
     m_form1->setWindows(m_form3.get(), m_form4.get());
@@ -50,6 +52,9 @@ Program::Program(StartupOptions options)
     m_form3->setBackup([this] { return m_form6->Execute(); });
     m_form3->setRegister([this] { m_evidenta->Execute(); });
     m_form3->setSuggestions(m_sugestii.get());
+    m_contracteExpira->setOpenRegister(
+        [this](const RegisterPlace &place) { m_evidenta->Execute(place); });
+    m_form3->setExpiring(m_contracteExpira.get());
     m_form4->setExtractModels([&data] { ExtractModels(data); });
     m_form4->setEndProgram([this] { m_form3->CloseWithoutQuestion(); });
 }

@@ -13,6 +13,7 @@ class TForm3;
 class TForm4;
 class TForm5;
 class TForm6;
+class TContracteExpira;
 class TEvidenta;
 class TExportXLSModel;
 class TLogView;
@@ -53,6 +54,7 @@ public:
     TForm6 &form6() { return *m_form6; }
     TLogView &logView() { return *m_logView; }
     TEvidenta &evidenta() { return *m_evidenta; }
+    TContracteExpira &contracteExpira() { return *m_contracteExpira; }
     TSugestii &sugestii() { return *m_sugestii; }
     TExportXLSModel &exportXlsModel() { return *m_exportXlsModel; }
     TPerSelect &perSelect() { return *m_perSelect; }
@@ -69,6 +71,7 @@ private:
     std::unique_ptr<TLogView> m_logView;
     std::unique_ptr<TPerSelect> m_perSelect;
     std::unique_ptr<TEvidenta> m_evidenta;
+    std::unique_ptr<TContracteExpira> m_contracteExpira;
     std::unique_ptr<TSugestii> m_sugestii;
     std::optional<StartupSequence::Outcome> m_outcome;
 };

@@ -9,6 +9,7 @@
 #include "history/TLogView.h"
 #include "reports/CorrespondenceReport.h"
 #include "reports/TExportXLSModel.h"
+#include "register/TContracteExpira.h"
 #include "reports/TPerSelect.h"
 #include "suggestions/TSugestii.h"
 #include "ui/ContorProgress.h"
@@ -24,6 +25,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -187,6 +189,17 @@ void TForm3::setSuggestions(TSugestii *suggestions)
     m_suggestions = suggestions;
 }
 
+void TForm3::setExpiring(TContracteExpira *expiring)
+{
+    m_expiring = expiring;
+    if (Contracteexpira1)
+        return;
+    Contracteexpira1 = PopupMenu1->addAction(QStringLiteral("Contracte care expira"));
+    Contracteexpira1->setObjectName(QStringLiteral("Contracteexpira1"));
+    connect(Contracteexpira1, &QAction::triggered, this,
+            guarded(this, &TForm3::Contracteexpira1Click), Qt::QueuedConnection);
+}
+
 void TForm3::setClock(app::Clock clock)
 {
     m_clock = std::move(clock);
@@ -211,6 +224,8 @@ void TForm3::Run()
     m_data.AddLog(QStringLiteral("Pornire program"));
     m_administration->LoadSettings();
     MButAdm->setFocus();
+    if (m_expiring)
+        QTimer::singleShot(0, this, guarded([this] { m_expiring->ShowAtStart(); }));
     exec();
     m_data.AddLog(QStringLiteral("Inchidere Program."));
     if (m_saveOnExit && app::WriteAutomaticCopy(m_data, backupFolder(), m_clock().date(),
@@ -391,6 +406,11 @@ void TForm3::Condicadesugestii1Click()
 void TForm3::Istoricmodificaridate1Click()
 {
     m_history->Execute();
+}
+
+void TForm3::Contracteexpira1Click()
+{
+    m_expiring->Execute();
 }
 
 void TForm3::Corespondenta1Click()

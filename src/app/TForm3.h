@@ -18,6 +18,7 @@ class TForm5;
 class TExportXLSModel;
 class TLogView;
 class TPerSelect;
+class TContracteExpira;
 class TSugestii;
 
 namespace engine {
@@ -46,6 +47,8 @@ public:
     // Opens the backup window; it returns true when a restore replaced the database.
     void setBackup(std::function<bool()> openBackup);
     void setSuggestions(TSugestii *suggestions);
+    // The contracts that end: shown once the window is up, and from "Rapoarte".
+    void setExpiring(TContracteExpira *expiring);
     void setClock(app::Clock clock);
 
     // The whole working period: start entry, the window shown modally until the close
@@ -73,6 +76,7 @@ public:
     void Condicadesugestii1Click();
     void Istoricmodificaridate1Click();
     void Corespondenta1Click();
+    void Contracteexpira1Click();
 
     QToolButton *MBut1 = nullptr;
     QToolButton *MBut2 = nullptr;
@@ -83,6 +87,7 @@ public:
     QMenu *PopupMenu1 = nullptr;
     QMenu *PopupMenu2 = nullptr;
     QAction *Corespondenta1 = nullptr;
+    QAction *Contracteexpira1 = nullptr; // only with setExpiring
     QAction *SaveB = nullptr;
     QAction *Condicadesugestii1 = nullptr;
     QAction *Istoricmodificaridate1 = nullptr;
@@ -109,6 +114,7 @@ private:
     TForm5 *m_password = nullptr;
     TLogView *m_history = nullptr;
     TSugestii *m_suggestions = nullptr;
+    TContracteExpira *m_expiring = nullptr;
     TPerSelect *m_period = nullptr;
     TExportXLSModel *m_report = nullptr;
     std::unique_ptr<engine::Query> m_sx; // the window's own query, apart from the shared one

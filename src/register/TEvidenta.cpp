@@ -357,6 +357,11 @@ void TEvidenta::setStatementObserver(std::function<void(const QStringList &)> ob
 
 void TEvidenta::Execute()
 {
+    Execute(RegisterPlace{});
+}
+
+void TEvidenta::Execute(const RegisterPlace &place)
+{
     // Rights are read at every opening: the main window may have been unlocked meanwhile.
     m_canEdit = m_dm.AdminOpen;
     allowEdit(AddUnitB, true);
@@ -366,6 +371,7 @@ void TEvidenta::Execute()
         OpenLists();
     }
     NumeUChange();
+    standOn(place);
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         QRect frame = geometry();
         frame.moveCenter(screen->availableGeometry().center());

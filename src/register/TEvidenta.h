@@ -1,5 +1,6 @@
 #pragma once
 
+#include "register/RegisterPlace.h"
 #include "ui/VemoraDialog.h"
 
 #include <QStringList>
@@ -47,6 +48,10 @@ public:
     // Opens the lists, shows the first unit and runs the window modally; closes the lists
     // when it ends.
     void Execute();
+    // The same, standing on place instead; an id no longer in its table is passed over.
+    void Execute(const RegisterPlace &place);
+    // Chooses the place's unit and stands on its employee and contract in the open lists.
+    void standOn(const RegisterPlace &place);
 
     // Act work on the current contract belongs to the acts library, which plugs in here.
     enum class ActCommand

@@ -1,5 +1,6 @@
 #include "DialogsTest.h"
 #include "EvidentaTest.h"
+#include "ExpiringWindowTest.h"
 #include "InputsTest.h"
 #include "RunTests.h"
 #include "TypedInputTest.h"
@@ -12,5 +13,5 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale::c());
-    return RunTests<InputsTest, DialogsTest, EvidentaTest, TypedInputTest>(argc, argv);
+    return RunTests<InputsTest, DialogsTest, EvidentaTest, TypedInputTest, ExpiringWindowTest>(argc, argv);
 }
