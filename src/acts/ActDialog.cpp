@@ -3,6 +3,7 @@
 #include "acts/MemoEdit.h"
 #include "core/DataModule.h"
 #include "rules/ActNumbers.h"
+#include "rules/TextChecks.h"
 #include "ui/DateInput.h"
 #include "ui/FormHelpers.h"
 #include "ui/GradientPanel.h"
@@ -198,7 +199,7 @@ void ActDialog::cleanMemo(MemoEdit *memo)
 bool ActDialog::hasLetters(MemoEdit *memo)
 {
     cleanMemo(memo);
-    if (memo->text().size() >= 3)
+    if (VisibleLength(memo->text()) >= 3)
         return true;
     ShowProblem(QStringLiteral("Prea putine litere!"), memo);
     return false;

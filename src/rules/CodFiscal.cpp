@@ -1,5 +1,7 @@
 #include "rules/CodFiscal.h"
 
+#include "rules/TextChecks.h"
+
 bool CodFiscalCorect(const QString &text)
 {
     QString code = text.toUpper();
@@ -7,11 +9,11 @@ bool CodFiscalCorect(const QString &text)
     if (code.size() < 3)
         return false;
     int start = 0;
-    while (start < code.size() && !code.at(start).isDigit())
+    while (start < code.size() && !IsDigit(code.at(start)))
         ++start;
     code = code.mid(start);
     for (const QChar c : code) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+        if (!IsDigit(c))
             return false;
     }
     if (code.size() < 3 || code.size() > 10)

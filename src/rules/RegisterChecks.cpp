@@ -35,7 +35,7 @@ FieldProblem CheckEmployee(EmployeeRecord &e)
                           &e.idIssuer, &e.permitSeries, &e.permitNumber})
         *text = StoredText(*text);
 
-    if (e.name.size() < 3)
+    if (VisibleLength(e.name) < 3)
         return {QStringLiteral("Nu ati scris Numele si prenumele!"), QStringLiteral("Nume")};
     if (!CnpCorect(e.cnp, false))
         return {QStringLiteral("C.N.P. incorect!"), QStringLiteral("CNP")};

@@ -3,6 +3,7 @@
 #include "engine/dbf/Cp1250.h"
 
 #include <QStringList>
+#include <QTextBoundaryFinder>
 
 namespace {
 
@@ -23,14 +24,9 @@ QString trimmed(const QString &text)
     return text.mid(begin, end - begin);
 }
 
-bool isAsciiDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
 bool isAddressChar(QChar c)
 {
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || isAsciiDigit(c) || c == u'-' ||
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || IsDigit(c) || c == u'-' ||
            c == u'.' || c == u'_';
 }
 
@@ -59,7 +55,7 @@ bool TelefonCorect(const QString &text)
 {
     QString digits;
     for (QChar c : text) {
-        if (isAsciiDigit(c))
+        if (IsDigit(c))
             digits.append(c);
     }
     if (digits.size() != 10)
@@ -84,4 +80,18 @@ bool EmailCorect(const QString &text)
         return false;
     const qsizetype after = domain.size() - dot - 1;
     return after == 2 || after == 3;
+}
+
+qsizetype VisibleLength(const QString &text)
+{
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
+    qsizetype count = 0;
+    while (clusters.toNextBoundary() > 0)
+        ++count;
+    return count;
+}
+
+bool IsDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
 }

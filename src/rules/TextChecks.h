@@ -22,3 +22,10 @@ bool TelefonCorect(const QString &text);
 // At least three characters before the one at sign and five after it, only letters, digits,
 // "-", "." and "_", and the first dot after the at sign followed by two or three characters.
 bool EmailCorect(const QString &text);
+
+// Characters as the user sees them: a letter with its accents, an emoji made of two halves,
+// count one each. Every "at least N characters" rule counts these.
+qsizetype VisibleLength(const QString &text);
+
+// The digits of codes and numbers: 0 to 9. A digit of another script is no digit anywhere.
+bool IsDigit(QChar c);

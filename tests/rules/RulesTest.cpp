@@ -351,6 +351,18 @@ void RulesTest::employeeChecks_data()
                                         << ""
                                         << "Nu ati scris Numele si prenumele!"
                                         << "Nume";
+    QTest::newRow("a letter and an emoji are two characters")
+        << QString::fromUtf8("I\xF0\x9F\x98\x80") << "1800101080016"
+        << "Nu ati scris Numele si prenumele!"
+        << "Nume";
+    QTest::newRow("three letters, one with a combining accent")
+        << QString::fromUtf8("ANA\xCC\x86") << "1800101080016"
+        << ""
+        << "";
+    QTest::newRow("personal code in another script's digits")
+        << "ION" << QString::fromUtf8("\xD9\xA1\xD9\xA8\xD9\xA0\xD9\xA0\xD9\xA1\xD9\xA0\xD9\xA1\xD9\xA0\xD9\xA8\xD9\xA0\xD9\xA0\xD9\xA1\xD9\xA6")
+        << "C.N.P. incorect!"
+        << "CNP";
 }
 
 void RulesTest::employeeChecks()
