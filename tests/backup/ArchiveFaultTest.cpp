@@ -208,7 +208,10 @@ TEST_F(ArchiveFaults, BackupsPutBackUnfinishedChangesAndLeaveJournalsOut)
     } // its writer is gone: the journal is hot
     QByteArray halfDone = before;
     halfDone[t->header().headerLength + t->header().recordLength] = '*';
-    writeFile(table, halfDone);
+    QFile file(table); // in place: the journal belongs to this very file
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_EQ(file.write(halfDone), halfDone.size());
+    file.close();
     writeFile(m_data + "/vemora-0123456789abcdef.journal-set", "");
     QStringList listed;
     ASSERT_TRUE(backup::IncarcaFisiere(m_data, &listed));

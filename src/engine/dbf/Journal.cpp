@@ -53,6 +53,8 @@ struct Contents
     QString setName;
     QByteArray head;
     int recordLength = 0;
+    quint64 device = 0;
+    quint64 inode = 0;
     std::vector<std::pair<int, QByteArray>> frames;
 };
 
@@ -65,7 +67,7 @@ Contents parse(const QByteArray &bytes)
     const quint64 salt = getInt(bytes, kMagicLength, 8);
     const qsizetype nameLength = qsizetype(getInt(bytes, at, 4));
     at += 4;
-    const qsizetype opening = at + nameLength + DbfHeader::kFixedLength + 4;
+    const qsizetype opening = at + nameLength + DbfHeader::kFixedLength + 4 + 16;
     if (nameLength > 4096 || bytes.size() < opening + 8 ||
         getInt(bytes, opening, 8) != checksum(salt, QByteArrayView(bytes).first(opening)))
         return c;
@@ -74,6 +76,8 @@ Contents parse(const QByteArray &bytes)
     c.head = bytes.mid(at, DbfHeader::kFixedLength);
     at += DbfHeader::kFixedLength;
     c.recordLength = int(getInt(bytes, at, 4));
+    c.device = getInt(bytes, at + 4, 8);
+    c.inode = getInt(bytes, at + 12, 8);
     at = opening + 8;
     c.valid = c.recordLength > 0;
     const qsizetype frame = 4 + qsizetype(c.recordLength);
@@ -204,6 +208,12 @@ Journal::Journal(const QString &table, const QByteArray &head, int recordLength,
     block.append(setName);
     block.append(head.first(DbfHeader::kFixedLength));
     putInt(block, quint64(recordLength), 4);
+    // The table's identity: its writer holds the lock on the file the name leads to.
+    struct stat st = {};
+    if (files::hooks().stat(files::encodeName(table).constData(), &st) != 0)
+        files::fail(QStringLiteral("Cannot read the state of table"), table);
+    putInt(block, quint64(st.st_dev), 8);
+    putInt(block, quint64(st.st_ino), 8);
     putInt(block, checksum(m_salt, block), 8);
     m_file.writeAt(0, block);
     m_end = block.size();
@@ -260,7 +270,10 @@ bool Journal::recover(const File &table)
     const Contents c = parse(journal.readAll());
     journal.close();
     const QString setPath = c.setName.isEmpty() ? QString() : siblingPath(path, c.setName);
-    if (setPath.isEmpty() || exists(setPath))
+    // A journal of a file since replaced (a restore) holds nothing of this one.
+    const struct stat st = table.status();
+    const bool same = quint64(st.st_dev) == c.device && quint64(st.st_ino) == c.inode;
+    if (same && (setPath.isEmpty() || exists(setPath)))
         restore(table, c);
     files::removeFile(path);
     files::syncFolder(files::folderOf(path));

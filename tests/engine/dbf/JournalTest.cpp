@@ -220,6 +220,27 @@ TEST(Journal, TransactionRollsBackOrCommitsEveryTable)
     }
 }
 
+// A journal left beside a table that was since replaced by another file (a restore) is
+// cleared away without touching the new file.
+TEST(Journal, JournalOfAReplacedFileIsOnlyCleared)
+{
+    QTemporaryDir dir;
+    const QByteArray fixture = fixtureBytes(dir.path());
+    const QString table = dir.filePath(QStringLiteral("Acte.dbf"));
+    writeFile(table, fixture);
+    {
+        const TablePtr t = TableStore().read(table);
+        Journal hot(table, fixture, t->header().recordLength);
+        hot.save({{0, workRecord(0, kNewSeq)}}); // bytes this file never had
+    }
+    const QString incoming = dir.filePath(QStringLiteral("incoming.dbf"));
+    writeFile(incoming, fixture);
+    ASSERT_TRUE(QFile::remove(table));
+    ASSERT_TRUE(QFile::rename(incoming, table));
+    EXPECT_EQ(stateOf(table), State::Old);
+    EXPECT_FALSE(leftovers(dir.path()));
+}
+
 // Two programs taking the same two tables named in opposite orders: the locks are taken in
 // one order, so both finish.
 TEST(Journal, TransactionsInOppositeOrderDoNotDeadlock)
