@@ -88,14 +88,22 @@ void syncFolder(const QString &folder)
         hooks().fsync(dir.fd()); // best effort: not every file system syncs folders
 }
 
+namespace {
+
+bool isPrivateFolder(const QString &folder)
+{
+    struct stat st;
+    return hooks().stat(encodeName(folder).constData(), &st) == 0 && st.st_uid == ::geteuid() &&
+           (st.st_mode & 077) == 0;
+}
+
+} // namespace
+
 mode_t newFileMode(const QString &path, Permissions permissions)
 {
     if (permissions == Permissions::Private)
         return 0600;
-    struct stat st;
-    const bool privateFolder = hooks().stat(encodeName(folderOf(path)).constData(), &st) == 0 &&
-                               st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
-    return privateFolder ? 0600 : 0666;
+    return isPrivateFolder(folderOf(path)) ? 0600 : 0666;
 }
 
 void replaceFile(const QString &path, const QByteArray &bytes, Permissions permissions)
@@ -175,21 +183,46 @@ void removeTree(const QString &path)
     hooks().fsync(parent.fd());
 }
 
-void makePrivateFolder(const QString &path)
+std::optional<mode_t> permissionsOf(const QString &path)
+{
+    struct stat st;
+    if (hooks().stat(encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return mode_t(st.st_mode & 07777);
+}
+
+namespace {
+
+// Makes path (missing parents private) a folder; a new one gets exactly mode, whatever the
+// umask. Gives the folder, opened without following a link.
+File makeFolderAt(const QString &path, mode_t mode)
 {
     const QString clean = QDir::cleanPath(path);
     const qsizetype parentEnd = clean.lastIndexOf(QLatin1Char('/'));
-    if (parentEnd > 0) {
-        struct stat st;
-        if (hooks().stat(encodeName(clean.left(parentEnd)).constData(), &st) != 0)
-            makePrivateFolder(clean.left(parentEnd));
-    }
-    if (hooks().mkdir(encodeName(clean).constData(), 0700) != 0 && errno != EEXIST)
+    if (parentEnd > 0 && !permissionsOf(clean.left(parentEnd)))
+        makeFolderAt(clean.left(parentEnd), 0700);
+    const bool made = hooks().mkdir(encodeName(clean).constData(), 0700) == 0;
+    if (!made && errno != EEXIST)
         fail(QStringLiteral("Cannot create the folder"), clean);
-    const File dir = File::open(clean, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    File dir = File::open(clean, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
     if (!dir.isOpen())
         fail(QStringLiteral("Cannot open the folder"), clean);
-    const struct stat st = dir.status();
+    if (made && mode != 0700)
+        dir.setMode(mode);
+    return dir;
+}
+
+} // namespace
+
+void makeFolder(const QString &path, mode_t mode)
+{
+    makeFolderAt(path, mode);
+}
+
+void makePrivateFolder(const QString &path)
+{
+    const QString clean = QDir::cleanPath(path);
+    const struct stat st = makeFolderAt(clean, 0700).status();
     if (st.st_uid != ::geteuid())
         throw FileError(QStringLiteral("Cannot use the folder"), clean,
                         QStringLiteral("It belongs to another user"));

@@ -184,6 +184,23 @@ TEST_F(ArchiveFaults, WhatASaveWritesIsItsUsersAlone)
     EXPECT_EQ(modeOf(shared + "/Unitati.dbf"), 0644u);
 }
 
+// A restore makes the database folder again as it was: private, or shared as its owner set it.
+TEST_F(ArchiveFaults, ARestoredFolderKeepsItsPermissions)
+{
+    for (const mode_t mode : {mode_t(0700), mode_t(02775)}) {
+        SCOPED_TRACE(mode);
+        const QString program = folder(QStringLiteral("Program%1").arg(mode, 0, 8));
+        const QString data = program + "/Data";
+        ASSERT_TRUE(QDir().mkdir(data));
+        ASSERT_EQ(::chmod(QFile::encodeName(data).constData(), mode), 0);
+        const QString scratch = program + "/TMP0";
+        ASSERT_TRUE(QDir().mkdir(scratch));
+        ASSERT_TRUE(backup::RestoreDatabase(m_archive, scratch, data, program));
+        EXPECT_EQ(modeOf(data), mode);
+        EXPECT_EQ(unitIds(data + "/Unitati.dbf"), (std::vector<int>{1, 2, 3}));
+    }
+}
+
 // A backup never carries the temporary files of writes under way or killed.
 TEST_F(ArchiveFaults, BackupsSkipTemporaryFiles)
 {

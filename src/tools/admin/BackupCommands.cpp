@@ -66,11 +66,13 @@ void unpack(const QStringList &args, QTextStream &)
 {
     const QString archive = existingArchive(args[0]);
     const QString target = folderArgument(args[1]);
-    try {
-        files::makePrivateFolder(target);
-    } catch (const files::FileError &e) {
-        throw CommandError(
-            QStringLiteral("cannot create the folder %1: %2").arg(target, e.reason()));
+    if (!QFileInfo(target).isDir()) {
+        try {
+            files::makePrivateFolder(target);
+        } catch (const files::FileError &e) {
+            throw CommandError(
+                QStringLiteral("cannot create the folder %1: %2").arg(target, e.reason()));
+        }
     }
     reportInterruptedRestore(target);
     QTemporaryDir scratch(QFileInfo(target).absolutePath() + QStringLiteral("/.unpack-XXXXXX"));

@@ -42,7 +42,8 @@ void reportInterruptedRestore(const QString &folder)
 DatabaseFolder::DatabaseFolder(const QString &argument, Mode mode)
 {
     const QString folder = folderArgument(argument);
-    if (mode == Mode::Create) {
+    // A folder that is there may be a network database: it keeps what its owner gave it.
+    if (mode == Mode::Create && !QFileInfo(folder).isDir()) {
         try {
             files::makePrivateFolder(folder);
         } catch (const files::FileError &e) {
