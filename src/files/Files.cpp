@@ -183,46 +183,35 @@ void removeTree(const QString &path)
     hooks().fsync(parent.fd());
 }
 
-std::optional<mode_t> permissionsOf(const QString &path)
-{
-    struct stat st;
-    if (hooks().stat(encodeName(path).constData(), &st) != 0)
-        return std::nullopt;
-    return mode_t(st.st_mode & 07777);
-}
-
 namespace {
 
-// Makes path (missing parents private) a folder; a new one gets exactly mode, whatever the
-// umask. Gives the folder, opened without following a link.
-File makeFolderAt(const QString &path, mode_t mode)
+bool exists(const QString &path)
 {
-    const QString clean = QDir::cleanPath(path);
-    const qsizetype parentEnd = clean.lastIndexOf(QLatin1Char('/'));
-    if (parentEnd > 0 && !permissionsOf(clean.left(parentEnd)))
-        makeFolderAt(clean.left(parentEnd), 0700);
-    const bool made = hooks().mkdir(encodeName(clean).constData(), 0700) == 0;
-    if (!made && errno != EEXIST)
-        fail(QStringLiteral("Cannot create the folder"), clean);
-    File dir = File::open(clean, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    struct stat st;
+    return hooks().stat(encodeName(path).constData(), &st) == 0;
+}
+
+// Makes path (missing parents too) a folder only its user may enter; gives it opened without
+// following a link.
+File makeFolderAt(const QString &path)
+{
+    const qsizetype parentEnd = path.lastIndexOf(QLatin1Char('/'));
+    if (parentEnd > 0 && !exists(path.left(parentEnd)))
+        makeFolderAt(path.left(parentEnd));
+    if (hooks().mkdir(encodeName(path).constData(), 0700) != 0 && errno != EEXIST)
+        fail(QStringLiteral("Cannot create the folder"), path);
+    File dir = File::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
     if (!dir.isOpen())
-        fail(QStringLiteral("Cannot open the folder"), clean);
-    if (made && mode != 0700)
-        dir.setMode(mode);
+        fail(QStringLiteral("Cannot open the folder"), path);
     return dir;
 }
 
 } // namespace
 
-void makeFolder(const QString &path, mode_t mode)
-{
-    makeFolderAt(path, mode);
-}
-
 void makePrivateFolder(const QString &path)
 {
     const QString clean = QDir::cleanPath(path);
-    const struct stat st = makeFolderAt(clean, 0700).status();
+    const struct stat st = makeFolderAt(clean).status();
     if (st.st_uid != ::geteuid())
         throw FileError(QStringLiteral("Cannot use the folder"), clean,
                         QStringLiteral("It belongs to another user"));

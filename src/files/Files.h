@@ -3,8 +3,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <optional>
-
 #include <sys/types.h>
 
 // The one way the program writes, renames and removes files; every call that can fail goes
@@ -57,13 +55,6 @@ void renameFile(const QString &from, const QString &to);
 // Removes path and everything under it without ever following a link: a link anywhere in
 // the tree, path itself included, is removed as a link. Nothing at path is not an error.
 void removeTree(const QString &path);
-
-// The permission bits of what path leads to; nothing when there is nothing.
-std::optional<mode_t> permissionsOf(const QString &path);
-
-// Makes path a folder (missing parents private); a new one gets exactly mode, whatever the
-// umask, and an existing one is left as it is.
-void makeFolder(const QString &path, mode_t mode);
 
 // Makes path (and missing parents) a folder only its user may enter: 0700. An existing
 // folder of the user keeps the permissions it was given (it may be shared on purpose); a

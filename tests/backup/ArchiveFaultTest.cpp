@@ -115,40 +115,37 @@ TEST_F(ArchiveFaults, AFailedUnpackKeepsTheFilesAsTheyWere)
     }
 }
 
-// A restore that fails on the way: every file in the database folder is whole, as it was
-// before or as the archive has it, and no temporary file is left anywhere.
-TEST_F(ArchiveFaults, AFailedRestoreLeavesNoPartOfAFile)
+// A restore that fails on the way leaves the database folder as it was, with the same rows,
+// and no temporary file anywhere; one that goes through holds the archive's files.
+TEST_F(ArchiveFaults, AFailedRestoreLeavesTheDatabaseAsItWas)
 {
     const QString program = folder("Program");
     const QString data = program + "/Data";
     QDir().mkpath(data);
     const QByteArray current = readFile(m_data + "/Unitati.dbf");
-    const QByteArray archived = [&] {
-        const QString unpacked = folder("Unpacked");
-        EXPECT_FALSE(backup::DecompressFiles(m_archive, unpacked));
-        return readFile(unpacked + "/Unitati.dbf");
-    }();
     for (const filefaults::Fault &b : filefaults::durableWriteFaults()) {
+        if (QByteArray(b.what) == "permissions")
+            continue; // files unpacked into a private scratch folder keep the mode they got
         SCOPED_TRACE(b.what);
         backup::DelDir(program + "/DataBAK");
+        backup::DelDir(data);
         QDir().mkpath(data);
         writeFile(data + "/Unitati.dbf", current);
         const QString scratch = program + "/TMP0";
         QDir().mkpath(scratch);
-        try {
-            b.apply(files::hooks());
-            backup::RestoreDatabase(m_archive, scratch, data, program + "/DataBAK");
-        } catch (const backup::ArchiveError &) {
-        }
+        b.apply(files::hooks());
+        QString problem;
+        const bool restored =
+            backup::RestoreDatabase(m_archive, scratch, data, program + "/DataBAK", {}, &problem);
         files::hooks() = files::defaultHooks();
-        for (const QString &name : tree(program)) {
+        EXPECT_FALSE(restored);
+        EXPECT_TRUE(problem.endsWith(QLatin1String(b.reason))) << problem.toStdString();
+        EXPECT_EQ(readFile(data + "/Unitati.dbf"), current);
+        EXPECT_EQ(unitIds(data + "/Unitati.dbf"), (std::vector<int>{1, 2, 3, 4, 5}));
+        EXPECT_EQ(tree(data), QStringList{"Unitati.dbf"});
+        for (const QString &name : tree(program))
             EXPECT_FALSE(QFileInfo(name).fileName().startsWith(QLatin1Char('.')))
                 << "left behind: " << name.toStdString();
-        }
-        if (QFileInfo::exists(data + "/Unitati.dbf")) {
-            const QByteArray now = readFile(data + "/Unitati.dbf");
-            EXPECT_TRUE(now == current || now == archived);
-        }
     }
 }
 
@@ -195,7 +192,7 @@ TEST_F(ArchiveFaults, ARestoredFolderKeepsItsPermissions)
         ASSERT_EQ(::chmod(QFile::encodeName(data).constData(), mode), 0);
         const QString scratch = program + "/TMP0";
         ASSERT_TRUE(QDir().mkdir(scratch));
-        ASSERT_TRUE(backup::RestoreDatabase(m_archive, scratch, data, program));
+        ASSERT_TRUE(backup::RestoreDatabase(m_archive, scratch, data, program + "/DataBAK"));
         EXPECT_EQ(modeOf(data), mode);
         EXPECT_EQ(unitIds(data + "/Unitati.dbf"), (std::vector<int>{1, 2, 3}));
     }
