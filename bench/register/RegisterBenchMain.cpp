@@ -1,6 +1,6 @@
 // vemora-bench-register [--repeats N] [--scale N]: the register window over the office-scale database,
 // offscreen, with scripted dialogs. Prints "NAME ms" (medians) for opening the window,
-// switching the unit, adding a contract, writing a contract and an act document (the opener
+// switching the unit, finding an employee, adding a contract, writing a contract and an act document (the opener
 // recorded, not started) and deleting an employee; before them the start-up's work.
 
 #include "StartupBench.h"
@@ -9,6 +9,7 @@
 #include "engine/sql/Query.h"
 #include "engine/sql/Session.h"
 #include "framework/Bench.h"
+#include "register/PersonFinder.h"
 #include "register/TAddCIM.h"
 #include "register/TEvidenta.h"
 #include "ui/FileOpener.h"
@@ -191,6 +192,9 @@ int main(int argc, char **argv)
             w.NumeU->setCurrentIndex(unit);
             w.NumeUChange();
         }));
+        // A search as the field runs it: the employees read on focus, then the matches.
+        ctx.figure(QStringLiteral("register-find"),
+                   ctx.median([&] { w.Finder->search(QStringLiteral("an")); }));
         ctx.figure(QStringLiteral("register-add-contract"),
                    ctx.median(
                        [&] {

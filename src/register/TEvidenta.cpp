@@ -8,6 +8,7 @@
 #include "engine/sql/Query.h"
 #include "register/DropDownList.h"
 #include "register/ListReload.h"
+#include "register/PersonFinder.h"
 #include "register/TAddCIM.h"
 #include "register/TAddSalariat.h"
 #include "register/TAddUnit.h"
@@ -23,9 +24,11 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -205,6 +208,24 @@ void TEvidenta::setupUi()
         b->setParent(unitBand);
         unitLayout->addWidget(b);
     }
+    Cauta = new QLineEdit(unitBand);
+    Cauta->setObjectName(QStringLiteral("Cauta"));
+    Cauta->setPlaceholderText(QStringLiteral("Cauta salariat (Ctrl+F)"));
+    Cauta->setToolTip(QStringLiteral("O parte din nume sau inceputul CNP-ului; Enter il arata."));
+    Cauta->setClearButtonEnabled(true);
+    Cauta->setMinimumWidth(120); // the window keeps its width
+    Cauta->setMaximumWidth(220);
+    unitLayout->addWidget(Cauta);
+    Finder = new PersonFinder(m_dm, Cauta, this);
+    Finder->setPicked([this](const people::Person &person) {
+        standOn({person.unitId, person.employeeId, 0});
+        SMDBGrid3->setFocus();
+    });
+    auto *find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, [this] {
+        Cauta->setFocus(Qt::ShortcutFocusReason);
+        Cauta->selectAll();
+    });
 
     AddSalB = button(this, "AddSalB", "A&dauga");
     EditSalB = button(this, "EditSalB", "M&odifica");

@@ -15,6 +15,8 @@ class DataGrid;
 class DataModule;
 class QComboBox;
 class QLabel;
+class QLineEdit;
+class PersonFinder;
 class QMenu;
 class QAction;
 class QPushButton;
@@ -122,6 +124,8 @@ public:
     QPushButton *DelActB = nullptr;
     QPushButton *ListActB = nullptr;
     QPushButton *CloseBut = nullptr;
+    QLineEdit *Cauta = nullptr; // Ctrl+F: an employee of any unit by name or personal code
+    PersonFinder *Finder = nullptr;
     QMenu *Pop1 = nullptr;
     QAction *Cerere1 = nullptr;
     QAction *Actaditional1 = nullptr;

@@ -1,8 +1,7 @@
 #include "rules/ExpiringContracts.h"
 
-#include "core/DataModule.h"
 #include "engine/dbf/Value.h"
-#include "engine/sql/Query.h"
+#include "rules/EachRow.h"
 
 #include <QHash>
 
@@ -28,18 +27,6 @@ QString textOf(const engine::Query &q, const char *column)
     return q.asString(QLatin1String(column));
 }
 
-// Every row of one table, handed to read while the query stands on it.
-template<typename Read>
-void eachRow(DataModule &dm, const char *table, Read read)
-{
-    engine::Query q(dm.session());
-    q.addSql(QStringLiteral("SELECT * FROM ") + dm.quotedTable(QLatin1String(table)));
-    q.open();
-    for (q.first(); !q.eof(); q.next())
-        read(q);
-    q.close();
-}
-
 } // namespace
 
 bool IsListed(const ContractEnd &contract, const std::vector<ActOnContract> &acts,
@@ -56,12 +43,12 @@ bool IsListed(const ContractEnd &contract, const std::vector<ActOnContract> &act
 std::vector<ExpiringContract> ReadExpiringContracts(DataModule &dm, const QDate &today, int days)
 {
     QHash<qint64, std::vector<ActOnContract>> acts;
-    eachRow(dm, "Acte.dbf", [&](const engine::Query &q) {
+    EachRow(dm, "Acte.dbf", [&](const engine::Query &q) {
         acts[idOf(q, "IDCIM")].push_back(
             {textOf(q, "TIPACT"), q.value(QStringLiteral("DATAA")).toDate()});
     });
     std::vector<ExpiringContract> listed;
-    eachRow(dm, "CIM.dbf", [&](const engine::Query &q) {
+    EachRow(dm, "CIM.dbf", [&](const engine::Query &q) {
         const ContractEnd end{q.value(QStringLiteral("CIMC")).toNumber() != 0,
                               q.value(QStringLiteral("DATASTOP")).toDate()};
         const qint64 id = idOf(q, "IDCIM");
@@ -80,10 +67,10 @@ std::vector<ExpiringContract> ReadExpiringContracts(DataModule &dm, const QDate 
     if (listed.empty())
         return listed;
     QHash<qint64, QString> units;
-    eachRow(dm, "Unitati.dbf",
+    EachRow(dm, "Unitati.dbf",
             [&](const engine::Query &q) { units.insert(idOf(q, "IDUNIT"), textOf(q, "NUMEU")); });
     QHash<qint64, QString> employees;
-    eachRow(dm, "Salariati.dbf",
+    EachRow(dm, "Salariati.dbf",
             [&](const engine::Query &q) { employees.insert(idOf(q, "IDSAL"), textOf(q, "NUME")); });
     for (ExpiringContract &c : listed) {
         c.unitName = units.value(c.unitId);

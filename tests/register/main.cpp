@@ -1,6 +1,7 @@
 #include "DialogsTest.h"
 #include "EvidentaTest.h"
 #include "ExpiringWindowTest.h"
+#include "RegisterFindTest.h"
 #include "InputsTest.h"
 #include "RunTests.h"
 #include "TypedInputTest.h"
@@ -13,5 +14,5 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale::c());
-    return RunTests<InputsTest, DialogsTest, EvidentaTest, TypedInputTest, ExpiringWindowTest>(argc, argv);
+    return RunTests<InputsTest, DialogsTest, EvidentaTest, TypedInputTest, ExpiringWindowTest, RegisterFindTest>(argc, argv);
 }

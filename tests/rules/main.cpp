@@ -1,4 +1,5 @@
 #include "ExpiringContractsTest.h"
+#include "PersonSearchTest.h"
 #include "RulesTest.h"
 #include "RunTests.h"
 #include "TextChecksTest.h"
@@ -12,5 +13,5 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QLocale::setDefault(QLocale::c());
-    return RunTests<RulesTest, TextChecksTest, ExpiringContractsTest>(argc, argv);
+    return RunTests<RulesTest, TextChecksTest, ExpiringContractsTest, PersonSearchTest>(argc, argv);
 }

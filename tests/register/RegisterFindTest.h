@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QObject>
+
+// Finding an employee of any unit from the register window.
+class RegisterFindTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void pickingAMatchOpensItsUnitOnTheEmployee();
+};
