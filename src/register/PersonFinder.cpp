@@ -25,7 +25,8 @@ PersonFinder::PersonFinder(DataModule &dm, QLineEdit *field, QObject *parent)
     auto *popup = new QTreeView;
     popup->setRootIsDecorated(false);
     popup->setUniformRowHeights(true);
-    popup->setHeaderHidden(false);
+    // The completer sizes its list by rows alone: a header would hide all but the first.
+    popup->setHeaderHidden(true);
     popup->header()->setStretchLastSection(true);
     popup->setMinimumWidth(560);
     m_completer->setModel(m_model);
@@ -82,7 +83,9 @@ void PersonFinder::showMatches(const QString &text)
     auto *view = static_cast<QTreeView *>(m_completer->popup());
     view->resizeColumnToContents(0);
     view->resizeColumnToContents(1);
-    m_completer->complete(QRect(0, 0, std::max(m_field->width(), 560), m_field->height()));
+    // The field stands at the window's right edge: the list opens leftwards under it.
+    const int width = std::max(m_field->width(), 560);
+    m_completer->complete(QRect(m_field->width() - width, 0, width, m_field->height()));
 }
 
 void PersonFinder::pick(int row)

@@ -78,7 +78,6 @@ void TContracteExpira::setupUi()
     Lista->setSelectionMode(QAbstractItemView::SingleSelection);
     Lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Lista->verticalHeader()->hide();
-    Lista->horizontalHeader()->setStretchLastSection(true);
     Lista->setWordWrap(false);
     QFont bold = Lista->horizontalHeader()->font();
     bold.setBold(true);
@@ -145,6 +144,8 @@ bool TContracteExpira::fill()
         m_places.push_back({c.unitId, c.employeeId, c.contractId});
     }
     Lista->resizeColumnsToContents();
+    // The spare width goes to the names, not between the days and the window's edge.
+    Lista->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     if (!contracts.empty())
         Lista->selectRow(0);
     return !contracts.empty();
