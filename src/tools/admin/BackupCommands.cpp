@@ -13,16 +13,27 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <cstdio>
-#include <optional>
+#include <memory>
 
 namespace admin {
 
 namespace {
 
 using Mode = DatabaseFolder::Mode;
+
+// A scratch folder in parent, removed however the command ends; what killed commands left
+// there goes first.
+std::unique_ptr<files::TemporaryFolder> scratchFolderIn(const QString &parent)
+{
+    files::removeStaleTemporaries(parent);
+    try {
+        return std::make_unique<files::TemporaryFolder>(parent);
+    } catch (const files::FileError &e) {
+        throw CommandError(QStringLiteral("cannot make a scratch folder: ") + e.text());
+    }
+}
 
 // The same save as the program's: a scratch copy of the folder, its tables detached from their
 // index files, the archive written under a temporary name and renamed over FILE.
@@ -34,14 +45,7 @@ void save(const QStringList &args, QTextStream &)
     QStringList files;
     if (!backup::IncarcaFisiere(folder.path(), &files))
         throw CommandError(QStringLiteral("%1 holds no file to save").arg(folder.path()));
-    // What a killed save left there goes first; this one's copy goes however it ends.
-    files::removeStaleTemporaries(QDir::tempPath());
-    std::optional<files::TemporaryFolder> scratch;
-    try {
-        scratch.emplace(QDir::tempPath());
-    } catch (const files::FileError &e) {
-        throw CommandError(QStringLiteral("cannot make a scratch folder: ") + e.text());
-    }
+    const auto scratch = scratchFolderIn(QDir::tempPath());
     switch (backup::AutoSave(folder.path(), scratch->path(), target)) {
     case backup::SaveOutcome::Saved:
         return;
@@ -75,12 +79,13 @@ void unpack(const QStringList &args, QTextStream &)
         }
     }
     reportInterruptedRestore(target);
-    QTemporaryDir scratch(QFileInfo(target).absolutePath() + QStringLiteral("/.unpack-XXXXXX"));
-    if (!scratch.isValid())
-        throw CommandError(QStringLiteral("cannot make a scratch folder beside ") + target);
+    const auto scratch = scratchFolderIn(QFileInfo(target).absolutePath());
+    // Apart from the folder's own lock file, which is no part of the archive.
+    const QString unpackedInto = scratch->path() + QStringLiteral("/archive");
+    files::makePrivateFolder(unpackedInto);
     QStringList unpacked;
-    if (backup::DecompressFiles(archive, scratch.path()) ||
-        !backup::IncarcaFisiere(scratch.path(), &unpacked))
+    if (backup::DecompressFiles(archive, unpackedInto) ||
+        !backup::IncarcaFisiere(unpackedInto, &unpacked))
         throw CommandError(QStringLiteral("%1 is damaged or not an archive; %2 is unchanged")
                                .arg(archive, target));
     try {
