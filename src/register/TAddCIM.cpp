@@ -6,9 +6,11 @@
 #include "register/DialogParts.h"
 #include "register/DropDownList.h"
 #include "register/ListReload.h"
+#include "register/TypeToFind.h"
 #include "rules/CalendarMonths.h"
 #include "rules/NumericRules.h"
 #include "rules/RegisterChecks.h"
+#include "rules/TextChecks.h"
 #include "ui/DateInput.h"
 #include "ui/FormHelpers.h"
 #include "ui/Guarded.h"
@@ -25,6 +27,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -97,6 +101,7 @@ void TAddCIM::setupUi()
     FunctiaX = new QComboBox(this);
     FunctiaX->setObjectName(QStringLiteral("FunctiaX"));
     MakeDropDownList(FunctiaX, 8);
+    new TypeToFind(FunctiaX, [this](const QString &typed) { occupationTyped(typed); });
     FunctiaX->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     FunctiaX->setMinimumContentsLength(48);
     FunctiaX->view()->setMinimumWidth(640);
@@ -193,10 +198,13 @@ void TAddCIM::fillOccupations()
         return;
     QStringList names;
     const int column = int(m_cor->fieldNames().indexOf(QStringLiteral("FUNCTIA")));
+    const int codeColumn = int(m_cor->fieldNames().indexOf(QStringLiteral("COR")));
     const int rows = m_cor->recordCount();
     names.reserve(rows);
+    m_codeNames.clear();
     for (int r = 0; r < rows; ++r) {
         const QString name = m_cor->displayText(r, column);
+        m_codeNames.append({m_cor->displayText(r, codeColumn).trimmed(), name});
         if (names.isEmpty() || names.constLast() != name)
             names << name;
     }
@@ -215,6 +223,30 @@ bool TAddCIM::chooseOccupation(const QString &name)
     else
         FunctiaX->setCurrentIndex(index);
     return index >= 0;
+}
+
+void TAddCIM::occupationTyped(const QString &typed)
+{
+    const QString wanted = StoredText(typed);
+    if (wanted.isEmpty())
+        return;
+    const bool isCode = std::all_of(wanted.begin(), wanted.end(),
+                                    [](QChar c) { return c.isDigit(); });
+    if (isCode) {
+        for (const auto &[code, name] : std::as_const(m_codeNames)) {
+            if (code.startsWith(wanted)) {
+                FunctiaX->setCurrentIndex(FunctiaX->findText(name, Qt::MatchExactly));
+                CorX->setText(code);
+                return;
+            }
+        }
+        return;
+    }
+    int index = FunctiaX->findText(wanted, Qt::MatchStartsWith);
+    if (index < 0)
+        index = FunctiaX->findText(wanted, Qt::MatchContains);
+    if (index >= 0)
+        FunctiaX->setCurrentIndex(index);
 }
 
 void TAddCIM::occupationChosen(int index)

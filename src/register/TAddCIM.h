@@ -76,10 +76,14 @@ private:
     void MemoButClick();
     void fillOccupations();
     void occupationChosen(int index);
+    // The first name beginning with the typed text, else the first holding it anywhere; typed
+    // digits are a code's beginning and choose its occupation with that very code.
+    void occupationTyped(const QString &typed);
 
     DataModule &m_dm;
     std::unique_ptr<engine::Query> m_cor;
     QString m_corFilled; // the table the occupation names were read from
+    QList<QPair<QString, QString>> m_codeNames; // code and name of every row, in name order
     QString m_occupation;
     QString m_occupationCode;
     bool m_saved = false;

@@ -9,6 +9,7 @@
 #include "ui/ProblemBalloon.h"
 #include "ui/TNumericF.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -376,4 +377,47 @@ void DialogsTest::contractOccupationChoice()
     dialog.load(stored);
     QCOMPARE(dialog.FunctiaX->currentText(), longName);
     QCOMPARE(dialog.CorX->text(), QStringLiteral("243103"));
+}
+
+void DialogsTest::contractOccupationSearch_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("occupation");
+    QTest::addColumn<QString>("code");
+    const QString marketing =
+        QStringLiteral("SPECIALIST IN MARKETING SI RELATII PUBLICE PENTRU PRODUSE ALIMENTARE");
+    QTest::newRow("name with a blank") << "CONTABIL SEF" << "CONTABIL SEF" << "121103";
+    QTest::newRow("end of a name") << "SEF" << "CONTABIL SEF" << "121103";
+    QTest::newRow("middle, small letters") << "marketing si" << marketing << "243103";
+    QTest::newRow("beginning before middle") << "SU" << "SUDOR" << "721208";
+    QTest::newRow("whole code") << "512001" << "BUCATAR" << "512001";
+    QTest::newRow("start of a code") << "4110" << "FUNCTIONAR ADMINISTRATIV" << "411001";
+    QTest::newRow("second code of a repeated name") << "721207" << "SUDOR" << "721207";
+    QTest::newRow("nothing matches") << "XYZ" << "ANALIST" << "251201";
+}
+
+void DialogsTest::contractOccupationSearch()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, occupation);
+    QFETCH(QString, code);
+    TestDatabase db;
+    // "SU" begins "SUDOR" and sits inside "CONSULTANT", which comes first in the list.
+    db.exec(QStringLiteral("INSERT INTO \"%1/Cor.dbf\" (COR, FUNCTIA) VALUES (121103, "
+                           "\"CONTABIL SEF\")"));
+    db.exec(QStringLiteral("INSERT INTO \"%1/Cor.dbf\" (COR, FUNCTIA) VALUES (242101, "
+                           "\"CONSULTANT\")"));
+    TAddCIM dialog(db.dm);
+    answerDialog<TAddCIM>(&dialog, [&](TAddCIM *d) {
+        d->FunctiaX->setFocus();
+        QTest::keyClicks(d->FunctiaX, typed);
+        // A blank inside the typed name searches on instead of opening the list.
+        QVERIFY(!d->FunctiaX->view()->isVisible());
+        QCOMPARE(d->FunctiaX->currentText(), occupation);
+        QCOMPARE(d->CorX->text(), code);
+        d->Salar->setText(QStringLiteral("3000"));
+    });
+    QVERIFY(dialog.Execute(QStringLiteral("-1")));
+    QCOMPARE(dialog.record().occupation, occupation.left(TAddCIM::OccupationWidth).trimmed());
+    QCOMPARE(dialog.record().occupationCode, code);
 }

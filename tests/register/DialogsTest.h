@@ -19,4 +19,6 @@ private Q_SLOTS:
     void contractValidation_data();
     void contractValidation();
     void contractOccupationChoice();
+    void contractOccupationSearch_data();
+    void contractOccupationSearch();
 };
