@@ -6,7 +6,6 @@
 #include "rules/TextChecks.h"
 #include "ui/DateInput.h"
 #include "ui/FormHelpers.h"
-#include "ui/GradientPanel.h"
 #include "ui/Guarded.h"
 #include "ui/HeadingBand.h"
 #include "ui/TNumericF.h"
@@ -15,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -117,30 +115,11 @@ QHBoxLayout *ActDialog::employeeRow()
 
 void ActDialog::finishLayout(QLayout *body, std::initializer_list<QWidget *> inputs)
 {
-    GradientPanel *strip = NewBlueBand(this);
-    StyleBandHeading(Label2, 1.3);
-    auto *stripLayout = new QHBoxLayout(strip);
-    stripLayout->setContentsMargins(12, 8, 12, 8);
-    stripLayout->addWidget(Label2);
-
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(MemoBut);
     buttons->addWidget(CloseBut);
-
-    auto *inner = new QVBoxLayout;
-    inner->setContentsMargins(12, 10, 12, 10);
-    inner->setSpacing(6); // the rows inside would take the strip's 0 otherwise
-    inner->addLayout(body);
-    inner->addSpacing(10);
-    inner->addLayout(buttons);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(strip);
-    layout->addLayout(inner);
+    StackHeadingFormButtons(this, Label2, body, buttons);
 
     QWidget *previous = nullptr;
     for (QWidget *w : inputs) {

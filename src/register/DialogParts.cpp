@@ -3,8 +3,6 @@
 #include "register/DropDownList.h"
 #include "rules/Judete.h"
 #include "rules/RegisterChecks.h"
-#include "ui/GradientPanel.h"
-#include "ui/HeadingBand.h"
 #include "ui/ProblemBalloon.h"
 #include "ui/TextInput.h"
 #include "ui/VemoraDialog.h"
@@ -14,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 QLabel *BoldLabel(const QString &text, QWidget *parent)
 {
@@ -61,31 +58,6 @@ QHBoxLayout *SaveCancelRow(QWidget *parent, QPushButton *&memoBut, QPushButton *
         row->addWidget(b);
     VemoraDialog::makeSaveDefault(memoBut, {renuntBut});
     return row;
-}
-
-void StackHeadingFormButtons(QWidget *dialog, QLabel *heading, QLayout *form, QLayout *buttons)
-{
-    // The same heading band as the act dialogs.
-    GradientPanel *band = NewBlueBand(dialog);
-    StyleBandHeading(heading, 1.3);
-    auto *bandLayout = new QHBoxLayout(band);
-    bandLayout->setContentsMargins(12, 8, 12, 8);
-    bandLayout->addWidget(heading);
-
-    auto *inner = new QVBoxLayout;
-    inner->setContentsMargins(12, 10, 12, 10);
-    inner->setSpacing(6); // the rows inside would take the band's 0 otherwise
-    inner->addLayout(form);
-    inner->addSpacing(8);
-    inner->addLayout(buttons);
-
-    auto *layout = new QVBoxLayout(dialog);
-    // The form has nothing to gain from more room.
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(band);
-    layout->addLayout(inner);
 }
 
 void ChainTabOrder(std::initializer_list<QWidget *> order)

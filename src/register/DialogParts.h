@@ -30,10 +30,6 @@ QLabel *NewHeading(QWidget *parent);
 // "&Memoreaza" (MemoBut, the default button) and "&Renunt" (RenuntBut) at the right.
 QHBoxLayout *SaveCancelRow(QWidget *parent, QPushButton *&memoBut, QPushButton *&renuntBut);
 
-// The dialog's layout, of a fixed size: the heading on the blue band the act dialogs carry,
-// then the form, a little space and the button row.
-void StackHeadingFormButtons(QWidget *dialog, QLabel *heading, QLayout *form, QLayout *buttons);
-
 // Tab order follows the list.
 void ChainTabOrder(std::initializer_list<QWidget *> order);
 

@@ -1,7 +1,7 @@
 #include "register/TAddCIM.h"
 
-#include "engine/dbf/Value.h"
 #include "core/DataModule.h"
+#include "engine/dbf/Value.h"
 #include "engine/sql/Query.h"
 #include "register/DialogParts.h"
 #include "register/DropDownList.h"
@@ -14,6 +14,7 @@
 #include "ui/DateInput.h"
 #include "ui/FormHelpers.h"
 #include "ui/Guarded.h"
+#include "ui/HeadingBand.h"
 #include "ui/TNumericF.h"
 
 #include <QAbstractItemView>
@@ -31,7 +32,6 @@
 #include <algorithm>
 
 namespace {
-
 
 TNumericF *numeric(QWidget *parent, const char *name, int maskInt, int maskZec, int maxLength,
                    int width)
@@ -230,8 +230,8 @@ void TAddCIM::occupationTyped(const QString &typed)
     const QString wanted = StoredText(typed);
     if (wanted.isEmpty())
         return;
-    const bool isCode = std::all_of(wanted.begin(), wanted.end(),
-                                    [](QChar c) { return c.isDigit(); });
+    const bool isCode =
+        std::all_of(wanted.begin(), wanted.end(), [](QChar c) { return c.isDigit(); });
     if (isCode) {
         for (const auto &[code, name] : std::as_const(m_codeNames)) {
             if (code.startsWith(wanted)) {

@@ -9,6 +9,7 @@
 #include "ui/DateInput.h"
 #include "ui/FormHelpers.h"
 #include "ui/Guarded.h"
+#include "ui/HeadingBand.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -18,7 +19,6 @@
 #include <QPushButton>
 
 namespace {
-
 
 } // namespace
 

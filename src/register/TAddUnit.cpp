@@ -7,6 +7,7 @@
 #include "ui/CapitalsInput.h"
 #include "ui/FormHelpers.h"
 #include "ui/Guarded.h"
+#include "ui/HeadingBand.h"
 
 #include <QComboBox>
 #include <QGridLayout>

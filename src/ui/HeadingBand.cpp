@@ -2,7 +2,9 @@
 
 #include "ui/GradientPanel.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 GradientPanel *NewBlueBand(QWidget *parent)
 {
@@ -21,4 +23,28 @@ void StyleBandHeading(QLabel *label, qreal scale)
     QPalette white = label->palette();
     white.setColor(QPalette::WindowText, Qt::white);
     label->setPalette(white);
+}
+
+void StackHeadingFormButtons(QWidget *dialog, QLabel *heading, QLayout *form, QLayout *buttons)
+{
+    GradientPanel *band = NewBlueBand(dialog);
+    StyleBandHeading(heading, 1.3);
+    auto *bandLayout = new QHBoxLayout(band);
+    bandLayout->setContentsMargins(12, 8, 12, 8);
+    bandLayout->addWidget(heading);
+
+    auto *inner = new QVBoxLayout;
+    inner->setContentsMargins(12, 10, 12, 10);
+    inner->setSpacing(6); // the rows inside would take the band's 0 otherwise
+    inner->addLayout(form);
+    inner->addSpacing(8);
+    inner->addLayout(buttons);
+
+    auto *layout = new QVBoxLayout(dialog);
+    // The form has nothing to gain from more room.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(band);
+    layout->addLayout(inner);
 }
