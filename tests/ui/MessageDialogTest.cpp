@@ -3,10 +3,14 @@
 #include "ui/GradientPanel.h"
 #include "ui/TErori.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -80,6 +84,8 @@ private Q_SLOTS:
     void bandsRunFromRightToLeft();
     void leadingLineBreakGivesEmptyFirstLine();
     void longTextIsShownWhole();
+    void everyLineIsCentred_data();
+    void everyLineIsCentred();
     void eachCallStartsAfresh();
     void responderAnswersInsteadOfTheDialog();
     void messageDuringMessageKeepsTheFirst();
@@ -314,4 +320,59 @@ void MessageDialogTest::messageDuringMessageKeepsTheFirst()
 }
 
 VEMORA_UI_TEST(MessageDialogTest)
+void MessageDialogTest::everyLineIsCentred_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("lines"); // at least; wrapping depends on the font
+    QTest::newRow("one short line") << int(TErori::Information) << "Salvare reusita." << 1;
+    QTest::newRow("after a leading break")
+        << int(TErori::Confirmation) << "\rDoriti sa inchideti programul?" << 1;
+    QTest::newRow("lines of different lengths")
+        << int(TErori::Warning) << "Nu pot scrie in /tmp/x !\r\nAlegeti alta cale, unde sa pot scrie!"
+        << 2;
+    QTest::newRow("a wrapped line")
+        << int(TErori::Error)
+        << "Nu pot deschide tabela Unitati.dbf din dosarul de date partajat, verificati "
+           "drepturile si reporniti programul"
+        << 2;
+}
+
+// Whatever its kind, breaks or length, each line of a message sits in the middle of the area.
+void MessageDialogTest::everyLineIsCentred()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    QFETCH(int, lines);
+    TErori dialog;
+    dialog.prepare("Mesaj", text, kind, TErori::OK);
+    const QImage image = dialog.EroText->grab().toImage();
+    const QRgb background = image.pixel(0, 0);
+    QList<QPair<int, int>> bands; // left and right ink column of each text line
+    bool inBand = false;
+    for (int y = 0; y < image.height(); ++y) {
+        int left = image.width(), right = -1;
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != background) {
+                left = std::min(left, x);
+                right = x;
+            }
+        }
+        if (right < 0) {
+            inBand = false;
+            continue;
+        }
+        if (!inBand)
+            bands.append({left, right});
+        bands.last() = {std::min(bands.last().first, left), std::max(bands.last().second, right)};
+        inBand = true;
+    }
+    QVERIFY(bands.size() >= lines);
+    for (const auto &[left, right] : std::as_const(bands)) {
+        const int margins = left - (image.width() - 1 - right);
+        QVERIFY2(std::abs(margins) <= 3,
+                 qPrintable(QStringLiteral("ink %1..%2 of %3").arg(left).arg(right).arg(image.width())));
+    }
+}
+
 #include "MessageDialogTest.moc"
