@@ -3,7 +3,6 @@
 #include "app/Workstation.h"
 #include "files/Files.h"
 
-#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -47,11 +46,8 @@ QString SingleInstance::defaultName()
 
 bool SingleInstance::claim(const QStringList &arguments)
 {
-    const bool isPath = m_name.contains(u'/');
-    if (isPath)
-        files::makePrivateFolder(files::folderOf(m_name));
-    QLockFile lock((isPath ? m_name : QDir::tempPath() + u'/' + m_name) +
-                   QStringLiteral(".lock"));
+    files::makePrivateFolder(files::folderOf(m_name));
+    QLockFile lock(m_name + QStringLiteral(".lock"));
     lock.tryLock(5000); // without the lock the name is still claimed, only less safely
     if (forward(arguments))
         return false;

@@ -19,6 +19,7 @@ class SingleInstance final : public QObject
     Q_OBJECT
     Q_DISABLE_COPY(SingleInstance)
 public:
+    // name: the socket's path.
     explicit SingleInstance(const QString &name = defaultName(), QObject *parent = nullptr);
     ~SingleInstance() override;
 
@@ -27,8 +28,8 @@ public:
 
     // Either hands arguments to the running copy (returns false: this copy should end) or
     // becomes the running copy (returns true). A socket left behind by a copy that was killed,
-    // or held by another user, is removed and taken over. When the name is a path, its folder
-    // is made private first: files::FileError when another user made it.
+    // or held by another user, is removed and taken over. The socket's folder is made private
+    // first: files::FileError when another user made it.
     bool claim(const QStringList &arguments);
 
 Q_SIGNALS:

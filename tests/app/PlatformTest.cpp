@@ -67,15 +67,15 @@ void PlatformTest::secondCopyHandsOverToTheFirst()
 
 void PlatformTest::socketOfAKilledCopyIsTakenOver()
 {
-    const QString name = QStringLiteral("vemora-test-stale");
+    const QString name = app::windowsFolder() + QStringLiteral("/stale");
+    QVERIFY(QDir().mkpath(app::windowsFolder()));
     // A server that stops without removing its socket file, as a killed copy leaves it.
     {
         QLocalServer stale;
         QVERIFY(stale.listen(name));
-        QFile::copy(stale.fullServerName(), stale.fullServerName() + ".keep");
+        QFile::copy(name, name + ".keep");
     }
-    const QString socketPath = QDir::tempPath() + u'/' + name;
-    QFile::rename(socketPath + ".keep", socketPath);
+    QFile::rename(name + ".keep", name);
     app::SingleInstance instance(name);
     QVERIFY(instance.claim({}));
     app::SingleInstance later(name);
