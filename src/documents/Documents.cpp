@@ -1,7 +1,7 @@
 #include "documents/Documents.h"
 
 #include "core/DataModule.h"
-#include "documents/TRTFReplace.h"
+#include "documents/RtfFiller.h"
 #include "engine/dbf/FolderFiles.h"
 
 namespace documents {
@@ -30,7 +30,7 @@ std::optional<Document> actDocument(const DataModule &data, const DocumentRows &
                     ActDocumentPairs(rows.unit, rows.employee, rows.contract, rows.act)};
 }
 
-void prepare(TRTFReplace &rtf, const Document &document, const QString &destination)
+void prepare(RtfFiller &rtf, const Document &document, const QString &destination)
 {
     rtf.RTFSursa = document.templatePath;
     rtf.RTFDest = destination;

@@ -7,10 +7,11 @@
 #include <optional>
 
 class DataModule;
-class TRTFReplace;
 
 // The contract and act documents: which template, which file name, which pairs.
 namespace documents {
+
+class RtfFiller;
 
 struct DocumentRows
 {
@@ -33,6 +34,6 @@ std::optional<Document> actDocument(const DataModule &data, const DocumentRows &
 
 // Points rtf at the template and destination and registers the pairs; the caller then writes
 // (and opens) it.
-void prepare(TRTFReplace &rtf, const Document &document, const QString &destination);
+void prepare(RtfFiller &rtf, const Document &document, const QString &destination);
 
 } // namespace documents

@@ -3,7 +3,7 @@
 #include "DatabaseFolder.h"
 
 #include "documents/Documents.h"
-#include "documents/TRTFReplace.h"
+#include "documents/RtfFiller.h"
 #include "engine/sql/Query.h"
 
 #include <QDir>
@@ -71,7 +71,7 @@ void document(const QStringList &args, QTextStream &out)
     } else {
         throw CommandError(QStringLiteral("the kind of document is cim or act, not ") + args[1]);
     }
-    TRTFReplace rtf;
+    documents::RtfFiller rtf;
     documents::prepare(rtf, document, QDir::cleanPath(QDir().absoluteFilePath(args[3])));
     rtf.WriteDest();
     out << "writing " << rtf.RTFDest << '\n';
