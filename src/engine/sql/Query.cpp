@@ -84,6 +84,9 @@ struct Query::Impl
 
     bool active() const { return result != nullptr; }
 
+    // The result row behind a visible row; -1 when either is out of range or nothing is open.
+    int resultRow(int visibleRow, int column) const;
+
     int currentRow() const
     {
         if (calcRow >= 0)
@@ -471,12 +474,22 @@ Value Query::value(const QString &field) const
     return d->cell(d->currentRow(), d->column(field));
 }
 
+int Query::Impl::resultRow(int visibleRow, int column) const
+{
+    if (!active() || visibleRow < 0 || visibleRow >= int(visible.size()) || column < 0 ||
+        column >= names.size())
+        return -1;
+    return visible[size_t(visibleRow)];
+}
+
 QString Query::displayText(int visibleRow, int column) const
 {
-    if (!isActive() || visibleRow < 0 || visibleRow >= int(d->visible.size()) || column < 0 ||
-        column >= d->names.size())
-        return {};
-    return d->text(d->visible[size_t(visibleRow)], column);
+    return d->text(d->resultRow(visibleRow, column), column);
+}
+
+Value Query::value(int visibleRow, int column) const
+{
+    return d->cell(d->resultRow(visibleRow, column), column);
 }
 
 QStringList Query::fieldNames() const

@@ -77,8 +77,11 @@ public:
     QDate asDate(const QString &field) const; // invalid for a null
     bool isNull(const QString &field) const;
     Value value(const QString &field) const;
-    // The same, for any visible row: what a grid reads.
+    // The same, for any visible row and result column, without moving the current row
+    // (moving fires the events lists below hang on): what a grid or an export reads. A row or
+    // column out of range, or a closed query, gives an empty text / a null.
     QString displayText(int visibleRow, int column) const;
+    Value value(int visibleRow, int column) const;
     QStringList fieldNames() const; // result columns, then calculated fields
 
     // First visible row whose column equals value exactly (case included); stays put when

@@ -530,3 +530,31 @@ TEST_F(RegisterFixture, MasterDetailChainFollowsMoves)
 }
 
 } // namespace
+
+TEST_F(QueryEvents, TypedValuesOfAnyVisibleRowLeaveTheCurrentRowAlone)
+{
+    q->addCalculatedField("SHOWN", 10);
+    q->setCalcFieldsHandler(
+        [](engine::Query &self) { self.setCalculated("SHOWN", self.asString("TIPACT").left(3)); });
+    q->setFilter("IDCIM=51");
+    q->setFiltered(true);
+    q->open();
+    take();
+    const QStringList names = q->fieldNames();
+    const auto at = [&](int row, const char *field) {
+        return q->value(row, int(names.indexOf(QLatin1String(field))));
+    };
+
+    EXPECT_EQ(at(1, "NRA"), engine::Value::number(3)) << "the second visible row, not the table's";
+    EXPECT_EQ(at(1, "DATAA"), engine::Value::date(QDate(2011, 1, 15)));
+    EXPECT_EQ(at(0, "TIPACT"), engine::Value::text("ACT ADITIONAL"));
+    EXPECT_TRUE(at(0, "DATASTOP").isNull()) << "a blank date stays a null";
+    EXPECT_EQ(at(1, "SHOWN"), engine::Value::text("ADE")) << "calculated fields are texts";
+    EXPECT_EQ(q->recNo(), 0);
+    EXPECT_EQ(take(), QStringList()) << "reading fires no event";
+
+    for (const auto &[row, col] : {std::pair{2, 0}, {-1, 0}, {0, -1}, {0, int(names.size())}})
+        EXPECT_TRUE(q->value(row, col).isNull()) << row << "," << col;
+    q->close();
+    EXPECT_TRUE(q->value(0, 0).isNull()) << "a closed query has no rows";
+}
