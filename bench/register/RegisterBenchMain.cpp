@@ -176,7 +176,7 @@ int main(int argc, char **argv)
     dm.AdminOpen = true;
     dm.SyncIdCounters();
     TErori::setResponder([](const MessageCall &call) {
-        return (call.buttons & TErori::Da) ? int(TErori::ResultDa) : int(TErori::ResultOK);
+        return call.buttons.testFlag(TErori::Button::Da) ? TErori::Result::Da : TErori::Result::OK;
     });
 
     TEvidenta w(dm);

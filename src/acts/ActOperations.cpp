@@ -167,8 +167,9 @@ bool ActOperations::deleteAct(const ActContext &c)
         return false;
     const QString tipAct = c.acts.asString(QStringLiteral("TIPACT"));
     if (TErori::Mesaj(QStringLiteral("Stergere ") + tipAct,
-                      QStringLiteral("\rDoriti sa stergeti actul selectat?"), TErori::Confirmation,
-                      TErori::Da | TErori::Nu) != TErori::ResultDa)
+                      QStringLiteral("\rDoriti sa stergeti actul selectat?"),
+                      TErori::Kind::Confirmation,
+                      TErori::Button::Da | TErori::Button::Nu) != TErori::Result::Da)
         return false;
     const QString id = c.acts.asString(IdAct);
     c.dm.AddLog(ActLogText(QStringLiteral("Stergere"), subjectOf(c), tipAct,

@@ -102,5 +102,6 @@ bool TAddActA::accepts()
         return true;
     return TErori::Mesaj(QStringLiteral("Numar Act"),
                          QStringLiteral("\r") + conflict + QStringLiteral("\rContinuam asa?"),
-                         TErori::Warning, TErori::Da | TErori::Nu) == TErori::ResultDa;
+                         TErori::Kind::Warning,
+                         TErori::Button::Da | TErori::Button::Nu) == TErori::Result::Da;
 }

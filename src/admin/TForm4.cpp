@@ -240,12 +240,12 @@ void TForm4::CheckLocality()
 {
     if (!Localit->text().trimmed().isEmpty())
         return;
-    const int answer = TErori::Mesaj(QStringLiteral("Atentionare"),
-                                     QStringLiteral("Nu ati completat Localitatea la ") +
-                                         QStringLiteral("Administrare") + QStringLiteral("!") +
-                                         QStringLiteral("\rDoriti sa o completati acum?"),
-                                     TErori::Warning, TErori::Da | TErori::Nu);
-    if (answer == TErori::ResultDa)
+    const TErori::Result answer = TErori::Mesaj(
+        QStringLiteral("Atentionare"),
+        QStringLiteral("Nu ati completat Localitatea la ") + QStringLiteral("Administrare") +
+            QStringLiteral("!") + QStringLiteral("\rDoriti sa o completati acum?"),
+        TErori::Kind::Warning, TErori::Button::Da | TErori::Button::Nu);
+    if (answer == TErori::Result::Da)
         Execute();
 }
 
@@ -290,23 +290,23 @@ void TForm4::MemoPass()
     if (Edit1->text() != Edit2->text()) {
         TErori::Mesaj(title,
                       QStringLiteral("Nu ati scris parola noua la fel in cele doua casute !"),
-                      TErori::Error, TErori::OK);
+                      TErori::Kind::Error, TErori::Button::OK);
         return;
     }
     PasswordStore store(m_data);
     if (!Edit2->text().isEmpty()) {
         store.change(Edit2->text());
         TErori::Mesaj(QStringLiteral("Confirmare"),
-                      QStringLiteral("Parola a fost schimbata cu succes!"), TErori::Information,
-                      TErori::OK);
+                      QStringLiteral("Parola a fost schimbata cu succes!"),
+                      TErori::Kind::Information, TErori::Button::OK);
         Edit1->clear();
         Edit2->clear();
         return;
     }
-    const int answer = TErori::Mesaj(
+    const TErori::Result answer = TErori::Mesaj(
         title, QStringLiteral("ATENTIE !\r\nDoriti sa dezactivati parola de administrator?"),
-        TErori::Warning, TErori::Da | TErori::Nu);
-    if (answer == TErori::ResultDa)
+        TErori::Kind::Warning, TErori::Button::Da | TErori::Button::Nu);
+    if (answer == TErori::Result::Da)
         store.change(QString());
 }
 
@@ -325,7 +325,7 @@ bool TForm4::refuseQuotedPath(const QString &folder, const QString &title)
     TErori::Mesaj(title,
                   QStringLiteral("Calea ") + folder + QStringLiteral("\rcontine ghilimele (\")!") +
                       QStringLiteral("\rAlegeti alta cale, fara ghilimele!"),
-                  TErori::Error, TErori::OK);
+                  TErori::Kind::Error, TErori::Button::OK);
     return true;
 }
 
@@ -344,7 +344,8 @@ void TForm4::ModiCaleBClick()
     if (admin::sameFolder(folder, m_data.DataFolder) ||
         admin::sameFolder(folder, m_data.LocalDataFolder)) {
         TErori::Mesaj(QStringLiteral("Selectare Cale salvari"),
-                      QStringLiteral("Nu puteti salva aici!"), TErori::Error, TErori::OK);
+                      QStringLiteral("Nu puteti salva aici!"), TErori::Kind::Error,
+                      TErori::Button::OK);
         return;
     }
     if (!admin::holdsDataTables(folder)) {
@@ -352,14 +353,14 @@ void TForm4::ModiCaleBClick()
                       QStringLiteral("Baza de date ") + folder +
                           QStringLiteral("\rNU este corecta!") +
                           QStringLiteral("\rVerificati ce-ati ales!"),
-                      TErori::Error, TErori::OK);
+                      TErori::Kind::Error, TErori::Button::OK);
         return;
     }
     CaleServer->setText(folder);
     m_data.WriteMachineSetting(QStringLiteral("SERVER"), folder);
     TErori::Mesaj(QStringLiteral("Conectat la server"),
                   QStringLiteral("Conectarea la server a reusit!\rPorniti programul din nou !"),
-                  TErori::Information, TErori::OK);
+                  TErori::Kind::Information, TErori::Button::OK);
     closeAndEndProgram();
 }
 
@@ -369,16 +370,17 @@ void TForm4::DelCaleBClick()
         ShowProblem(QStringLiteral("Nu aveti ce sterge."), CaleServer);
         return;
     }
-    const int answer = TErori::Mesaj(QStringLiteral("Stergere cale server"),
-                                     QStringLiteral("Doriti sa va deconectati de la server?"),
-                                     TErori::Confirmation, TErori::Da | TErori::Nu);
-    if (answer != TErori::ResultDa)
+    const TErori::Result answer =
+        TErori::Mesaj(QStringLiteral("Stergere cale server"),
+                      QStringLiteral("Doriti sa va deconectati de la server?"),
+                      TErori::Kind::Confirmation, TErori::Button::Da | TErori::Button::Nu);
+    if (answer != TErori::Result::Da)
         return;
     CaleServer->setText(QStringLiteral("  -"));
     m_data.WriteMachineSetting(QStringLiteral("SERVER"), QString());
     TErori::Mesaj(QStringLiteral("Deconectat de la server"),
                   QStringLiteral("Sunteti deconectat de la server!\rPorniti programul din nou !"),
-                  TErori::Information, TErori::OK);
+                  TErori::Kind::Information, TErori::Button::OK);
     closeAndEndProgram();
 }
 
@@ -386,8 +388,8 @@ void TForm4::ModiSaveBClick()
 {
     if (m_data.isNetworkWork()) {
         TErori::Mesaj(QStringLiteral("Salvare Automata"),
-                      QStringLiteral("Numai Serverul poate salva automat!"), TErori::Error,
-                      TErori::OK);
+                      QStringLiteral("Numai Serverul poate salva automat!"), TErori::Kind::Error,
+                      TErori::Button::OK);
         return;
     }
     const QString folder = chooseFolder(QStringLiteral("Indicati calea salvarilor automate"), CaleSalvari->text());
@@ -397,7 +399,7 @@ void TForm4::ModiSaveBClick()
         TErori::Mesaj(QStringLiteral("Stabilire cale salvari"),
                       QStringLiteral("Nu pot scrie in ") + folder + QStringLiteral(" !") +
                           QStringLiteral("\rAlegeti alta cale, unde sa pot scrie!"),
-                      TErori::Error, TErori::OK);
+                      TErori::Kind::Error, TErori::Button::OK);
         return;
     }
     CaleSalvari->setText(folder);
@@ -405,7 +407,7 @@ void TForm4::ModiSaveBClick()
     TErori::Mesaj(QStringLiteral("Salvari automate"),
                   QStringLiteral("Calea pentru Salvari Automate este acum \r") + folder +
                       QStringLiteral("."),
-                  TErori::Information, TErori::OK);
+                  TErori::Kind::Information, TErori::Button::OK);
 }
 
 void TForm4::DelSaveBClick()
@@ -414,16 +416,17 @@ void TForm4::DelSaveBClick()
         ShowProblem(QStringLiteral("Salvarea automata este deja dezactivata."), CaleSalvari);
         return;
     }
-    const int answer = TErori::Mesaj(QStringLiteral("Stergere cale salvari"),
-                                     QStringLiteral("Doriti sa dezactivati salvarea automata?"),
-                                     TErori::Confirmation, TErori::Da | TErori::Nu);
-    if (answer != TErori::ResultDa)
+    const TErori::Result answer =
+        TErori::Mesaj(QStringLiteral("Stergere cale salvari"),
+                      QStringLiteral("Doriti sa dezactivati salvarea automata?"),
+                      TErori::Kind::Confirmation, TErori::Button::Da | TErori::Button::Nu);
+    if (answer != TErori::Result::Da)
         return;
     CaleSalvari->setText(kNoFolder);
     m_data.WriteMachineSetting(QStringLiteral("CALESALVARI"), kNoFolder);
     TErori::Mesaj(QStringLiteral("Salvare Automata"),
-                  QStringLiteral("Salvarea automata a fost dezactivata!"), TErori::Information,
-                  TErori::OK);
+                  QStringLiteral("Salvarea automata a fost dezactivata!"),
+                  TErori::Kind::Information, TErori::Button::OK);
 }
 
 void TForm4::ModListClick()
@@ -440,10 +443,10 @@ void TForm4::ModelEdit(const QString &fileName)
 void TForm4::ModelIni(const QString &fileName)
 {
     const QString title = QStringLiteral("Initializare model");
-    const int answer =
+    const TErori::Result answer =
         TErori::Mesaj(title, QStringLiteral("\rDoriti sa refaceti Modelul de listare initial?"),
-                      TErori::Warning, TErori::Da | TErori::Nu);
-    if (answer != TErori::ResultDa || !m_extractModels)
+                      TErori::Kind::Warning, TErori::Button::Da | TErori::Button::Nu);
+    if (answer != TErori::Result::Da || !m_extractModels)
         return;
     // ExtractModels writes only the files the program carries, and only where none exists.
     // The user's template is set aside rather than deleted, and comes back when no initial
@@ -457,7 +460,7 @@ void TForm4::ModelIni(const QString &fileName)
             files::renameFile(path, aside);
         } catch (const files::FileError &) {
             TErori::Mesaj(title, QStringLiteral("\rNu pot sterge ") + path + QStringLiteral(" !"),
-                          TErori::Error, TErori::OK);
+                          TErori::Kind::Error, TErori::Button::OK);
             return;
         }
     }
@@ -475,11 +478,11 @@ void TForm4::ModelIni(const QString &fileName)
         putBack();
         TErori::Mesaj(title,
                       QStringLiteral("\rModelul initial nu este inclus in aceasta versiune!"),
-                      TErori::Error, TErori::OK);
+                      TErori::Kind::Error, TErori::Button::OK);
         return;
     }
     if (!aside.isEmpty())
         QFile::remove(aside);
-    TErori::Mesaj(title, QStringLiteral("\rModelul a fost refacut!"), TErori::Information,
-                  TErori::OK);
+    TErori::Mesaj(title, QStringLiteral("\rModelul a fost refacut!"), TErori::Kind::Information,
+                  TErori::Button::OK);
 }

@@ -48,14 +48,14 @@ CopyResult WriteAutomaticCopy(const DataModule &data, const QString &backupFolde
     if (!canWrite(target)) {
         TErori::Mesaj(QStringLiteral("Salvare"),
                       QStringLiteral("Nu pot scrie in ") + target + QStringLiteral("!"),
-                      TErori::Error, TErori::OK);
+                      TErori::Kind::Error, TErori::Button::OK);
         return CopyResult::NotWritable;
     }
     const backup::SaveOutcome outcome =
         backup::AutoSave(data.DataFolder, data.WindowsFolder, target, progress);
     if (outcome == backup::SaveOutcome::NoScratchCopy) {
         TErori::Mesaj(QStringLiteral("Salvare"), QStringLiteral("Nu pot scrie pe harddisk!!"),
-                      TErori::Error, TErori::OK);
+                      TErori::Kind::Error, TErori::Button::OK);
         return CopyResult::NotSaved;
     }
     if (outcome != backup::SaveOutcome::Saved)

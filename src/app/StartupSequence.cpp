@@ -131,7 +131,7 @@ bool StartupSequence::openBackupFile()
     if (work.isEmpty()) {
         TErori::Mesaj(QStringLiteral("Deschidere Salvare"),
                       kCrlf + QStringLiteral("Nu pot scrie in ") + temp + QStringLiteral(" !"),
-                      TErori::Error, TErori::OK);
+                      TErori::Kind::Error, TErori::Button::OK);
         return false;
     }
     if (refuseQuoted(work, QStringLiteral("Deschidere Salvare"),
@@ -149,7 +149,7 @@ bool StartupSequence::openBackupFile()
         TErori::Mesaj(QStringLiteral("Deschidere Salvare"),
                       QStringLiteral("Salvarea ") + m_data.OpenedBackup + kCrlf +
                           QStringLiteral("nu poate fi citita sau este deteriorata!"),
-                      TErori::Error, TErori::OK);
+                      TErori::Kind::Error, TErori::Button::OK);
         return false;
     }
     QDir::setCurrent(m_data.ProgramFolder);
@@ -167,7 +167,7 @@ void StartupSequence::reportInterruptedRestore()
                       (found == backup::Interrupted::Completed
                            ? QStringLiteral("Am dus-o la capat: datele sunt cele din salvare.")
                            : QStringLiteral("Am anulat-o: datele sunt cele de dinainte.")),
-                  TErori::Information, TErori::OK);
+                  TErori::Kind::Information, TErori::Button::OK);
 }
 
 void StartupSequence::chooseServer()
@@ -185,7 +185,7 @@ void StartupSequence::chooseServer()
                   QStringLiteral("Baza de date ") + server + kCrlf +
                       QStringLiteral("NU este accesibila sau este incompleta!") + kCrlf +
                       QStringLiteral("Verificati conexiunea si baza si reporniti programul!"),
-                  TErori::Error, TErori::OK);
+                  TErori::Kind::Error, TErori::Button::OK);
 }
 
 void StartupSequence::upkeep()
@@ -234,7 +234,7 @@ bool StartupSequence::refuseQuoted(const QString &path, const QString &title, co
     TErori::Mesaj(title,
                   what + path + kCrlf +
                       QStringLiteral("contine ghilimele (\") in cale: nu pot lucra acolo!"),
-                  TErori::Error, TErori::OK);
+                  TErori::Kind::Error, TErori::Button::OK);
     return true;
 }
 

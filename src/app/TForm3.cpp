@@ -255,20 +255,21 @@ bool TForm3::FormClose()
     if (MBut1->isHidden())
         return true;
     const auto ask = [](const QString &title, const QString &text) {
-        return TErori::Mesaj(title, text, TErori::Confirmation, TErori::Da | TErori::Nu);
+        return TErori::Mesaj(title, text, TErori::Kind::Confirmation,
+                             TErori::Button::Da | TErori::Button::Nu);
     };
     if (!m_data.OpenedBackup.isEmpty() || (!m_data.isNetworkWork() && !backupFolder().isEmpty())) {
-        const int answer =
+        const TErori::Result answer =
             m_data.OpenedBackup.isEmpty()
                 ? ask(QStringLiteral("Salvare Automata"),
                       kCrlf + QStringLiteral("Doriti sa facem o copie la datele de azi?"))
                 : ask(QStringLiteral("Salvare modificari"),
                       QStringLiteral("Doriti sa pastrati modificarile facute?"));
-        m_saveOnExit = answer == TErori::ResultDa;
-        return answer == TErori::ResultDa || answer == TErori::ResultNu;
+        m_saveOnExit = answer == TErori::Result::Da;
+        return answer == TErori::Result::Da || answer == TErori::Result::Nu;
     }
     return ask(QStringLiteral("Inchidere program"),
-               kCrlf + QStringLiteral("Doriti sa inchideti programul?")) == TErori::ResultDa;
+               kCrlf + QStringLiteral("Doriti sa inchideti programul?")) == TErori::Result::Da;
 }
 
 void TForm3::reject()
@@ -333,7 +334,7 @@ void TForm3::forgetHoverWhenClosed(QToolButton *button, QMenu *menu)
 void TForm3::notYetAvailable(const QString &title)
 {
     TErori::Mesaj(title, kCrlf + QStringLiteral("Functie indisponibila in aceasta versiune."),
-                  TErori::Information, TErori::OK);
+                  TErori::Kind::Information, TErori::Button::OK);
 }
 
 void TForm3::MBut1Click()
@@ -366,7 +367,7 @@ void TForm3::MButAdmClick()
         TErori::Mesaj(QStringLiteral("Administrare"),
                       kCrlf + QStringLiteral("    ATENTIE!") + kCrlf +
                           QStringLiteral("Nu aveti nici o parola!"),
-                      TErori::Warning, TErori::OK);
+                      TErori::Kind::Warning, TErori::Button::OK);
         UnlockButtons(true);
         return;
     }
@@ -376,13 +377,13 @@ void TForm3::MButAdmClick()
     if (typed.isEmpty()) {
         UnlockButtons(false);
         TErori::Mesaj(QStringLiteral("Bine ati venit!"),
-                      QStringLiteral("Nu aveti dreptul sa modificati datele!"), TErori::Warning,
-                      TErori::OK);
+                      QStringLiteral("Nu aveti dreptul sa modificati datele!"),
+                      TErori::Kind::Warning, TErori::Button::OK);
     } else if (passwords.accepts(typed)) {
         UnlockButtons(true);
     } else {
         TErori::Mesaj(QStringLiteral("Greseala!"), QStringLiteral("PAROLA INCORECTA !"),
-                      TErori::Error, TErori::OK);
+                      TErori::Kind::Error, TErori::Button::OK);
     }
 }
 
@@ -437,7 +438,7 @@ void TForm3::Corespondenta1Click()
                           QStringLiteral(" !") + kCrlf +
                           QStringLiteral("Il puteti reface din Administrare, \"Initializare "
                                          "model\"."),
-                      TErori::Error, TErori::OK);
+                      TErori::Kind::Error, TErori::Button::OK);
         return;
     }
     m_report->ReplaceText(QString::fromLatin1(correspondence::kUnitMarker), unit);

@@ -31,7 +31,7 @@ int main(int argc, char **argv)
                                      "administratorului sa il stearga, apoi porniti din nou "
                                      "programul.\r\n\r\n") +
                           e.text(),
-                      TErori::Error, TErori::OK);
+                      TErori::Kind::Error, TErori::Button::OK);
         return 1;
     }
 

@@ -131,20 +131,22 @@ void TForm6::SaveDate()
         return;
     if (backup::IsDatabaseFolderTarget(path, m_data.DataFolder, m_data.LocalDataFolder)) {
         TErori::Mesaj(QStringLiteral("Salvare date"), QStringLiteral("Nu puteti salva aici!"),
-                      TErori::Error, TErori::OK);
+                      TErori::Kind::Error, TErori::Button::OK);
         return;
     }
     if (QFileInfo::exists(path)) {
         if (TErori::Mesaj(QStringLiteral("Atentionare"),
                           QStringLiteral("Vreti sa inlocuiti salvarea ") + path +
                               QStringLiteral("?"),
-                          TErori::Warning, TErori::Da | TErori::Nu) != TErori::ResultDa)
+                          TErori::Kind::Warning,
+                          TErori::Button::Da | TErori::Button::Nu) != TErori::Result::Da)
             return;
         // The earlier backup goes only when the new one is complete and renamed over it.
         if (!canReplace(path)) {
             TErori::Mesaj(QStringLiteral("Salvare"),
-                          QStringLiteral("Fisierul ") + path + QStringLiteral(" nu poate fi sters?"),
-                          TErori::Error, TErori::OK);
+                          QStringLiteral("Fisierul ") + path +
+                              QStringLiteral(" nu poate fi sters?"),
+                          TErori::Kind::Error, TErori::Button::OK);
             return;
         }
     }
@@ -154,7 +156,7 @@ void TForm6::SaveDate()
         backup::AutoSave(m_data.DataFolder, m_data.WindowsFolder, path, ContorProgress());
     if (outcome == backup::SaveOutcome::NoScratchCopy) {
         TErori::Mesaj(QStringLiteral("Salvare"), QStringLiteral("Nu pot scrie pe harddisk!!"),
-                      TErori::Error, TErori::OK);
+                      TErori::Kind::Error, TErori::Button::OK);
         return;
     }
     if (outcome != backup::SaveOutcome::Saved)
@@ -162,7 +164,7 @@ void TForm6::SaveDate()
     showAgain.done = true;
     accept();
     TErori::Mesaj(QStringLiteral("Informatie"), QStringLiteral("Salvare incheiata cu succes !"),
-                  TErori::Information, TErori::OK);
+                  TErori::Kind::Information, TErori::Button::OK);
 }
 
 void TForm6::LoadDate()
@@ -171,7 +173,8 @@ void TForm6::LoadDate()
                       QStringLiteral("Prin preluarea datelor dintr-o salvare anterioara,\r"
                                      "se sterg datele curente si sunt inlocuite cu cele din "
                                      "salvare!\rContinuam operatiunea?"),
-                      TErori::Warning, TErori::Da | TErori::Nu) != TErori::ResultDa)
+                      TErori::Kind::Warning,
+                      TErori::Button::Da | TErori::Button::Nu) != TErori::Result::Da)
         return;
     const QString path = choose(OpenDialog1);
     if (path.isEmpty())
@@ -179,7 +182,7 @@ void TForm6::LoadDate()
     if (!QFileInfo(path).isFile()) {
         TErori::Mesaj(QStringLiteral("Eroare"),
                       QStringLiteral("Salvarea ") + path + QStringLiteral(" nu exista !"),
-                      TErori::Error, TErori::OK);
+                      TErori::Kind::Error, TErori::Button::OK);
         return;
     }
     hide();
@@ -188,21 +191,21 @@ void TForm6::LoadDate()
         backup::NewPrivateDir(m_data.ProgramFolder);
     if (!scratch) {
         TErori::Mesaj(QStringLiteral("Incarcare date"), QStringLiteral("Nu pot scrie pe harddisk!"),
-                      TErori::Error, TErori::OK);
+                      TErori::Kind::Error, TErori::Button::OK);
         return;
     }
     if (!backup::RestoreDatabase(path, scratch->path(), m_data.DataFolder,
                                  m_data.ProgramFolder + QStringLiteral("/DataBAK"),
                                  ContorProgress())) {
         TErori::Mesaj(QStringLiteral("Restaurare date"), QStringLiteral("Restaurare esuata!"),
-                      TErori::Error, TErori::OK);
+                      TErori::Kind::Error, TErori::Button::OK);
         return;
     }
     showAgain.done = true;
     TErori::Mesaj(QStringLiteral("Informatie"),
                   QStringLiteral("Restaurare incheiata cu succes !\r\n"
                                  "Va rog sa porniti programul din nou !"),
-                  TErori::Information, TErori::OK);
+                  TErori::Kind::Information, TErori::Button::OK);
     Restored = true;
     accept();
 }

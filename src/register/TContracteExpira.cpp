@@ -167,7 +167,7 @@ void TContracteExpira::Execute()
         TErori::Mesaj(windowTitle(),
                       QStringLiteral("\r\nNici un contract nu expira in urmatoarele %1 zile.")
                           .arg(expiry::WarningDays(m_dm)),
-                      TErori::Information, TErori::OK);
+                      TErori::Kind::Information, TErori::Button::OK);
         return;
     }
     Lista->setFocus();

@@ -90,7 +90,8 @@ void TEvidenta::DelCIMBClick()
         return;
     if (TErori::Mesaj(QStringLiteral("Stergere C.I.M."),
                       QStringLiteral("\rDoriti sa stergeti contractul selectat?"),
-                      TErori::Confirmation, TErori::Da | TErori::Nu) != TErori::ResultDa)
+                      TErori::Kind::Confirmation,
+                      TErori::Button::Da | TErori::Button::Nu) != TErori::Result::Da)
         return;
     log(contractLogText(QStringLiteral("Stergere"), Cx->asString(QStringLiteral("NRC")),
                         Cx->asString(QStringLiteral("DATAC"))));
@@ -107,5 +108,5 @@ void TEvidenta::DelCIMBClick()
     }
     Cx->last();
     TErori::Mesaj(QStringLiteral("Stergere C.I.M."), QStringLiteral("\rContractul a fost sters!"),
-                  TErori::Information, TErori::OK);
+                  TErori::Kind::Information, TErori::Button::OK);
 }

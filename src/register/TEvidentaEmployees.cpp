@@ -86,10 +86,10 @@ void TEvidenta::DelSalBClick()
     if (!canEdit())
         return;
     const QString name = Bx->asString(QStringLiteral("NUME"));
-    if (TErori::Mesaj(QStringLiteral("Stergere Salariat"),
-                      QStringLiteral("\rDoriti sa stergeti salariatul\r") + name +
-                          QStringLiteral(" ?"),
-                      TErori::Warning, TErori::Da | TErori::Nu) != TErori::ResultDa)
+    if (TErori::Mesaj(
+            QStringLiteral("Stergere Salariat"),
+            QStringLiteral("\rDoriti sa stergeti salariatul\r") + name + QStringLiteral(" ?"),
+            TErori::Kind::Warning, TErori::Button::Da | TErori::Button::Nu) != TErori::Result::Da)
         return;
     log(employeeLogText(QStringLiteral("Stergere Unitatea: "), name));
     const QString id = Bx->asString(QStringLiteral("IDSAL"));
@@ -107,5 +107,5 @@ void TEvidenta::DelSalBClick()
     }
     NumeUChange();
     TErori::Mesaj(QStringLiteral("Stergere Salariat"), QStringLiteral("\rSalariatul a fost sters."),
-                  TErori::Information, TErori::OK);
+                  TErori::Kind::Information, TErori::Button::OK);
 }

@@ -70,10 +70,10 @@ void TEvidenta::DelUnitBClick()
     if (!canEdit())
         return;
     const QString name = NumeU->currentText();
-    if (TErori::Mesaj(QStringLiteral("Stergere Unitate"),
-                      QStringLiteral("\rDoriti sa stergeti unitatea\r") + name +
-                          QStringLiteral(" ?"),
-                      TErori::Warning, TErori::Da | TErori::Nu) != TErori::ResultDa)
+    if (TErori::Mesaj(
+            QStringLiteral("Stergere Unitate"),
+            QStringLiteral("\rDoriti sa stergeti unitatea\r") + name + QStringLiteral(" ?"),
+            TErori::Kind::Warning, TErori::Button::Da | TErori::Button::Nu) != TErori::Result::Da)
         return;
     log(LogText({QStringLiteral("Stergere Unitate: "), LogPiece::name(name)}));
     const QString id = Ax->asString(QStringLiteral("IDUNIT"));
@@ -96,5 +96,5 @@ void TEvidenta::DelUnitBClick()
     }
     NumeUChange();
     TErori::Mesaj(QStringLiteral("Stergere Unitate"), QStringLiteral("\rUnitatea a fost stearsa."),
-                  TErori::Information, TErori::OK);
+                  TErori::Kind::Information, TErori::Button::OK);
 }

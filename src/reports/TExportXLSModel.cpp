@@ -66,7 +66,7 @@ void TExportXLSModel::SaveAndShow()
                           folder +
                           QStringLiteral(" sunt toate deschise!\rInchideti rapoartele deschise "
                                          "si incercati din nou."),
-                      TErori::Error, TErori::OK);
+                      TErori::Kind::Error, TErori::Button::OK);
         return;
     }
     book->save(ReportFile);

@@ -136,7 +136,7 @@ bool TSugestii::Execute()
         TErori::Mesaj(kTitle,
                       QStringLiteral("Mesajul a fost transmis!\rRaspunsul il veti primi in curand "
                                      "in emailul dvs. sau la telefon.\rVa multumim!"),
-                      TErori::Information, TErori::OK);
+                      TErori::Kind::Information, TErori::Button::OK);
         // After the report: a settings file that cannot be written must not hide that the
         // suggestion went.
         rememberContactDetails();
@@ -145,7 +145,7 @@ bool TSugestii::Execute()
                       QStringLiteral("Mesajul nu poate fi transmis!\rVerificati daca aveti "
                                      "internet sau daca nu ati restrictionat accesul la internet "
                                      "al programului!"),
-                      TErori::Error, TErori::OK);
+                      TErori::Kind::Error, TErori::Button::OK);
     }
     return Sent;
 }

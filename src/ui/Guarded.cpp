@@ -20,6 +20,6 @@ bool runGuarded(const std::function<void()> &action)
 
 void ReportError(const std::exception &error)
 {
-    TErori::Mesaj(QStringLiteral("Eroare"), UserErrorText(error), TErori::Error,
-                  TErori::OK);
+    TErori::Mesaj(QStringLiteral("Eroare"), UserErrorText(error), TErori::Kind::Error,
+                  TErori::Button::OK);
 }

@@ -33,7 +33,7 @@ struct KindLook
     QColor to;
 };
 
-const KindLook &lookOf(int kind)
+const KindLook &lookOf(TErori::Kind kind)
 {
     static const std::array<KindLook, 4> looks{{
         {"Atentie !", QStyle::SP_MessageBoxWarning, QColor(183, 177, 138), QColor(56, 54, 35)},
@@ -41,21 +41,22 @@ const KindLook &lookOf(int kind)
         {"Informatie", QStyle::SP_MessageBoxInformation, QColor(225, 222, 250), QColor(0, 0, 187)},
         {"Confirmare", QStyle::SP_MessageBoxQuestion, QColor(129, 162, 211), QColor(54, 95, 156)},
     }};
-    return looks[kind >= 0 && kind <= 3 ? kind : TErori::Error];
+    const int k = int(kind);
+    return looks[k >= 0 && k <= 3 ? k : int(TErori::Kind::Error)];
 }
 
 // The buttons in their order on the band, with the flag that shows each.
 struct ButtonSlot
 {
-    int flag;
+    TErori::Button flag;
     const char *text;
-    int result;
+    TErori::Result result;
 };
 constexpr std::array<ButtonSlot, 4> Slots{{
-    {TErori::Da, "&Da", TErori::ResultDa},
-    {TErori::Nu, "&Nu", TErori::ResultNu},
-    {TErori::Renunt, "&Renunt", TErori::ResultRenunt},
-    {TErori::OK, "&OK", TErori::ResultOK},
+    {TErori::Button::Da, "&Da", TErori::Result::Da},
+    {TErori::Button::Nu, "&Nu", TErori::Result::Nu},
+    {TErori::Button::Renunt, "&Renunt", TErori::Result::Renunt},
+    {TErori::Button::OK, "&OK", TErori::Result::OK},
 }};
 
 // A carriage return, alone or followed by a line feed, and a lone line feed all break lines.
@@ -73,9 +74,9 @@ QPointer<TErori> &lazyInstance()
     return dialog;
 }
 
-std::function<int(const MessageCall &)> &responder()
+std::function<TErori::Result(const MessageCall &)> &responder()
 {
-    static std::function<int(const MessageCall &)> r;
+    static std::function<TErori::Result(const MessageCall &)> r;
     return r;
 }
 
@@ -144,7 +145,7 @@ void TErori::setupUi()
         auto *b = new QPushButton(QString::fromLatin1(Slots[i].text), this);
         b->setObjectName(QStringLiteral("BE%1").arg(i + 1));
         b->setGeometry(0, ButtonTop, ButtonWidth, ButtonHeight);
-        const int result = Slots[i].result;
+        const int result = int(Slots[i].result);
         connect(b, &QPushButton::clicked, this, [this, result] { done(result); });
         *buttons[i] = b;
     }
@@ -161,25 +162,25 @@ QList<int> TErori::buttonLefts(int n)
     return lefts;
 }
 
-QString TErori::captionFor(int kind)
+QString TErori::captionFor(Kind kind)
 {
     return QString::fromLatin1(lookOf(kind).caption);
 }
 
-MessageCall TErori::describe(const QString &title, const QString &text, int kind, int buttons)
+MessageCall TErori::describe(const QString &title, const QString &text, Kind kind, Buttons buttons)
 {
     MessageCall call{title, text, kind, buttons, captionFor(kind), {}, {}};
     for (const ButtonSlot &slot : Slots) {
-        if (buttons & slot.flag)
+        if (buttons.testFlag(slot.flag))
             call.buttonTexts.append(QString::fromLatin1(slot.text));
     }
     call.lefts = buttonLefts(int(call.buttonTexts.size()));
     return call;
 }
 
-int TErori::prepare(const QString &title, const QString &text, int kind, int buttons)
+int TErori::prepare(const QString &title, const QString &text, Kind kind, Buttons buttons)
 {
-    setResult(ResultRenunt);
+    setResult(int(Result::Renunt));
     Label1->setText(title);
     EroText->setText(shownText(text));
     // An error report carries its engine text, which may need more lines than the area
@@ -201,7 +202,7 @@ int TErori::prepare(const QString &title, const QString &text, int kind, int but
     int k = 0;
     for (std::size_t i = 0; i < Slots.size(); ++i) {
         QPushButton *b = all[i];
-        const bool shown = buttons & Slots[i].flag;
+        const bool shown = buttons.testFlag(Slots[i].flag);
         b->setVisible(shown);
         b->setDefault(false);
         if (!shown)
@@ -220,14 +221,14 @@ int TErori::prepare(const QString &title, const QString &text, int kind, int but
 
 void TErori::reject()
 {
-    done(ResultRenunt);
+    done(int(Result::Renunt));
 }
 
-int TErori::Mesaj(const QString &title, const QString &text, int kind, int buttons)
+TErori::Result TErori::Mesaj(const QString &title, const QString &text, Kind kind, Buttons buttons)
 {
     const MessageCall call = describe(title, text, kind, buttons);
     if (call.buttonTexts.isEmpty())
-        return ResultRenunt;
+        return Result::Renunt;
     if (responder())
         return responder()(call);
 
@@ -240,11 +241,11 @@ int TErori::Mesaj(const QString &title, const QString &text, int kind, int butto
         dialog = nested.get();
     }
     dialog->prepare(title, text, kind, buttons);
-    if (kind != Warning && kind != Information && kind != Confirmation)
+    if (kind != Kind::Warning && kind != Kind::Information && kind != Kind::Confirmation)
         QApplication::beep();
     if (QScreen *screen = dialog->screen())
         dialog->move(screen->availableGeometry().center() - dialog->rect().center());
-    return dialog->exec();
+    return Result(dialog->exec());
 }
 
 TErori *TErori::instance()
@@ -260,7 +261,7 @@ void TErori::setInstance(TErori *dialog)
     lazyInstance() = dialog;
 }
 
-void TErori::setResponder(std::function<int(const MessageCall &)> r)
+void TErori::setResponder(std::function<Result(const MessageCall &)> r)
 {
     responder() = std::move(r);
 }

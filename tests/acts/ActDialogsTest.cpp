@@ -195,7 +195,7 @@ void ActDialogsTest::enterMovesOn()
 void ActDialogsTest::defaults()
 {
     ActsWorld w;
-    ScriptedMessages answers(TErori::ResultNu);
+    ScriptedMessages answers(TErori::Result::Nu);
     // Whatever the last use left, a new act starts from the defaults.
     w.cerere->Obs1->setText(QStringLiteral("vechi"));
     w.cerere->DataA->setDate(QDate(2020, 1, 1));
@@ -315,7 +315,7 @@ void ActDialogsTest::refusals()
     ActsWorld w;
     w.addAct(50, 6, "01.03.2024", "CERERE");
     w.addAct(51, 8, "15.03.2024", "DECIZIE");
-    ScriptedMessages answers(TErori::ResultNu);
+    ScriptedMessages answers(TErori::Result::Nu);
     ActDialog *d = dialogOf(w, dialog);
     DialogOutcome outcome;
     SaveNextDialog(
@@ -332,15 +332,15 @@ void ActDialogsTest::refusals()
 
 void ActDialogsTest::additionalActAsks_data()
 {
-    QTest::addColumn<int>("answer");
+    QTest::addColumn<TErori::Result>("answer");
     QTest::addColumn<bool>("saved");
-    QTest::newRow("Da keeps the number") << int(TErori::ResultDa) << true;
-    QTest::newRow("Nu stays in the dialog") << int(TErori::ResultNu) << false;
+    QTest::newRow("Da keeps the number") << TErori::Result::Da << true;
+    QTest::newRow("Nu stays in the dialog") << TErori::Result::Nu << false;
 }
 
 void ActDialogsTest::additionalActAsks()
 {
-    QFETCH(int, answer);
+    QFETCH(TErori::Result, answer);
     QFETCH(bool, saved);
     ActsWorld w;
     w.addAct(50, 6, "01.03.2024", "CERERE");
@@ -360,8 +360,8 @@ void ActDialogsTest::additionalActAsks()
     const MessageCall &call = answers.calls.first();
     QCOMPARE(call.title, QStringLiteral("Numar Act"));
     QCOMPARE(call.text, QStringLiteral("\rExista deja : CERERE nr.6 / 01.03.2024\rContinuam asa?"));
-    QCOMPARE(call.kind, int(TErori::Warning));
-    QCOMPARE(call.buttons, TErori::Da | TErori::Nu);
+    QCOMPARE(call.kind, TErori::Kind::Warning);
+    QCOMPARE(call.buttons, TErori::Button::Da | TErori::Button::Nu);
     QCOMPARE(w.dm.ReadSetting("ALFA SRL", "NRA"), saved ? QStringLiteral("6") : QString());
 }
 
@@ -430,7 +430,7 @@ void ActDialogsTest::inputLimits()
 void ActDialogsTest::cleanUp()
 {
     ActsWorld w;
-    ScriptedMessages answers(TErori::ResultNu);
+    ScriptedMessages answers(TErori::Result::Nu);
     DialogOutcome outcome;
     SaveNextDialog(
         w.cerere,
@@ -493,7 +493,7 @@ void ActDialogsTest::decisionArticles()
 void ActDialogsTest::decisionRemembers()
 {
     ActsWorld w;
-    ScriptedMessages answers(TErori::ResultNu);
+    ScriptedMessages answers(TErori::Result::Nu);
     DialogOutcome outcome;
     SaveNextDialog(
         w.decizie,
@@ -539,7 +539,7 @@ void ActDialogsTest::checkErrorKeepsDialogOpen()
     for (const QString &f : folder.entryList({"*.dbf"}, QDir::Files))
         if (f.compare("Acte.dbf", Qt::CaseInsensitive) == 0)
             QVERIFY(folder.remove(f));
-    ScriptedMessages answers(TErori::ResultOK);
+    ScriptedMessages answers(TErori::Result::OK);
     DialogOutcome outcome;
     SaveNextDialog(
         w.cerere,
@@ -550,7 +550,7 @@ void ActDialogsTest::checkErrorKeepsDialogOpen()
     QVERIFY(!executeNew(w.cerere));
     QVERIFY(outcome.stayedOpen);
     QCOMPARE(answers.calls.size(), 1);
-    QCOMPARE(answers.calls[0].kind, int(TErori::Error));
+    QCOMPARE(answers.calls[0].kind, TErori::Kind::Error);
     QVERIFY2(answers.calls[0].text.contains("Acte", Qt::CaseInsensitive),
              qPrintable(answers.calls[0].text));
     QCOMPARE(w.dm.ReadSetting("ALFA SRL", "NRA"), QString());

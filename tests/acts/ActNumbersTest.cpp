@@ -86,7 +86,7 @@ void ActNumbersTest::proposal()
 void ActNumbersTest::savedNewActSetsNext()
 {
     ActsWorld w;
-    ScriptedMessages answers(TErori::ResultDa);
+    ScriptedMessages answers(TErori::Result::Da);
     QCOMPARE(proposedIn(w.cerere), QStringLiteral("1"));
     saveNew(w, w.cerere, "12", "01.03.2024");
     QCOMPARE(w.dm.ReadSetting(Unit, "NRA"), QStringLiteral("13"));
@@ -104,7 +104,7 @@ void ActNumbersTest::savedNewActSetsNext()
 void ActNumbersTest::onlyNewSavedActsMoveIt()
 {
     ActsWorld w;
-    ScriptedMessages answers(TErori::ResultDa);
+    ScriptedMessages answers(TErori::Result::Da);
     w.dm.WriteSetting(Unit, "NRA", "5");
 
     // Cancelled, with a number typed in.
@@ -152,7 +152,7 @@ void ActNumbersTest::anyUnitNameKeepsItsOwnSeries()
     QFETCH(QString, unit);
     QFETCH(QString, neighbour);
     ActsWorld w;
-    ScriptedMessages answers(TErori::ResultDa);
+    ScriptedMessages answers(TErori::Result::Da);
     w.dm.WriteSetting(neighbour, "NRA", "40");
     QCOMPARE(proposedFor(w.cerere, unit), QStringLiteral("1"));
     saveNew(w, w.cerere, "12", "01.03.2024", unit);
@@ -167,7 +167,7 @@ void ActNumbersTest::anyUnitNameKeepsItsOwnSeries()
 void ActNumbersTest::unstorableProposalKeepsTheDialogOpen()
 {
     ActsWorld w;
-    ScriptedMessages answers(TErori::ResultDa);
+    ScriptedMessages answers(TErori::Result::Da);
     struct Restore
     {
         ~Restore() { files::hooks() = files::defaultHooks(); }
@@ -189,6 +189,6 @@ void ActNumbersTest::unstorableProposalKeepsTheDialogOpen()
     QVERIFY(outcome.stayedOpen);
     QCOMPARE(w.cerere->NrA->text(), QStringLiteral("12"));
     QVERIFY(!answers.calls.isEmpty());
-    QCOMPARE(answers.calls.constLast().kind, int(TErori::Error));
+    QCOMPARE(answers.calls.constLast().kind, TErori::Kind::Error);
     QCOMPARE(w.dm.ReadSetting(Unit, "NRA"), QString());
 }

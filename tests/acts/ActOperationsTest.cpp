@@ -241,7 +241,7 @@ void ActOperationsTest::edit()
             FillInputs(d, inputs);
         },
         &outcome);
-    ScriptedMessages answers(TErori::ResultNu);
+    ScriptedMessages answers(TErori::Result::Nu);
     const bool changed = w.ops.editAct(w.context());
     QCOMPARE(outcome.balloon, QString());
     QVERIFY(changed);
@@ -257,15 +257,15 @@ void ActOperationsTest::edit()
 
 void ActOperationsTest::remove_data()
 {
-    QTest::addColumn<int>("answer");
-    QTest::newRow("Da") << int(TErori::ResultDa);
-    QTest::newRow("Nu") << int(TErori::ResultNu);
-    QTest::newRow("closed") << int(TErori::ResultRenunt);
+    QTest::addColumn<TErori::Result>("answer");
+    QTest::newRow("Da") << TErori::Result::Da;
+    QTest::newRow("Nu") << TErori::Result::Nu;
+    QTest::newRow("closed") << TErori::Result::Renunt;
 }
 
 void ActOperationsTest::remove()
 {
-    QFETCH(int, answer);
+    QFETCH(TErori::Result, answer);
     ActsWorld w;
     twoActs(w);
     w.addAct(3, 3, "15.03.2024", "DECIZIE", "x", "55", "inceteaza", "", "incetare", "01.04.2024");
@@ -277,9 +277,9 @@ void ActOperationsTest::remove()
     QCOMPARE(answers.calls.size(), 1);
     QCOMPARE(answers.calls[0].title, QStringLiteral("Stergere DECIZIE"));
     QCOMPARE(answers.calls[0].text, QStringLiteral("\rDoriti sa stergeti actul selectat?"));
-    QCOMPARE(answers.calls[0].kind, int(TErori::Confirmation));
-    QCOMPARE(answers.calls[0].buttons, TErori::Da | TErori::Nu);
-    QCOMPARE(deleted, answer == TErori::ResultDa);
+    QCOMPARE(answers.calls[0].kind, TErori::Kind::Confirmation);
+    QCOMPARE(answers.calls[0].buttons, TErori::Button::Da | TErori::Button::Nu);
+    QCOMPARE(deleted, answer == TErori::Result::Da);
     if (!deleted) {
         QCOMPARE(w.actRows(), before);
         QCOMPARE(w.logTexts(), QStringList());
@@ -337,7 +337,7 @@ void ActOperationsTest::readOnlyRunChangesNothing()
     twoActs(w);
     w.openActs();
     w.dm.AdminOpen = false;
-    ScriptedMessages answers(TErori::ResultDa);
+    ScriptedMessages answers(TErori::Result::Da);
     // Should a dialog open anyway, it is saved, and the rows show it.
     DialogOutcome outcome;
     SaveNextDialog(

@@ -147,7 +147,7 @@ void CancelNextDialog(ActDialog *dialog, std::function<void()> fill)
     });
 }
 
-ScriptedMessages::ScriptedMessages(int a) : answer(a)
+ScriptedMessages::ScriptedMessages(TErori::Result a) : answer(a)
 {
     TErori::setResponder([this](const MessageCall &call) {
         calls << call;

@@ -7,6 +7,7 @@
 #include "acts/TAddDecizie.h"
 #include "DatabaseFolder.h"
 #include "engine/sql/Query.h"
+#include "ui/TErori.h"
 
 #include <QStringList>
 #include <QTimer>
@@ -72,10 +73,10 @@ void FillInputs(ActDialog *dialog, const QVariantMap &values);
 // Answers every message with answer and records the calls.
 struct ScriptedMessages
 {
-    explicit ScriptedMessages(int answer);
+    explicit ScriptedMessages(TErori::Result answer);
     ~ScriptedMessages();
-    QList<struct MessageCall> calls;
-    int answer;
+    QList<MessageCall> calls;
+    TErori::Result answer;
 };
 
 // The day the tests run on.

@@ -28,9 +28,12 @@ struct Seen
 {
     QString title;
     QString text;
-    int kind;
-    int buttons;
+    TErori::Kind kind;
+    TErori::Buttons buttons;
 };
+
+// A scripted answer that no question takes: the row expects none to be asked.
+constexpr TErori::Result NoQuestion{};
 
 class AdminWindowTest : public QObject
 {
@@ -76,9 +79,9 @@ private Q_SLOTS:
 private:
     QString path(const QString &relative) const { return m_root->path() + '/' + relative; }
     void makeDatabase(const QString &folder);
-    void answerNext(int result) { m_answers.enqueue(result); }
+    void answerNext(TErori::Result result) { m_answers.enqueue(result); }
     // No message for an empty title, else exactly this one.
-    void expectOneMessageOrNone(const QString &title, const QString &text, int kind) const;
+    void expectOneMessageOrNone(const QString &title, const QString &text, TErori::Kind kind) const;
     QString storedPassword() const
     {
         return m_data->ReadSetting(QStringLiteral("INIT"), QStringLiteral("WIN"));
@@ -89,7 +92,7 @@ private:
     std::unique_ptr<DataModule> m_data;
     std::unique_ptr<TForm4> m_form;
     QList<Seen> m_seen;
-    QQueue<int> m_answers;
+    QQueue<TErori::Result> m_answers;
     bool m_unscripted = false;
     QStringList m_opened;
     QStringList m_chooserCaptions;
@@ -128,11 +131,11 @@ void AdminWindowTest::init()
     m_unscripted = false;
     TErori::setResponder([this](const MessageCall &call) {
         m_seen.append({call.title, call.text, call.kind, call.buttons});
-        if (call.buttons == TErori::OK)
-            return int(TErori::ResultOK);
+        if (call.buttons == TErori::Button::OK)
+            return TErori::Result::OK;
         if (m_answers.isEmpty()) {
             m_unscripted = true;
-            return int(TErori::ResultRenunt);
+            return TErori::Result::Renunt;
         }
         return m_answers.dequeue();
     });
@@ -163,7 +166,7 @@ void AdminWindowTest::cleanup()
 }
 
 void AdminWindowTest::expectOneMessageOrNone(const QString &title, const QString &text,
-                                             int kind) const
+                                             TErori::Kind kind) const
 {
     if (title.isEmpty()) {
         QVERIFY(m_seen.isEmpty());
@@ -196,55 +199,55 @@ void AdminWindowTest::memoPass_data()
 {
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
-    QTest::addColumn<int>("answer"); // to the question, 0 when none is asked
+    QTest::addColumn<TErori::Result>("answer"); // to the question, NoQuestion when none
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("kind");
+    QTest::addColumn<TErori::Kind>("kind");
     QTest::addColumn<QString>("accepted"); // the password that opens afterwards
     QTest::addColumn<bool>("cleared");     // both edits emptied
 
     const QString before = QStringLiteral("vechi");
     QTest::newRow("differ") << "abc"
-                            << "abd" << 0 << "Eroare la completare"
+                            << "abd" << NoQuestion << "Eroare la completare"
                             << "Nu ati scris parola noua la fel in cele doua casute !"
-                            << int(TErori::Error) << before << false;
+                            << TErori::Kind::Error << before << false;
     QTest::newRow("differ in a trailing blank")
         << "abc "
-        << "abc" << 0 << "Eroare la completare"
-        << "Nu ati scris parola noua la fel in cele doua casute !" << int(TErori::Error) << before
+        << "abc" << NoQuestion << "Eroare la completare"
+        << "Nu ati scris parola noua la fel in cele doua casute !" << TErori::Kind::Error << before
         << false;
     QTest::newRow("changed") << "Parola 1"
-                             << "Parola 1" << 0 << "Confirmare"
-                             << "Parola a fost schimbata cu succes!" << int(TErori::Information)
+                             << "Parola 1" << NoQuestion << "Confirmare"
+                             << "Parola a fost schimbata cu succes!" << TErori::Kind::Information
                              << "Parola 1" << true;
     QTest::newRow("trailing blank kept")
         << "abc "
-        << "abc " << 0 << "Confirmare"
-        << "Parola a fost schimbata cu succes!" << int(TErori::Information) << "abc " << true;
+        << "abc " << NoQuestion << "Confirmare"
+        << "Parola a fost schimbata cu succes!" << TErori::Kind::Information << "abc " << true;
     QTest::newRow("switched off") << ""
-                                  << "" << int(TErori::ResultDa) << "Eroare la completare"
+                                  << "" << TErori::Result::Da << "Eroare la completare"
                                   << "ATENTIE !\r\nDoriti sa dezactivati parola de administrator?"
-                                  << int(TErori::Warning) << "" << true;
+                                  << TErori::Kind::Warning << "" << true;
     QTest::newRow("kept on Nu") << ""
-                                << "" << int(TErori::ResultNu) << "Eroare la completare"
+                                << "" << TErori::Result::Nu << "Eroare la completare"
                                 << "ATENTIE !\r\nDoriti sa dezactivati parola de administrator?"
-                                << int(TErori::Warning) << before << true;
+                                << TErori::Kind::Warning << before << true;
 }
 
 void AdminWindowTest::memoPass()
 {
     QFETCH(QString, first);
     QFETCH(QString, second);
-    QFETCH(int, answer);
+    QFETCH(TErori::Result, answer);
     QFETCH(QString, title);
     QFETCH(QString, text);
-    QFETCH(int, kind);
+    QFETCH(TErori::Kind, kind);
     QFETCH(QString, accepted);
     QFETCH(bool, cleared);
 
     m_data->WriteSetting(QStringLiteral("INIT"), QStringLiteral("WIN"),
                          password::hash(QStringLiteral("vechi")));
-    if (answer)
+    if (answer != NoQuestion)
         answerNext(answer);
     m_form->Edit1->setText(first);
     m_form->Edit2->setText(second);
@@ -256,7 +259,8 @@ void AdminWindowTest::memoPass()
     QCOMPARE(m_seen[0].title, title);
     QCOMPARE(m_seen[0].text, text);
     QCOMPARE(m_seen[0].kind, kind);
-    QCOMPARE(m_seen[0].buttons, answer ? TErori::Da | TErori::Nu : int(TErori::OK));
+    QCOMPARE(m_seen[0].buttons, answer != NoQuestion ? TErori::Button::Da | TErori::Button::Nu
+                                                     : TErori::Buttons(TErori::Button::OK));
 
     const QString stored = storedPassword();
     if (accepted.isEmpty()) {
@@ -386,7 +390,7 @@ void AdminWindowTest::modiCaleB()
 
     QCOMPARE(m_chooserCaptions, QStringList{QStringLiteral("Indicati baza de date din retea")});
     expectOneMessageOrNone(title, text.arg(full),
-                           connected ? int(TErori::Information) : int(TErori::Error));
+                           connected ? TErori::Kind::Information : TErori::Kind::Error);
     QCOMPARE(m_data->ReadMachineSetting(QStringLiteral("SERVER")), connected ? full : QString());
     QCOMPARE(m_form->CaleServer->text(), connected ? full : QStringLiteral("-"));
     QCOMPARE(m_ended, connected ? 1 : 0);
@@ -396,29 +400,29 @@ void AdminWindowTest::modiCaleB()
 void AdminWindowTest::delCaleB_data()
 {
     QTest::addColumn<QString>("server"); // stored before the load
-    QTest::addColumn<int>("answer");     // 0: no question expected
+    QTest::addColumn<TErori::Result>("answer"); // NoQuestion: none expected
     QTest::addColumn<bool>("dropped");
 
-    QTest::newRow("none") << "" << 0 << false;
-    QTest::newRow("six characters") << "/srv/d" << 0 << false;
-    QTest::newRow("declined") << "/srv/vemora" << int(TErori::ResultNu) << false;
-    QTest::newRow("dropped") << "/srv/vemora" << int(TErori::ResultDa) << true;
+    QTest::newRow("none") << "" << NoQuestion << false;
+    QTest::newRow("six characters") << "/srv/d" << NoQuestion << false;
+    QTest::newRow("declined") << "/srv/vemora" << TErori::Result::Nu << false;
+    QTest::newRow("dropped") << "/srv/vemora" << TErori::Result::Da << true;
 }
 
 void AdminWindowTest::delCaleB()
 {
     QFETCH(QString, server);
-    QFETCH(int, answer);
+    QFETCH(TErori::Result, answer);
     QFETCH(bool, dropped);
 
     m_data->WriteMachineSetting(QStringLiteral("SERVER"), server);
     m_form->LoadSettings();
     m_form->show();
-    if (answer)
+    if (answer != NoQuestion)
         answerNext(answer);
     m_form->DelCaleB->click();
 
-    if (!answer) {
+    if (answer == NoQuestion) {
         QVERIFY(m_seen.isEmpty());
         QCOMPARE(ProblemBalloon::last().message, QStringLiteral("Nu aveti ce sterge."));
         QCOMPARE(ProblemBalloon::last().controlName, QStringLiteral("CaleServer"));
@@ -427,7 +431,7 @@ void AdminWindowTest::delCaleB()
         QCOMPARE(m_seen.size(), dropped ? 2 : 1);
         QCOMPARE(m_seen[0].title, QStringLiteral("Stergere cale server"));
         QCOMPARE(m_seen[0].text, QStringLiteral("Doriti sa va deconectati de la server?"));
-        QCOMPARE(m_seen[0].kind, int(TErori::Confirmation));
+        QCOMPARE(m_seen[0].kind, TErori::Kind::Confirmation);
     }
     if (dropped) {
         QCOMPARE(m_seen[1].title, QStringLiteral("Deconectat de la server"));
@@ -487,7 +491,7 @@ void AdminWindowTest::modiSaveB()
 
     QCOMPARE(m_chooserCaptions, QStringList{QStringLiteral("Indicati calea salvarilor automate")});
     expectOneMessageOrNone(title, text.arg(full),
-                           stored ? int(TErori::Information) : int(TErori::Error));
+                           stored ? TErori::Kind::Information : TErori::Kind::Error);
     const QString expected = stored ? full : QStringLiteral("-");
     QCOMPARE(m_data->ReadMachineSetting(QStringLiteral("CALESALVARI")), expected);
     QCOMPARE(m_form->CaleSalvari->text(), expected);
@@ -525,35 +529,35 @@ void AdminWindowTest::modiSaveBRefusedInNetworkWorkBeforeAnyDialog()
     QCOMPARE(m_seen.size(), 1);
     QCOMPARE(m_seen[0].title, QStringLiteral("Salvare Automata"));
     QCOMPARE(m_seen[0].text, QStringLiteral("Numai Serverul poate salva automat!"));
-    QCOMPARE(m_seen[0].kind, int(TErori::Error));
+    QCOMPARE(m_seen[0].kind, TErori::Kind::Error);
     QCOMPARE(m_data->ReadMachineSetting(QStringLiteral("CALESALVARI")), QStringLiteral("-"));
 }
 
 void AdminWindowTest::delSaveB_data()
 {
     QTest::addColumn<QString>("shown");
-    QTest::addColumn<int>("answer"); // 0: refused without a question
+    QTest::addColumn<TErori::Result>("answer"); // NoQuestion: refused without one
     QTest::addColumn<bool>("off");
 
-    QTest::newRow("already off") << "-" << 0 << false;
-    QTest::newRow("blank around the dash") << "  - " << 0 << false;
-    QTest::newRow("declined") << "/home/copii" << int(TErori::ResultNu) << false;
-    QTest::newRow("switched off") << "/home/copii" << int(TErori::ResultDa) << true;
+    QTest::newRow("already off") << "-" << NoQuestion << false;
+    QTest::newRow("blank around the dash") << "  - " << NoQuestion << false;
+    QTest::newRow("declined") << "/home/copii" << TErori::Result::Nu << false;
+    QTest::newRow("switched off") << "/home/copii" << TErori::Result::Da << true;
 }
 
 void AdminWindowTest::delSaveB()
 {
     QFETCH(QString, shown);
-    QFETCH(int, answer);
+    QFETCH(TErori::Result, answer);
     QFETCH(bool, off);
 
     m_data->WriteMachineSetting(QStringLiteral("CALESALVARI"), QStringLiteral("/home/copii"));
     m_form->CaleSalvari->setText(shown);
-    if (answer)
+    if (answer != NoQuestion)
         answerNext(answer);
     m_form->DelSaveB->click();
 
-    if (!answer) {
+    if (answer == NoQuestion) {
         QVERIFY(m_seen.isEmpty());
         QCOMPARE(ProblemBalloon::last().message,
                  QStringLiteral("Salvarea automata este deja dezactivata."));
@@ -561,13 +565,13 @@ void AdminWindowTest::delSaveB()
     } else {
         QCOMPARE(m_seen[0].title, QStringLiteral("Stergere cale salvari"));
         QCOMPARE(m_seen[0].text, QStringLiteral("Doriti sa dezactivati salvarea automata?"));
-        QCOMPARE(m_seen[0].kind, int(TErori::Confirmation));
+        QCOMPARE(m_seen[0].kind, TErori::Kind::Confirmation);
         QCOMPARE(m_seen.size(), off ? 2 : 1);
     }
     if (off) {
         QCOMPARE(m_seen[1].title, QStringLiteral("Salvare Automata"));
         QCOMPARE(m_seen[1].text, QStringLiteral("Salvarea automata a fost dezactivata!"));
-        QCOMPARE(m_seen[1].kind, int(TErori::Information));
+        QCOMPARE(m_seen[1].kind, TErori::Kind::Information);
     }
     QCOMPARE(m_form->CaleSalvari->text(), off ? QStringLiteral("-") : shown);
     QCOMPARE(m_data->ReadMachineSetting(QStringLiteral("CALESALVARI")),
@@ -731,29 +735,29 @@ void AdminWindowTest::handlerErrorIsReportedAtTheControl()
     QCOMPARE(m_seen[0].title, QStringLiteral("Eroare"));
     QVERIFY2(m_seen[0].text.contains(QStringLiteral("\r\n\r\nUnable to write to ")),
              qPrintable(m_seen[0].text));
-    QCOMPARE(m_seen[0].kind, int(TErori::Error));
+    QCOMPARE(m_seen[0].kind, TErori::Kind::Error);
     QVERIFY(m_form->isVisible()); // the operation ended, the window did not close
 }
 
 void AdminWindowTest::checkLocality_data()
 {
     QTest::addColumn<QString>("locality");
-    QTest::addColumn<int>("answer"); // 0: no question
+    QTest::addColumn<TErori::Result>("answer"); // NoQuestion: none
     QTest::addColumn<bool>("opened");
 
-    QTest::newRow("filled") << "SIBIU" << 0 << false;
-    QTest::newRow("blank, Da") << "   " << int(TErori::ResultDa) << true;
-    QTest::newRow("empty, Nu") << "" << int(TErori::ResultNu) << false;
+    QTest::newRow("filled") << "SIBIU" << NoQuestion << false;
+    QTest::newRow("blank, Da") << "   " << TErori::Result::Da << true;
+    QTest::newRow("empty, Nu") << "" << TErori::Result::Nu << false;
 }
 
 void AdminWindowTest::checkLocality()
 {
     QFETCH(QString, locality);
-    QFETCH(int, answer);
+    QFETCH(TErori::Result, answer);
     QFETCH(bool, opened);
 
     m_form->Localit->setText(locality);
-    if (answer)
+    if (answer != NoQuestion)
         answerNext(answer);
     bool shown = false;
     QTimer closer;
@@ -765,13 +769,13 @@ void AdminWindowTest::checkLocality()
     closer.start(0);
     m_form->CheckLocality();
     QCOMPARE(shown, opened);
-    if (answer) {
+    if (answer != NoQuestion) {
         QCOMPARE(m_seen.size(), 1);
         QCOMPARE(m_seen[0].title, QStringLiteral("Atentionare"));
         QCOMPARE(m_seen[0].text, QStringLiteral("Nu ati completat Localitatea la Administrare!\r"
                                                 "Doriti sa o completati acum?"));
-        QCOMPARE(m_seen[0].kind, int(TErori::Warning));
-        QCOMPARE(m_seen[0].buttons, TErori::Da | TErori::Nu);
+        QCOMPARE(m_seen[0].kind, TErori::Kind::Warning);
+        QCOMPARE(m_seen[0].buttons, TErori::Button::Da | TErori::Button::Nu);
     } else {
         QVERIFY(m_seen.isEmpty());
     }
@@ -826,24 +830,24 @@ void AdminWindowTest::modelIniPutsTheTemplateBack_data()
 {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("file");
-    QTest::addColumn<int>("answer");
+    QTest::addColumn<TErori::Result>("answer");
     QTest::addColumn<bool>("carried"); // whether ExtractModels has an initial copy of it
 
     QTest::newRow("workbook") << "CorespondentaIni"
-                              << "Corespondenta.xls" << int(TErori::ResultDa) << true;
+                              << "Corespondenta.xls" << TErori::Result::Da << true;
     QTest::newRow("contract") << "CIMIni"
-                              << "CIM.rtf" << int(TErori::ResultDa) << true;
+                              << "CIM.rtf" << TErori::Result::Da << true;
     QTest::newRow("declined") << "DecizieIni"
-                              << "Decizie.rtf" << int(TErori::ResultNu) << true;
+                              << "Decizie.rtf" << TErori::Result::Nu << true;
     QTest::newRow("not carried") << "CerereIni"
-                                 << "Cerere.rtf" << int(TErori::ResultDa) << false;
+                                 << "Cerere.rtf" << TErori::Result::Da << false;
 }
 
 void AdminWindowTest::modelIniPutsTheTemplateBack()
 {
     QFETCH(QString, entry);
     QFETCH(QString, file);
-    QFETCH(int, answer);
+    QFETCH(TErori::Result, answer);
     QFETCH(bool, carried);
 
     // Every template edited by the user; the carried copies are written only where missing.
@@ -866,20 +870,20 @@ void AdminWindowTest::modelIniPutsTheTemplateBack()
 
     m_form->findChild<QAction *>(entry)->trigger();
 
-    const bool asked = answer == TErori::ResultDa;
+    const bool asked = answer == TErori::Result::Da;
     const bool reset = asked && carried;
     QCOMPARE(m_seen.size(), asked ? 2 : 1);
     QCOMPARE(m_seen[0].title, QStringLiteral("Initializare model"));
     QCOMPARE(m_seen[0].text, QStringLiteral("\rDoriti sa refaceti Modelul de listare initial?"));
-    QCOMPARE(m_seen[0].kind, int(TErori::Warning));
+    QCOMPARE(m_seen[0].kind, TErori::Kind::Warning);
     if (reset) {
         QCOMPARE(m_seen[1].text, QStringLiteral("\rModelul a fost refacut!"));
-        QCOMPARE(m_seen[1].kind, int(TErori::Information));
+        QCOMPARE(m_seen[1].kind, TErori::Kind::Information);
     } else if (asked) {
         // Nothing could take the user's template's place: it stays, and no success is told.
         QCOMPARE(m_seen[1].text,
                  QStringLiteral("\rModelul initial nu este inclus in aceasta versiune!"));
-        QCOMPARE(m_seen[1].kind, int(TErori::Error));
+        QCOMPARE(m_seen[1].kind, TErori::Kind::Error);
     }
     QCOMPARE(extracted, asked ? 1 : 0);
     for (const admin::TemplateEntry &t : admin::templates()) {

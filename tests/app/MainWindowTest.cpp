@@ -113,7 +113,7 @@ void MainWindowTest::closePrompts_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<bool>("backupsOff");
-    QTest::addColumn<int>("answer");
+    QTest::addColumn<TErori::Result>("answer");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("closes");
@@ -122,7 +122,7 @@ void MainWindowTest::closePrompts_data()
     const QString save = QStringLiteral("\r\nDoriti sa facem o copie la datele de azi?");
     const QString quit = QStringLiteral("\r\nDoriti sa inchideti programul?");
     const QString keep = QStringLiteral("Doriti sa pastrati modificarile facute?");
-    const int da = TErori::ResultDa, nu = TErori::ResultNu, esc = TErori::ResultRenunt;
+    const auto da = TErori::Result::Da, nu = TErori::Result::Nu, esc = TErori::Result::Renunt;
     const int local = int(Mode::Local), network = int(Mode::Network), inside = int(Mode::Backup);
     QTest::newRow("local, copy") << local << false << da << "Salvare Automata" << save << true
                                  << true;
@@ -150,7 +150,7 @@ void MainWindowTest::closePrompts()
 {
     QFETCH(int, mode);
     QFETCH(bool, backupsOff);
-    QFETCH(int, answer);
+    QFETCH(TErori::Result, answer);
     QFETCH(QString, title);
     QFETCH(QString, text);
     QFETCH(bool, closes);
@@ -169,8 +169,8 @@ void MainWindowTest::closePrompts()
     QTest::keyClick(&window, Qt::Key_Escape);
     QCOMPARE(messages.titles(), QStringList{title});
     QCOMPARE(messages.calls()[0].text, text);
-    QCOMPARE(messages.calls()[0].kind, int(TErori::Confirmation));
-    QCOMPARE(messages.calls()[0].buttons, int(TErori::Da | TErori::Nu));
+    QCOMPARE(messages.calls()[0].kind, TErori::Kind::Confirmation);
+    QCOMPARE(messages.calls()[0].buttons, TErori::Button::Da | TErori::Button::Nu);
     QCOMPARE(window.isVisible(), !closes);
     QCOMPARE(window.saveOnExit(), copy);
     window.CloseWithoutQuestion();
@@ -201,7 +201,7 @@ void MainWindowTest::keysBeforeUnlocking()
     QTest::keyClick(&window, Qt::Key_F2);
     QTRY_VERIFY(window.PopupMenu1->isVisible());
     window.PopupMenu1->hide();
-    messages.answer({TErori::ResultNu});
+    messages.answer({TErori::Result::Nu});
     bool registerShown = false;
     testenv::whenShown("TEvidenta", [&registerShown](QWidget *widget) {
         registerShown = true;
@@ -220,7 +220,7 @@ void MainWindowTest::keyboardOnly()
     auto program = startIn(Mode::Local);
     TForm3 &window = program->form3();
     Messages messages;
-    messages.answer({TErori::ResultOK, TErori::ResultNu});
+    messages.answer({TErori::Result::OK, TErori::Result::Nu});
     bool registerShown = false;
     QStringList tabbed;
     const auto use = [&] {
@@ -363,7 +363,7 @@ void MainWindowTest::automaticCopyNames()
     Messages messages;
     for (int run = 0; run < 2; ++run) {
         window.UnlockButtons(true);
-        messages.answer({TErori::ResultDa});
+        messages.answer({TErori::Result::Da});
         runAndPress(window, Qt::Key_Escape);
     }
     QCOMPARE(messages.titles(), (QStringList{"Salvare Automata", "Salvare Automata"}));
@@ -391,14 +391,14 @@ void MainWindowTest::automaticCopyNames()
 
 void MainWindowTest::copyInsideBackupFile_data()
 {
-    QTest::addColumn<int>("answer");
-    QTest::newRow("keep") << int(TErori::ResultDa);
-    QTest::newRow("drop") << int(TErori::ResultNu);
+    QTest::addColumn<TErori::Result>("answer");
+    QTest::newRow("keep") << TErori::Result::Da;
+    QTest::newRow("drop") << TErori::Result::Nu;
 }
 
 void MainWindowTest::copyInsideBackupFile()
 {
-    QFETCH(int, answer);
+    QFETCH(TErori::Result, answer);
     QString file;
     auto program = startIn(Mode::Backup, &file);
     const QByteArray before = fileBytes(file);
@@ -416,7 +416,7 @@ void MainWindowTest::copyInsideBackupFile()
     runAndPress(window, Qt::Key_Escape);
     QCOMPARE(messages.titles(), QStringList{"Salvare modificari"});
     QCOMPARE(copiesIn(testenv::home()), QStringList{"lucru.slr"}); // no temporary file left
-    if (answer == TErori::ResultNu) {
+    if (answer == TErori::Result::Nu) {
         QCOMPARE(fileBytes(file), before);
         QVERIFY(QFileInfo::exists(work));
         return;
@@ -446,7 +446,7 @@ void MainWindowTest::unwritableCopyTargetIsReported()
     QCOMPARE(messages.titles(), QStringList{"Salvare"});
     QCOMPARE(messages.calls()[0].text,
              QStringLiteral("Nu pot scrie in ") + blocker + "/Salvari/05032024_0.slr!");
-    QCOMPARE(messages.calls()[0].kind, int(TErori::Error));
+    QCOMPARE(messages.calls()[0].kind, TErori::Kind::Error);
 }
 
 void MainWindowTest::menuEntries()
@@ -569,7 +569,7 @@ void MainWindowTest::restoreThroughTheMenuEndsTheRun()
     TForm3 &window = program->form3();
     window.UnlockButtons(true);
     Messages messages;
-    messages.answer({TErori::ResultDa, TErori::ResultOK});
+    messages.answer({TErori::Result::Da, TErori::Result::OK});
     QFileDialog *open = program->form6().OpenDialog1;
     WhenShown(open, [open, archive] {
         open->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(archive);
@@ -590,7 +590,7 @@ void MainWindowTest::leavingTheServerEndsTheRunWithoutQuestion()
     window.UnlockButtons(true);
     window.show();
     Messages messages;
-    messages.answer({TErori::ResultDa, TErori::ResultOK});
+    messages.answer({TErori::Result::Da, TErori::Result::OK});
     program->form4().DelCaleBClick();
     QCOMPARE(messages.titles(), (QStringList{"Stergere cale server", "Deconectat de la server"}));
     QVERIFY(!window.isVisible());
@@ -617,11 +617,12 @@ void MainWindowTest::templateResetThroughTheProgramsCarriedFiles()
                 carried = &c;
 
         messages.clear();
-        messages.answer({TErori::ResultDa, TErori::ResultOK});
+        messages.answer({TErori::Result::Da, TErori::Result::OK});
         program->form4().findChild<QAction *>(QLatin1String(entry.resetName))->trigger();
 
         QCOMPARE(messages.titles(), (QStringList{"Initializare model", "Initializare model"}));
-        QCOMPARE(messages.calls()[1].kind, carried ? int(TErori::Information) : int(TErori::Error));
+        QCOMPARE(messages.calls()[1].kind,
+                 carried ? TErori::Kind::Information : TErori::Kind::Error);
         QCOMPARE(fileBytes(file),
                  carried ? app::carriedBytes(*carried) : QByteArray("edited by the user"));
     }

@@ -216,7 +216,7 @@ void StartupTest::networkFolder()
                  QStringLiteral("Baza de date ") + server +
                      "\r\nNU este accesibila sau este incompleta!"
                      "\r\nVerificati conexiunea si baza si reporniti programul!");
-        QCOMPARE(messages.calls()[0].kind, int(TErori::Error));
+        QCOMPARE(messages.calls()[0].kind, TErori::Kind::Error);
         QCOMPARE(data.DataFolder, dataFolder());
         QCOMPARE(program->form3().modeText(), QStringLiteral("Lucru local."));
         QVERIFY(!tableFile(dataFolder(), "Log").isEmpty());
@@ -301,7 +301,7 @@ void StartupTest::backupFileWithoutFreeWorkFolder()
     QCOMPARE(program->outcome(), app::StartupSequence::Outcome::End);
     QCOMPARE(messages.titles(), QStringList{"Deschidere Salvare"});
     QCOMPARE(messages.calls()[0].text, QStringLiteral("\r\nNu pot scrie in ") + temp + " !");
-    QCOMPARE(messages.calls()[0].kind, int(TErori::Error));
+    QCOMPARE(messages.calls()[0].kind, TErori::Kind::Error);
 }
 
 void StartupTest::damagedBackupFileIsNotWorkedIn()
@@ -384,7 +384,7 @@ void StartupTest::errorLeavesAClosableWindow()
     QTRY_COMPARE_WITH_TIMEOUT(messages.titles(), QStringList{"Eroare"}, 5000);
     QCOMPARE(messages.calls()[0].text,
              QStringLiteral("Nu pot crea dosarul ") + dataFolder() + QStringLiteral(" !"));
-    QCOMPARE(messages.calls()[0].kind, int(TErori::Error));
+    QCOMPARE(messages.calls()[0].kind, TErori::Kind::Error);
     QVERIFY(!program.outcome().has_value());
     QVERIFY(program.form1().isVisible());
     QCOMPARE(program.form1().cursor().shape(), Qt::ArrowCursor);

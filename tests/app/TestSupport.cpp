@@ -54,7 +54,7 @@ Messages::Messages()
 {
     TErori::setResponder([this](const MessageCall &call) {
         m_calls.append(call);
-        return m_script.isEmpty() ? int(TErori::ResultRenunt) : m_script.takeFirst();
+        return m_script.isEmpty() ? TErori::Result::Renunt : m_script.takeFirst();
     });
 }
 

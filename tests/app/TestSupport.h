@@ -21,19 +21,19 @@ QString root();
 QString home();
 
 // Answers every message in order from a script and records what was asked. A message
-// beyond the script is answered 2 (Escape) and recorded too, so a test sees it.
+// beyond the script is answered Renunt (Escape) and recorded too, so a test sees it.
 class Messages
 {
 public:
     Messages();
     ~Messages();
-    void answer(QList<int> results) { m_script = std::move(results); }
+    void answer(QList<TErori::Result> results) { m_script = std::move(results); }
     const QList<MessageCall> &calls() const { return m_calls; }
     QStringList titles() const;
     void clear() { m_calls.clear(); }
 
 private:
-    QList<int> m_script;
+    QList<TErori::Result> m_script;
     QList<MessageCall> m_calls;
 };
 

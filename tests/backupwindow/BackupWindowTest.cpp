@@ -199,7 +199,7 @@ private:
     std::unique_ptr<DataModule> m_dm;
     std::unique_ptr<TForm6> m_form;
     QList<MessageCall> m_calls;
-    QList<int> m_answers;
+    QList<TErori::Result> m_answers;
     bool m_shownAfter = false;
 };
 
@@ -220,7 +220,7 @@ void BackupWindowTest::init()
     m_answers.clear();
     TErori::setResponder([this](const MessageCall &call) {
         m_calls.append(call);
-        return m_answers.isEmpty() ? int(TErori::ResultRenunt) : m_answers.takeFirst();
+        return m_answers.isEmpty() ? TErori::Result::Renunt : m_answers.takeFirst();
     });
 }
 
@@ -322,10 +322,10 @@ void BackupWindowTest::saveAndRestoreRoundTrip()
 
     // Typed without the extension: the dialog adds it.
     QVERIFY(QDir().mkpath(m_root->path() + "/out"));
-    m_answers = {TErori::ResultOK};
+    m_answers = {TErori::Result::OK};
     const QString archive = save(m_root->path() + "/out/copie");
     QCOMPARE(titles(), QStringList{"Informatie: Salvare incheiata cu succes !"});
-    QCOMPARE(m_calls[0].kind, int(TErori::Information));
+    QCOMPARE(m_calls[0].kind, TErori::Kind::Information);
     QVERIFY(!m_shownAfter);
     QCOMPARE(contents(m_data), live);
     QCOMPARE(QDir(m_dm->WindowsFolder + "/Temp").entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
@@ -358,7 +358,7 @@ void BackupWindowTest::saveAndRestoreRoundTrip()
     writeBytes(m_data + "/Cerere.rtf", "changed after the backup");
     writeBytes(m_data + "/Extra.txt", "made after the backup");
     const Files beforeRestore = contents(m_data);
-    m_answers = {TErori::ResultDa, TErori::ResultOK};
+    m_answers = {TErori::Result::Da, TErori::Result::OK};
     m_calls.clear();
     QVERIFY(restore(archive));
     QCOMPARE(titles(),
@@ -376,7 +376,7 @@ void BackupWindowTest::saveAndRestoreRoundTrip()
     // A second restore keeps the folder as it was just before it.
     writeBytes(m_data + "/Cerere.rtf", "second state");
     const Files beforeSecond = contents(m_data);
-    m_answers = {TErori::ResultDa, TErori::ResultOK};
+    m_answers = {TErori::Result::Da, TErori::Result::OK};
     QVERIFY(restore(archive));
     QVERIFY(contents(m_data) == stored);
     QVERIFY(contents(m_program + "/DataBAK") == beforeSecond);
@@ -403,10 +403,10 @@ void BackupWindowTest::saveRefusals()
         m_dm->LocalDataFolder = m_root->path() + "/local";
     }
     const Files before = contents(m_data);
-    m_answers = {TErori::ResultOK};
+    m_answers = {TErori::Result::OK};
     save(QString(target).replace("%1", m_program).replace("%2", m_root->path()));
     QCOMPARE(titles(), QStringList{"Salvare date: Nu puteti salva aici!"});
-    QCOMPARE(m_calls[0].kind, int(TErori::Error));
+    QCOMPARE(m_calls[0].kind, TErori::Kind::Error);
     QVERIFY(m_shownAfter);
     QCOMPARE(contents(m_data), before);
     QVERIFY(!QFileInfo::exists(m_root->path() + "/local/copie.slr"));
@@ -416,15 +416,15 @@ void BackupWindowTest::answeringNoKeepsTheEarlierBackup()
 {
     const QString target = m_root->path() + "/copie.slr";
     writeBytes(target, "earlier backup");
-    m_answers = {TErori::ResultNu};
+    m_answers = {TErori::Result::Nu};
     save(target);
     QCOMPARE(titles(), QStringList{"Atentionare: Vreti sa inlocuiti salvarea " + target + "?"});
-    QCOMPARE(m_calls[0].buttons, TErori::Da | TErori::Nu);
+    QCOMPARE(m_calls[0].buttons, TErori::Button::Da | TErori::Button::Nu);
     QCOMPARE(readBytes(target), QByteArray("earlier backup"));
 
     // "Da" replaces it with the new backup.
     m_calls.clear();
-    m_answers = {TErori::ResultDa, TErori::ResultOK};
+    m_answers = {TErori::Result::Da, TErori::Result::OK};
     save(target);
     QCOMPARE(titles().last(), QStringLiteral("Informatie: Salvare incheiata cu succes !"));
     QVERIFY(readArchive(target).count("Cerere.rtf"));
@@ -449,7 +449,7 @@ void BackupWindowTest::backupThatCannotBeReplaced()
         ~Unmount() { QProcess::execute(QStringLiteral("umount"), {path}); }
     } unmount{mount};
     QVERIFY(readOnly);
-    m_answers = {TErori::ResultDa, TErori::ResultOK};
+    m_answers = {TErori::Result::Da, TErori::Result::OK};
     save(mount + "/copie.slr");
     QCOMPARE(titles().last(), "Salvare: Fisierul " + mount + "/copie.slr nu poate fi sters?");
     QVERIFY(m_shownAfter);
@@ -464,7 +464,7 @@ void BackupWindowTest::noScratchCopyShowsTheWindowAgain()
     for (int n = 0; n <= 99; ++n)
         writeBytes(temp + "/GMT" + QString::number(n), "held");
     const QString target = m_root->path() + "/copie.slr";
-    m_answers = {TErori::ResultOK};
+    m_answers = {TErori::Result::OK};
     save(target);
     QCOMPARE(titles(), QStringList{"Salvare: Nu pot scrie pe harddisk!!"});
     QVERIFY(m_shownAfter);
@@ -509,10 +509,10 @@ void BackupWindowTest::unusableArchivesChangeNothing()
     }
     writeBytes(archive, bytes);
     const Files before = contents(m_data);
-    m_answers = {TErori::ResultDa, TErori::ResultOK};
+    m_answers = {TErori::Result::Da, TErori::Result::OK};
     QVERIFY(!restore(archive));
     QCOMPARE(titles().last(), QStringLiteral("Restaurare date: Restaurare esuata!"));
-    QCOMPARE(m_calls.last().kind, int(TErori::Error));
+    QCOMPARE(m_calls.last().kind, TErori::Kind::Error);
     QVERIFY(m_shownAfter);
     QCOMPARE(contents(m_data), before);
     QCOMPARE(QDir(m_program).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -524,20 +524,20 @@ void BackupWindowTest::restoreAskedOffAndMissingArchive()
 {
     const Files before = contents(m_data);
     // "Nu" to the question: no dialog, nothing done.
-    m_answers = {TErori::ResultNu};
+    m_answers = {TErori::Result::Nu};
     QVERIFY(!run([this] { m_form->LoadDate(); }));
     QCOMPARE(m_calls.size(), 1);
-    QCOMPARE(m_calls[0].kind, int(TErori::Warning));
+    QCOMPARE(m_calls[0].kind, TErori::Kind::Warning);
 
     // The open dialog cancelled.
     m_calls.clear();
-    m_answers = {TErori::ResultDa};
+    m_answers = {TErori::Result::Da};
     QVERIFY(!restore(QString()));
     QCOMPARE(m_calls.size(), 1);
 
     const QString missing = m_root->path() + "/nu-exista.slr";
     m_calls.clear();
-    m_answers = {TErori::ResultDa, TErori::ResultOK};
+    m_answers = {TErori::Result::Da, TErori::Result::OK};
     QVERIFY(!restore(missing));
     QCOMPARE(titles().last(), "Eroare: Salvarea " + missing + " nu exista !");
     QVERIFY(m_shownAfter);
@@ -557,7 +557,7 @@ void BackupWindowTest::noPrivateFolderForTheRestore()
         held.append(fd);
     }
     const Files before = contents(m_data);
-    m_answers = {TErori::ResultDa, TErori::ResultOK};
+    m_answers = {TErori::Result::Da, TErori::Result::OK};
     QVERIFY(!restore(archive));
     for (const int fd : held)
         ::close(fd);
@@ -569,7 +569,7 @@ void BackupWindowTest::noPrivateFolderForTheRestore()
     // A TMP folder nobody holds is emptied and taken.
     m_calls.clear();
     writeBytes(m_program + "/TMP0/ramas.txt", "left by a copy that ended");
-    m_answers = {TErori::ResultDa, TErori::ResultOK};
+    m_answers = {TErori::Result::Da, TErori::Result::OK};
     QVERIFY(restore(archive));
     QVERIFY(!QFileInfo::exists(m_program + "/TMP0"));
 }
@@ -621,7 +621,7 @@ void BackupWindowTest::failureHalfWayPutsTheFolderBack()
     writeBytes(m_data + "/Extra.txt", "not in the backup");
     writeBytes(m_data + "/Cerere.rtf", "changed since");
     const Files before = contents(m_data);
-    m_answers = {TErori::ResultDa, TErori::ResultOK};
+    m_answers = {TErori::Result::Da, TErori::Result::OK};
     Injected::pwriteLeft = failingWrite;
     Injected::renameLeft = failingRename;
     Injected::renameFolder = QFile::encodeName(m_data);
@@ -662,7 +662,7 @@ void BackupWindowTest::restoreWhereTheFolderCannotBeRenamed()
     const Files stored = readArchive(archive);
     writeBytes(m_data + "/Extra.txt", "not in the backup");
     const Files before = contents(m_data);
-    m_answers = {TErori::ResultDa, TErori::ResultOK};
+    m_answers = {TErori::Result::Da, TErori::Result::OK};
     QVERIFY(restore(archive));
     Injected::disarm();
     QVERIFY(contents(m_data) == stored);

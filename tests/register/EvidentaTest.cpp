@@ -31,7 +31,7 @@
 namespace {
 
 QList<MessageCall> g_messages;
-int g_answer = TErori::ResultDa;
+TErori::Result g_answer = TErori::Result::Da;
 
 // Runs body while the window is shown, then closes it.
 void runShown(TEvidenta &window, const std::function<void()> &body)
@@ -147,10 +147,10 @@ QString column(QAbstractItemModel *model, int row, const QString &title)
 void EvidentaTest::init()
 {
     g_messages.clear();
-    g_answer = TErori::ResultDa;
+    g_answer = TErori::Result::Da;
     TErori::setResponder([](const MessageCall &call) {
         g_messages << call;
-        return (call.buttons & TErori::Da) ? g_answer : int(TErori::ResultOK);
+        return call.buttons.testFlag(TErori::Button::Da) ? g_answer : TErori::Result::OK;
     });
 }
 
@@ -433,23 +433,23 @@ void EvidentaTest::deleteUnit()
     auto &ran = r.ran;
     const QString &folder = r.folder;
     runShown(w, [&] {
-        g_answer = TErori::ResultNu;
+        g_answer = TErori::Result::Nu;
         QTest::mouseClick(w.DelUnitB, Qt::LeftButton);
         QCOMPARE(g_messages.size(), 1);
         QCOMPARE(g_messages.first().title, QStringLiteral("Stergere Unitate"));
         QCOMPARE(g_messages.first().text,
                  QStringLiteral("\rDoriti sa stergeti unitatea\rALFA SRL ?"));
-        QCOMPARE(g_messages.first().kind, int(TErori::Warning));
-        QCOMPARE(g_messages.first().buttons, TErori::Da | TErori::Nu);
+        QCOMPARE(g_messages.first().kind, TErori::Kind::Warning);
+        QCOMPARE(g_messages.first().buttons, TErori::Button::Da | TErori::Button::Nu);
         QVERIFY(ran.isEmpty());
 
-        g_answer = TErori::ResultDa;
+        g_answer = TErori::Result::Da;
         QTest::mouseClick(w.DelUnitB, Qt::LeftButton);
         QCOMPARE(g_messages.size(), 3);
         QCOMPARE(g_messages.last().title, QStringLiteral("Stergere Unitate"));
         QCOMPARE(g_messages.last().text, QStringLiteral("\rUnitatea a fost stearsa."));
-        QCOMPARE(g_messages.last().kind, int(TErori::Information));
-        QCOMPARE(g_messages.last().buttons, int(TErori::OK));
+        QCOMPARE(g_messages.last().kind, TErori::Kind::Information);
+        QCOMPARE(g_messages.last().buttons, TErori::Buttons(TErori::Button::OK));
         QCOMPARE(w.NumeU->currentText(), QStringLiteral("BETA SA"));
         QCOMPARE(w.NumeU->count(), 2);
         QCOMPARE(w.Bx->filter(), QStringLiteral("IDUNIT=2"));
@@ -597,9 +597,9 @@ void EvidentaTest::deleteEmployee()
         QCOMPARE(g_messages.first().title, QStringLiteral("Stergere Salariat"));
         QCOMPARE(g_messages.first().text,
                  QStringLiteral("\rDoriti sa stergeti salariatul\rPOPESCU ION ?"));
-        QCOMPARE(g_messages.first().kind, int(TErori::Warning));
+        QCOMPARE(g_messages.first().kind, TErori::Kind::Warning);
         QCOMPARE(g_messages.last().text, QStringLiteral("\rSalariatul a fost sters."));
-        QCOMPARE(g_messages.last().kind, int(TErori::Information));
+        QCOMPARE(g_messages.last().kind, TErori::Kind::Information);
         // Back on the unit's first employee.
         QCOMPARE(w.Bx->asString(QStringLiteral("NUME")), QStringLiteral("ANDREI MARIA"));
         QCOMPARE(w.Bx->recordCount(), 2);
@@ -738,9 +738,9 @@ void EvidentaTest::deleteContract()
         QCOMPARE(g_messages.first().title, QStringLiteral("Stergere C.I.M."));
         QCOMPARE(g_messages.first().text,
                  QStringLiteral("\rDoriti sa stergeti contractul selectat?"));
-        QCOMPARE(g_messages.first().kind, int(TErori::Confirmation));
+        QCOMPARE(g_messages.first().kind, TErori::Kind::Confirmation);
         QCOMPARE(g_messages.last().text, QStringLiteral("\rContractul a fost sters!"));
-        QCOMPARE(g_messages.last().kind, int(TErori::Information));
+        QCOMPARE(g_messages.last().kind, TErori::Kind::Information);
         // The employee's last contract is current, with its acts below.
         QCOMPARE(w.Cx->recordCount(), 2);
         QCOMPARE(w.Cx->asString(QStringLiteral("IDCIM")), QStringLiteral("103"));
@@ -776,7 +776,7 @@ void EvidentaTest::cancelWritesNothing()
         QTest::mouseClick(w.EditSalB, Qt::LeftButton);
         cancelDialog<TAddCIM>(w.addCIMDialog());
         QTest::mouseClick(w.AddCIMB, Qt::LeftButton);
-        g_answer = TErori::ResultNu;
+        g_answer = TErori::Result::Nu;
         QTest::mouseClick(w.DelCIMB, Qt::LeftButton);
         QTest::mouseClick(w.DelSalB, Qt::LeftButton);
         QCOMPARE(w.Bx->asString(QStringLiteral("NUME")), QStringLiteral("POPESCU ION"));
@@ -824,7 +824,7 @@ void EvidentaTest::actsRunOnTheCurrentContract()
         QCOMPARE(w.Dx->asString(QStringLiteral("TIPACT")), QStringLiteral("CERERE"));
         QVERIFY(w.EditActB->isEnabled() && w.DelActB->isEnabled() && w.ListActB->isEnabled());
 
-        g_answer = TErori::ResultDa;
+        g_answer = TErori::Result::Da;
         QTest::mouseClick(w.DelActB, Qt::LeftButton);
         QVERIFY(w.Dx->isEmpty());
     });
@@ -890,7 +890,7 @@ void EvidentaTest::clickedHandlerErrorIsReported()
         QTest::mouseClick(w.DelUnitB, Qt::LeftButton);
         QVERIFY(!g_messages.isEmpty());
         QCOMPARE(g_messages.last().title, QStringLiteral("Eroare"));
-        QCOMPARE(g_messages.last().kind, int(TErori::Error));
+        QCOMPARE(g_messages.last().kind, TErori::Kind::Error);
         QVERIFY2(g_messages.last().text.contains(QStringLiteral("Salariati")),
                  qPrintable(g_messages.last().text));
         QVERIFY(w.isVisible());
@@ -998,7 +998,7 @@ void EvidentaTest::documentsOfTheCurrentRows()
              fileText(temp + "Acte0.rtf").constData());
     QVERIFY(!QFile::exists(temp + "Acte1.rtf"));
     QCOMPARE(g_messages.size(), 1);
-    QCOMPARE(g_messages.first().kind, int(TErori::Error));
+    QCOMPARE(g_messages.first().kind, TErori::Kind::Error);
     QVERIFY2(g_messages.first().text.contains("Nu gasesc modelul " + data + "/CIM.rtf!"),
              qPrintable(g_messages.first().text));
 }

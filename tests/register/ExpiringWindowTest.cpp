@@ -126,7 +126,7 @@ void ExpiringWindowTest::fromTheMenuWithNothingToTellSaysSo()
     QStringList messages;
     TErori::setResponder([&](const MessageCall &call) {
         messages << call.title + ": " + call.text.trimmed();
-        return int(TErori::ResultOK);
+        return TErori::Result::OK;
     });
     window.Execute();
     TErori::setResponder(nullptr);

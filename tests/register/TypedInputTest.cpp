@@ -70,7 +70,7 @@ void enterDateInput(QDateEdit *input, QWidget *before, int index)
 void TypedInputTest::init()
 {
     ProblemBalloon::clearLast();
-    TErori::setResponder([](const MessageCall &) { return int(TErori::ResultDa); });
+    TErori::setResponder([](const MessageCall &) { return TErori::Result::Da; });
 }
 
 void TypedInputTest::cleanup()

@@ -194,7 +194,7 @@ private Q_SLOTS:
         QList<MessageCall> messages;
         TErori::setResponder([&messages](const MessageCall &call) {
             messages << call;
-            return int(TErori::ResultOK);
+            return TErori::Result::OK;
         });
         TExportXLSModel engine(db.dm);
         QVERIFY(engine.OpenModel(db.folder() + "/Corespondenta.xls"));

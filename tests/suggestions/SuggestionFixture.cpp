@@ -52,7 +52,7 @@ void SuggestionFixture::init()
     m_messages.clear();
     TErori::setResponder([this](const MessageCall &call) {
         m_messages.append(call);
-        return int(TErori::ResultOK);
+        return TErori::Result::OK;
     });
     ProblemBalloon::clearLast();
     m_leftOpen = false;
@@ -110,11 +110,11 @@ Typed SuggestionFixture::rememberedDetails() const
     return typed;
 }
 
-void SuggestionFixture::expectOnlyMessage(const QString &text, int kind) const
+void SuggestionFixture::expectOnlyMessage(const QString &text, TErori::Kind kind) const
 {
     QCOMPARE(m_messages.size(), 1);
     QCOMPARE(m_messages[0].title, kTitle);
     QCOMPARE(m_messages[0].text, text);
     QCOMPARE(m_messages[0].kind, kind);
-    QCOMPARE(m_messages[0].buttons, int(TErori::OK));
+    QCOMPARE(m_messages[0].buttons, TErori::Buttons(TErori::Button::OK));
 }

@@ -55,7 +55,7 @@ protected:
     bool send(const Typed &typed);
     void rememberDetails(const Typed &typed);
     Typed rememberedDetails() const;
-    void expectOnlyMessage(const QString &text, int kind) const;
+    void expectOnlyMessage(const QString &text, TErori::Kind kind) const;
 
     std::unique_ptr<QTemporaryDir> m_root;
     std::unique_ptr<engine::Session> m_session;

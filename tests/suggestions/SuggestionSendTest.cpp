@@ -121,7 +121,7 @@ void SuggestionSendTest::reply()
     QVERIFY(m_window->Attempted);
     QCOMPARE(m_window->Sent, delivered);
     expectOnlyMessage(delivered ? kDelivered : kNotDelivered,
-                      delivered ? TErori::Information : TErori::Error);
+                      delivered ? TErori::Kind::Information : TErori::Kind::Error);
     Typed remembered = typed;
     remembered.produs.clear();
     const Typed expected = delivered ? remembered : before;
@@ -144,7 +144,7 @@ void SuggestionSendTest::noServerIsNotDelivered()
                                 QStringLiteral("http://127.0.0.1:%1/").arg(closedPort));
     QVERIFY(!send(Typed()));
     QVERIFY(m_window->Attempted);
-    expectOnlyMessage(kNotDelivered, TErori::Error);
+    expectOnlyMessage(kNotDelivered, TErori::Kind::Error);
     QCOMPARE(m_window->produs->toPlainText(), Typed().produs);
 }
 
@@ -188,7 +188,7 @@ void SuggestionSendTest::silentServerIsGivenUpWhileWindowsRepaint()
     QVERIFY(progressSeen);
     QVERIFY(!TContor::instance().isVisible());
     QCOMPARE(server.requests().size(), 1);
-    expectOnlyMessage(kNotDelivered, TErori::Error);
+    expectOnlyMessage(kNotDelivered, TErori::Kind::Error);
 }
 
 void SuggestionSendTest::httpsChecksTheCertificate_data()
@@ -216,7 +216,7 @@ void SuggestionSendTest::httpsChecksTheCertificate()
     // Refused before the request: the query never went out.
     QCOMPARE(server.requests().size(), trusted ? 1 : 0);
     expectOnlyMessage(trusted ? kDelivered : kNotDelivered,
-                      trusted ? TErori::Information : TErori::Error);
+                      trusted ? TErori::Kind::Information : TErori::Kind::Error);
 }
 
 void SuggestionSendTest::downloadToFile_data()

@@ -83,7 +83,7 @@ void SuggestionWindowTest::fieldRefusals()
                              : static_cast<QLineEdit *>(control)->text();
     if (refusal.isEmpty()) {
         QCOMPARE(ProblemBalloon::last().message, QString());
-        expectOnlyMessage(kDelivered, TErori::Information);
+        expectOnlyMessage(kDelivered, TErori::Kind::Information);
         if (field != QLatin1String("produs"))
             QCOMPARE(text, shown);
     } else {
@@ -283,7 +283,7 @@ void SuggestionWindowTest::unwritableSettingsStillReportDelivery()
     });
 
     QVERIFY_THROWS_EXCEPTION(core::SettingsError, send(Typed()));
-    expectOnlyMessage(kDelivered, TErori::Information);
+    expectOnlyMessage(kDelivered, TErori::Kind::Information);
     QCOMPARE(m_window->produs->toPlainText(), QString());
 }
 
@@ -310,6 +310,6 @@ void SuggestionWindowTest::unreadableSettingsStopTheSendAtTheButton()
     QVERIFY(!m_window->Attempted);
     QVERIFY(server.requests().isEmpty());
     QCOMPARE(m_messages.size(), 1);
-    QCOMPARE(m_messages[0].kind, int(TErori::Error));
+    QCOMPARE(m_messages[0].kind, TErori::Kind::Error);
     QVERIFY2(m_messages[0].text.contains(ini), qPrintable(m_messages[0].text));
 }

@@ -178,7 +178,7 @@ void FormHelpersTest::errorInAHandlerIsReportedAndTheProgramGoesOn()
     QList<MessageCall> calls;
     TErori::setResponder([&](const MessageCall &call) {
         calls.append(call);
-        return 1;
+        return TErori::Result::OK;
     });
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
@@ -204,8 +204,8 @@ void FormHelpersTest::errorInAHandlerIsReportedAndTheProgramGoesOn()
              qPrintable(calls[0].text));
     QVERIFY2(calls[0].text.endsWith(QStringLiteral("\r\n\r\nTable does not exist: /date/Acte.dbf")),
              qPrintable(calls[0].text));
-    QCOMPARE(calls[0].kind, int(TErori::Error));
-    QCOMPARE(calls[0].buttons, int(TErori::OK));
+    QCOMPARE(calls[0].kind, TErori::Kind::Error);
+    QCOMPARE(calls[0].buttons, TErori::Buttons(TErori::Button::OK));
     QCOMPARE(afterThrow, 0);
 
     // The event loop goes on: a click elsewhere works, the same button fails again.

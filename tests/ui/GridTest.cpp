@@ -277,7 +277,7 @@ void GridTest::errorOfAMoveHandlerIsReported()
     QList<MessageCall> calls;
     TErori::setResponder([&](const MessageCall &call) {
         calls << call;
-        return 1;
+        return TErori::Result::OK;
     });
     m_query->setAfterScroll([] { throw engine::EngineError("Unknown column IDSAL"); });
     DataGrid grid;
@@ -286,8 +286,8 @@ void GridTest::errorOfAMoveHandlerIsReported()
     QCOMPARE(calls.size(), 1);
     QVERIFY2(calls[0].text.endsWith(QStringLiteral("\r\n\r\nUnknown column IDSAL")),
              qPrintable(calls[0].text));
-    QCOMPARE(calls[0].kind, int(TErori::Error));
-    QCOMPARE(calls[0].buttons, int(TErori::OK));
+    QCOMPARE(calls[0].kind, TErori::Kind::Error);
+    QCOMPARE(calls[0].buttons, TErori::Buttons(TErori::Button::OK));
     QCOMPARE(m_query->recNo(), 2);
 }
 

@@ -31,8 +31,8 @@ struct Seen
 
 // Answers the dialog once it is on screen: look at it, then press a key or a button. A
 // dialog left open by a failing check is closed with 99 so that the test ends.
-int answer(const QString &title, const QString &text, int kind, int buttons, const QString &action,
-           Seen *seen)
+TErori::Result answer(const QString &title, const QString &text, TErori::Kind kind,
+                      TErori::Buttons buttons, const QString &action, Seen *seen)
 {
     QTimer::singleShot(0, [=] {
         TErori *d = TErori::instance();
@@ -91,6 +91,8 @@ private Q_SLOTS:
     void messageDuringMessageKeepsTheFirst();
 };
 
+// The table is in the call's own numbers (kinds, button flags, results), so that it pins them
+// as well as what each shows.
 void MessageDialogTest::layoutAndResult_data()
 {
     QTest::addColumn<int>("kind");
@@ -155,9 +157,10 @@ void MessageDialogTest::layoutAndResult()
     QFETCH(int, result);
 
     Seen seen;
-    const int got = answer("Titlu", "Mesaj", kind, buttons, action, &seen);
+    const TErori::Result got = answer("Titlu", "Mesaj", TErori::Kind(kind),
+                                      TErori::Buttons::fromInt(buttons), action, &seen);
     QVERIFY(seen.shown);
-    QCOMPARE(got, result);
+    QCOMPARE(int(got), result);
     QCOMPARE(seen.caption, caption);
     QCOMPARE(seen.title, QStringLiteral("Titlu"));
     QCOMPARE(seen.buttons, texts);
@@ -192,23 +195,26 @@ void MessageDialogTest::noButtonsShowsNothing()
 {
     for (int buttons : {0, 16, 0x8000}) {
         Seen seen;
-        QCOMPARE(answer("Titlu", "Mesaj", 3, buttons, "Return", &seen), 2);
+        QCOMPARE(answer("Titlu", "Mesaj", TErori::Kind::Confirmation,
+                        TErori::Buttons::fromInt(buttons), "Return", &seen),
+                 TErori::Result::Renunt);
         QVERIFY(!seen.shown);
     }
     // Not even a responder is asked: nobody would have seen the message.
     bool asked = false;
     TErori::setResponder([&](const MessageCall &) {
         asked = true;
-        return 6;
+        return TErori::Result::Da;
     });
-    QCOMPARE(TErori::Mesaj("Titlu", "Mesaj", 3, 0), 2);
+    QCOMPARE(TErori::Mesaj("Titlu", "Mesaj", TErori::Kind::Confirmation, {}),
+             TErori::Result::Renunt);
     QVERIFY(!asked);
 }
 
 void MessageDialogTest::bandsRunFromRightToLeft()
 {
     TErori dialog;
-    dialog.prepare("Titlu", "Mesaj", TErori::Error, TErori::OK);
+    dialog.prepare("Titlu", "Mesaj", TErori::Kind::Error, TErori::Button::OK);
     for (GradientPanel *band : {dialog.GradientPanel1, dialog.GradientPanel2}) {
         const QImage image = band->grab().toImage();
         const int y = image.height() / 2;
@@ -224,14 +230,18 @@ void MessageDialogTest::bandsRunFromRightToLeft()
 void MessageDialogTest::leadingLineBreakGivesEmptyFirstLine()
 {
     Seen seen;
-    answer("Inchidere program", "\rDoriti sa inchideti programul?", 3, 3, "Escape", &seen);
+    const TErori::Buttons daNu = TErori::Button::Da | TErori::Button::Nu;
+    answer("Inchidere program", "\rDoriti sa inchideti programul?", TErori::Kind::Confirmation,
+           daNu, "Escape", &seen);
     QCOMPARE(seen.text.split(u'\n'), QStringList({"", "Doriti sa inchideti programul?"}));
 
-    answer("Administrare", "\r    ATENTIE!\r\nNu aveti nici o parola!", 0, 4, "Escape", &seen);
+    answer("Administrare", "\r    ATENTIE!\r\nNu aveti nici o parola!", TErori::Kind::Warning,
+           TErori::Button::OK, "Escape", &seen);
     QCOMPARE(seen.text.split(u'\n'), QStringList({"", "    ATENTIE!", "Nu aveti nici o parola!"}));
 
     // Markup in a message is shown as typed, not interpreted.
-    answer("Eroare", "Unknown column <b>X</b>", 1, 4, "Escape", &seen);
+    answer("Eroare", "Unknown column <b>X</b>", TErori::Kind::Error, TErori::Button::OK, "Escape",
+           &seen);
     QCOMPARE(seen.text, QStringLiteral("Unknown column <b>X</b>"));
     QCOMPARE(TErori::instance()->EroText->textFormat(), Qt::PlainText);
 }
@@ -245,7 +255,7 @@ void MessageDialogTest::longTextIsShownWhole()
                        "partajate/Vemora/Data/Unitati.dbf\" WHERE IDUNIT = 12 ORDER BY NUMEU\r\n"
                        "Verificati baza de date si reporniti programul!");
     TErori dialog;
-    dialog.prepare("Eroare", longText, TErori::Error, TErori::OK);
+    dialog.prepare("Eroare", longText, TErori::Kind::Error, TErori::Button::OK);
     const int needed = dialog.EroText->heightForWidth(dialog.EroText->width());
     QVERIFY2(needed > 65, "the text must need more than the fixed area to show the fault");
     QVERIFY(dialog.EroText->height() >= needed);
@@ -256,7 +266,8 @@ void MessageDialogTest::longTextIsShownWhole()
     QCOMPARE(dialog.width(), 339);
 
     // The next, short message is back to the fixed layout.
-    dialog.prepare("Confirmare", "Doriti?", TErori::Confirmation, TErori::Da | TErori::Nu);
+    dialog.prepare("Confirmare", "Doriti?", TErori::Kind::Confirmation,
+                   TErori::Button::Da | TErori::Button::Nu);
     QCOMPARE(dialog.size(), QSize(339, 171));
     QCOMPARE(dialog.EroText->height(), 65);
     QCOMPARE(dialog.BE1->y(), 138);
@@ -266,8 +277,10 @@ void MessageDialogTest::longTextIsShownWhole()
 void MessageDialogTest::eachCallStartsAfresh()
 {
     Seen first, second;
-    answer("Unu", "Primul", 3, 15, "Escape", &first);
-    answer("Doi", "Al doilea", 1, 4, "Escape", &second);
+    answer("Unu", "Primul", TErori::Kind::Confirmation,
+           TErori::Button::Da | TErori::Button::Nu | TErori::Button::Renunt | TErori::Button::OK,
+           "Escape", &first);
+    answer("Doi", "Al doilea", TErori::Kind::Error, TErori::Button::OK, "Escape", &second);
     QCOMPARE(second.title, QStringLiteral("Doi"));
     QCOMPARE(second.text, QStringLiteral("Al doilea"));
     QCOMPARE(second.buttons, QStringList{"&OK"});
@@ -280,15 +293,18 @@ void MessageDialogTest::responderAnswersInsteadOfTheDialog()
     QList<MessageCall> calls;
     TErori::setResponder([&](const MessageCall &call) {
         calls.append(call);
-        return call.buttons & TErori::Nu ? 7 : 1;
+        return call.buttons.testFlag(TErori::Button::Nu) ? TErori::Result::Nu : TErori::Result::OK;
     });
-    QCOMPARE(TErori::Mesaj("Salvare", "Nu pot scrie in /x!", 9, 4), 1);
-    QCOMPARE(TErori::Mesaj("Stergere", "\rDoriti?", 3, 3), 7);
+    QCOMPARE(TErori::Mesaj("Salvare", "Nu pot scrie in /x!", TErori::Kind(9), TErori::Button::OK),
+             TErori::Result::OK);
+    QCOMPARE(TErori::Mesaj("Stergere", "\rDoriti?", TErori::Kind::Confirmation,
+                           TErori::Button::Da | TErori::Button::Nu),
+             TErori::Result::Nu);
     QVERIFY(!TErori::instance()->isVisible());
     QCOMPARE(calls.size(), 2);
     QCOMPARE(calls[0].title, QStringLiteral("Salvare"));
     QCOMPARE(calls[0].text, QStringLiteral("Nu pot scrie in /x!"));
-    QCOMPARE(calls[0].kind, 9);
+    QCOMPARE(calls[0].kind, TErori::Kind(9));
     QCOMPARE(calls[0].caption, QStringLiteral("Eroare"));
     QCOMPARE(calls[0].buttonTexts, QStringList{"&OK"});
     QCOMPARE(calls[1].caption, QStringLiteral("Confirmare"));
@@ -299,7 +315,7 @@ void MessageDialogTest::messageDuringMessageKeepsTheFirst()
 {
     // An error reported while a question is open (e.g. from a timer) must not take over the
     // question's dialog.
-    int inner = -1;
+    TErori::Result inner{};
     Seen outer;
     QTimer::singleShot(0, [&] {
         QTimer::singleShot(0, [] {
@@ -309,30 +325,31 @@ void MessageDialogTest::messageDuringMessageKeepsTheFirst()
                     QTest::keyClick(d->focusWidget(), Qt::Key_Return);
             }
         });
-        inner = TErori::Mesaj("Eroare", "Interior", 1, 4);
+        inner = TErori::Mesaj("Eroare", "Interior", TErori::Kind::Error, TErori::Button::OK);
     });
-    const int result = answer("Intrebare", "Exterior", 3, 3, "Return", &outer);
-    QCOMPARE(inner, 1);
+    const TErori::Result result = answer("Intrebare", "Exterior", TErori::Kind::Confirmation,
+                                         TErori::Button::Da | TErori::Button::Nu, "Return", &outer);
+    QCOMPARE(inner, TErori::Result::OK);
     QVERIFY(outer.shown);
     QCOMPARE(outer.text, QStringLiteral("Exterior"));
     QCOMPARE(outer.buttons, (QStringList{"&Da", "&Nu"}));
-    QCOMPARE(result, 6);
+    QCOMPARE(result, TErori::Result::Da);
 }
 
 VEMORA_UI_TEST(MessageDialogTest)
 void MessageDialogTest::everyLineIsCentred_data()
 {
-    QTest::addColumn<int>("kind");
+    QTest::addColumn<TErori::Kind>("kind");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("lines"); // at least; wrapping depends on the font
-    QTest::newRow("one short line") << int(TErori::Information) << "Salvare reusita." << 1;
+    QTest::newRow("one short line") << TErori::Kind::Information << "Salvare reusita." << 1;
     QTest::newRow("after a leading break")
-        << int(TErori::Confirmation) << "\rDoriti sa inchideti programul?" << 1;
+        << TErori::Kind::Confirmation << "\rDoriti sa inchideti programul?" << 1;
     QTest::newRow("lines of different lengths")
-        << int(TErori::Warning) << "Nu pot scrie in /tmp/x !\r\nAlegeti alta cale, unde sa pot scrie!"
-        << 2;
+        << TErori::Kind::Warning
+        << "Nu pot scrie in /tmp/x !\r\nAlegeti alta cale, unde sa pot scrie!" << 2;
     QTest::newRow("a wrapped line")
-        << int(TErori::Error)
+        << TErori::Kind::Error
         << "Nu pot deschide tabela Unitati.dbf din dosarul de date partajat, verificati "
            "drepturile si reporniti programul"
         << 2;
@@ -341,11 +358,11 @@ void MessageDialogTest::everyLineIsCentred_data()
 // Whatever its kind, breaks or length, each line of a message sits in the middle of the area.
 void MessageDialogTest::everyLineIsCentred()
 {
-    QFETCH(int, kind);
+    QFETCH(TErori::Kind, kind);
     QFETCH(QString, text);
     QFETCH(int, lines);
     TErori dialog;
-    dialog.prepare("Mesaj", text, kind, TErori::OK);
+    dialog.prepare("Mesaj", text, kind, TErori::Button::OK);
     const QImage image = dialog.EroText->grab().toImage();
     const QRgb background = image.pixel(0, 0);
     QList<QPair<int, int>> bands; // left and right ink column of each text line
