@@ -8,8 +8,11 @@ vemora_gtest(engine_dbf_tests
     ${CMAKE_CURRENT_LIST_DIR}/dbf/Cp1250Test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dbf/DbfFormatTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dbf/DbfTestSupport.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dbf/JournalSupport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dbf/JournalTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dbf/PeerToolsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dbf/PowerLoss.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dbf/PowerLossTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dbf/RecordEncodingTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dbf/SpecialFilesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dbf/TableStoreTest.cpp

@@ -22,7 +22,6 @@
 #include <QCoreApplication>
 
 #include <csignal>
-#include <numeric>
 #include <cstdio>
 #include <unistd.h>
 
@@ -162,33 +161,6 @@ int churn(const QString &table, int first)
             report("P");
         }
     }
-}
-
-void rewriteAll(TableStore &store, const QString &table, int seq)
-{
-    TableWriter w(store, table);
-    const TablePtr t = w.current();
-    std::vector<int> all(size_t(t->recordCount()));
-    std::iota(all.begin(), all.end(), 0);
-    w.willChange(all);
-    for (int r : all)
-        w.overwrite(r, workRecord(int(t->value(r, 0).toNumber()), seq));
-    w.commit();
-}
-
-void eraseAll(TableStore &store, const QString &table)
-{
-    TableWriter w(store, table);
-    const TablePtr t = w.current();
-    std::vector<int> live;
-    for (int r = 0; r < t->recordCount(); ++r) {
-        if (!t->isDeleted(r))
-            live.push_back(r);
-    }
-    w.willChange(live);
-    for (int r : live)
-        w.markDeleted(r);
-    w.commit();
 }
 
 int pair(const QString &first, const QString &second, int times)

@@ -1,6 +1,7 @@
 // Changes of many records and of several tables, cut short by a kill at any write, flush,
 // rename or removal: each table is left wholly as before or wholly as changed.
 #include "DbfTestSupport.h"
+#include "JournalSupport.h"
 #include "WorkerProtocol.h"
 
 #include "engine/dbf/EngineError.h"
@@ -19,93 +20,6 @@ using namespace engine;
 using namespace dbftest;
 
 namespace {
-
-constexpr int kRows = 40;
-constexpr int kNewSeq = 7;
-
-// The bytes of a table of kRows live records, worker r and sequence 0 each.
-QByteArray fixtureBytes(const QString &folder)
-{
-    const QString path = folder + QStringLiteral("/fixture.dbf");
-    TableStore store;
-    store.create(path, kWorkFields);
-    {
-        TableWriter w(store, path);
-        for (int r = 0; r < kRows; ++r)
-            w.append(workRecord(r, 0));
-    }
-    const QByteArray bytes = readFile(path);
-    QFile::remove(path);
-    return bytes;
-}
-
-enum class State
-{
-    Old,
-    Rewritten,
-    Erased,
-    Mixed
-};
-
-// What the engine reads (after putting back a change left unfinished): every record whole,
-// and all of them old, all rewritten or all deleted.
-State stateOf(const QString &path)
-{
-    const TablePtr t = TableStore().read(path);
-    if (t->recordCount() != kRows)
-        return State::Mixed;
-    int old = 0, rewritten = 0, erased = 0;
-    for (int r = 0; r < kRows; ++r) {
-        if (!isWhole(*t, r) || int(t->value(r, 0).toNumber()) != r)
-            return State::Mixed;
-        const int seq = int(t->value(r, 1).toNumber());
-        if (t->isDeleted(r))
-            erased += seq == 0;
-        else if (seq == 0)
-            ++old;
-        else if (seq == kNewSeq)
-            ++rewritten;
-    }
-    if (old == kRows)
-        return State::Old;
-    if (rewritten == kRows)
-        return State::Rewritten;
-    return erased == kRows ? State::Erased : State::Mixed;
-}
-
-// The live sequence numbers of each file as dbfread reads them, one list per file.
-QJsonArray peerRows(const QStringList &paths)
-{
-    return QJsonDocument::fromJson(runPython(R"(
-import json, sys
-from dbfread import DBF
-print(json.dumps([[int(r['SEQ']) for r in DBF(p, encoding='cp1250')] for p in sys.argv[1:]]))
-)",
-                                             paths))
-        .array();
-}
-
-QJsonArray liveSeqs(const QString &path)
-{
-    const TablePtr t = TableStore().read(path);
-    QJsonArray out;
-    for (int r = 0; r < t->recordCount(); ++r) {
-        if (!t->isDeleted(r))
-            out.append(int(t->value(r, 1).toNumber()));
-    }
-    return out;
-}
-
-// Journals left once the tables were read; with sets, the markers of transactions too (a
-// transaction killed before its first journal leaves a marker, cleared a minute later).
-bool leftovers(const QString &folder, bool sets = true)
-{
-    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
-        if (Journal::isJournalName(name) || (sets && Journal::isSetName(name)))
-            return true;
-    }
-    return false;
-}
 
 struct KillCase
 {
