@@ -4,13 +4,15 @@
 
 // The register window over a real database folder: the list chain, the buttons, the display
 // fields and every unit, employee and contract operation with its log entry, statements and
-// the row the lists stand on afterwards.
+// the row the lists stand on afterwards. One file per area, like the window's sources.
 class EvidentaTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
     void init();
     void cleanup();
+
+    // EvidentaTest.cpp: the window as a whole.
     void emptyRegister();
     void buttonStates_data();
     void buttonStates();
@@ -19,21 +21,29 @@ private Q_SLOTS:
     void unitChoiceFiltersTheChain();
     void readOnlyRun();
     void reopeningStartsFromFirstUnit();
-    void addUnit();
-    void changeUnit();
-    void deleteUnit();
-    void deleteLastUnit();
-    void addEmployee();
-    void changeEmployee();
-    void deleteEmployee();
-    void addContract();
-    void changeContract();
-    void deleteContract();
     void cancelWritesNothing();
     void actsRunOnTheCurrentContract();
     void failedStatementLeavesWindowUsable();
     void clickedHandlerErrorIsReported();
-    void quoteInStoredNameStaysOutOfTheLog();
     void keys();
+
+    // EvidentaUnitsTest.cpp
+    void addUnit();
+    void changeUnit();
+    void deleteUnit();
+    void deleteLastUnit();
+
+    // EvidentaEmployeesTest.cpp
+    void addEmployee();
+    void changeEmployee();
+    void deleteEmployee();
+    void quoteInStoredNameStaysOutOfTheLog();
+
+    // EvidentaContractsTest.cpp
+    void addContract();
+    void changeContract();
+    void deleteContract();
+
+    // EvidentaDocumentsTest.cpp
     void documentsOfTheCurrentRows();
 };
