@@ -1,0 +1,111 @@
+// A list as a window shows it, written as a workbook and read back by python3-xlrd.
+#include "Peers.h"
+
+#include "xls/TableSheet.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QTemporaryDir>
+
+namespace {
+
+QJsonObject readBack(const xls::Table &table, QTemporaryDir &dir)
+{
+    const QString path = dir.filePath(QStringLiteral("lista.xls"));
+    xls::tableWorkbook(table).save(path);
+    return peers::xlrdSheet(path);
+}
+
+struct Expected
+{
+    const char *cell;
+    const char *kind;
+    QJsonValue value;
+};
+
+TEST(TableSheet, TitlesOverTypedCells)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    xls::Table table;
+    table.name = QStringLiteral("Salariati");
+    table.columns = {{QStringLiteral("Nume si prenume"), {}},
+                     {QStringLiteral("Seria"), QStringLiteral("Act de identitate")},
+                     {QStringLiteral("Data"), QStringLiteral("Act de identitate")},
+                     {QStringLiteral("Salariu"), {}, 2},
+                     {QStringLiteral("Numar"), QStringLiteral("Permis de munca")}};
+    table.rows = {
+        {QStringLiteral("ŞTEFAN ŢĂRANU Îâ"), QStringLiteral("AB"), QDate(2024, 3, 15), 1250.5,
+         std::monostate()},
+        {QStringLiteral("POPESCU ION"), QStringLiteral("-"), QDate(), 0.0, 17.0},
+    };
+    const QJsonObject sheet = readBack(table, dir);
+    EXPECT_EQ(sheet[QStringLiteral("name")].toString(), QStringLiteral("Salariati"));
+    EXPECT_EQ(sheet[QStringLiteral("rows")].toInt(), 4) << "two heading rows, then the table";
+    const QJsonObject cells = sheet[QStringLiteral("cells")].toObject();
+
+    const Expected expected[] = {
+        {"1,1", "text", QStringLiteral("Nume si prenume")},
+        {"1,2", "text", QStringLiteral("Act de identitate")},
+        {"2,2", "text", QStringLiteral("Seria")},
+        {"2,3", "text", QStringLiteral("Data")},
+        {"1,4", "text", QStringLiteral("Salariu")},
+        {"1,5", "text", QStringLiteral("Permis de munca")},
+        {"2,5", "text", QStringLiteral("Numar")},
+        {"3,1", "text", QStringLiteral("ŞTEFAN ŢĂRANU Îâ")},
+        {"3,2", "text", QStringLiteral("AB")},
+        {"3,4", "number", 1250.5},
+        {"4,2", "text", QStringLiteral("-")},
+        {"4,4", "number", 0.0},
+        {"4,5", "number", 17.0},
+    };
+    for (const Expected &e : expected) {
+        const QJsonObject cell = cells[QLatin1String(e.cell)].toObject();
+        EXPECT_EQ(cell[QStringLiteral("kind")].toString(), QLatin1String(e.kind)) << e.cell;
+        EXPECT_EQ(cell[QStringLiteral("value")], e.value) << e.cell;
+    }
+    for (const char *empty : {"3,5", "4,3"})
+        EXPECT_FALSE(cells.contains(QLatin1String(empty))) << empty << " is left empty";
+
+    const QJsonObject date = cells[QStringLiteral("3,3")].toObject();
+    EXPECT_EQ(date[QStringLiteral("kind")].toString(), QStringLiteral("date"));
+    EXPECT_EQ(date[QStringLiteral("date")].toArray(), (QJsonArray{2024, 3, 15}));
+    EXPECT_EQ(date[QStringLiteral("format")].toString(), QStringLiteral("dd.mm.yyyy"));
+    EXPECT_EQ(cells[QStringLiteral("3,4")][QStringLiteral("format")].toString(),
+              QStringLiteral("0.00"));
+    for (const char *title : {"1,1", "1,2", "2,3", "1,4"})
+        EXPECT_TRUE(cells[QLatin1String(title)][QStringLiteral("bold")].toBool()) << title;
+    EXPECT_FALSE(cells[QStringLiteral("3,1")][QStringLiteral("bold")].toBool());
+
+    // First row, last row, first column, last column.
+    EXPECT_EQ(sheet[QStringLiteral("merged")].toArray(),
+              (QJsonArray{QJsonArray{1, 1, 2, 3}, QJsonArray{1, 2, 1, 1}, QJsonArray{1, 2, 4, 4}}))
+        << "each band over its columns, each title without one over both heading rows";
+    const QJsonObject widths = sheet[QStringLiteral("widths")].toObject();
+    EXPECT_GE(widths[QStringLiteral("1")].toDouble(), 16) << "the longest name shows whole";
+    EXPECT_GE(widths[QStringLiteral("3")].toDouble(), 10) << "a date shows whole";
+    EXPECT_LT(widths[QStringLiteral("2")].toDouble(), 16) << "a short column stays narrow";
+}
+
+TEST(TableSheet, WithoutBandsOneTitleRowAndLongTextsCut)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    xls::Table table;
+    table.name = QStringLiteral("Istoric");
+    table.columns = {{QStringLiteral("Data"), {}}, {QStringLiteral("Actiunea"), {}}};
+    table.rows = {{QDate(2026, 12, 21), QString(300, u'x')}};
+    const QJsonObject sheet = readBack(table, dir);
+    const QJsonObject cells = sheet[QStringLiteral("cells")].toObject();
+    EXPECT_EQ(cells[QStringLiteral("1,2")][QStringLiteral("value")].toString(),
+              QStringLiteral("Actiunea"));
+    EXPECT_EQ(cells[QStringLiteral("2,1")][QStringLiteral("date")].toArray(),
+              (QJsonArray{2026, 12, 21}));
+    EXPECT_EQ(cells[QStringLiteral("2,2")][QStringLiteral("value")].toString().size(), 300)
+        << "the text is whole, only its column is not";
+    EXPECT_TRUE(sheet[QStringLiteral("merged")].toArray().isEmpty());
+    EXPECT_LE(sheet[QStringLiteral("widths")][QStringLiteral("2")].toDouble(), 62);
+}
+
+} // namespace
