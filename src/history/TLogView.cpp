@@ -2,6 +2,7 @@
 
 #include "core/DataModule.h"
 #include "engine/sql/Query.h"
+#include "listexport/ExportInExcel.h"
 #include "ui/DataGrid.h"
 
 #include <QCoreApplication>
@@ -26,6 +27,7 @@ TLogView::TLogView(DataModule &data, QWidget *parent)
                          Qt::AlignLeft | Qt::AlignVCenter, true},
                         {QStringLiteral("UTILIZATOR"), QStringLiteral("Operator"), QString(), 77},
                     });
+    listexport::addExportInExcel(SMDBGrid3, m_data, QStringLiteral("Istoric"));
     connect(CloseBut, &QPushButton::clicked, this, &TLogView::reject);
 }
 

@@ -6,6 +6,7 @@
 #include "documents/TRTFReplace.h"
 #include "engine/dbf/Value.h"
 #include "engine/sql/Query.h"
+#include "listexport/ExportInExcel.h"
 #include "register/DropDownList.h"
 #include "register/ListReload.h"
 #include "register/PersonFinder.h"
@@ -342,6 +343,20 @@ void TEvidenta::setupGrids()
                                 {"DATASTOPS", "Data incetarii / suspendarii", {}, 210, centre},
                                 {"OBS1", "Mentiuni", {}, 300, left, true},
                             });
+    listexport::addExportInExcel(SMDBGrid3, m_dm, QStringLiteral("Salariati"));
+    listexport::addExportInExcel(SMDBGrid1, m_dm, QStringLiteral("Contracte"));
+    listexport::addExportInExcel(SMDBGrid2, m_dm, QStringLiteral("Acte"));
+    // The units are chosen in NumeU; their list has the unit dialog's captions.
+    listexport::addExportInExcel(NumeU, m_dm, *Ax,
+                                 {{"NUMEU", "Denumire unitate", {}},
+                                  {"LOCU", "Localitatea", {}},
+                                  {"ADRESAU", "Adresa", {}},
+                                  {"JUDU", "Judetul", {}},
+                                  {"TELU", "Telefon", {}},
+                                  {"RJ", "Registrul comertului", {}},
+                                  {"CF", "Cod fiscal", {}},
+                                  {"REPREZ", "Reprezentant legal", {}}},
+                                 QStringLiteral("Unitati"));
 }
 
 void TEvidenta::connectButtons()

@@ -1,7 +1,7 @@
 #include "reports/TExportXLSModel.h"
 
 #include "core/DataModule.h"
-#include "reports/ReportName.h"
+#include "documents/ReportName.h"
 #include "reports/TemplateMarkers.h"
 #include "ui/FileOpener.h"
 #include "ui/TErori.h"
@@ -50,7 +50,7 @@ void TExportXLSModel::FillFromQuery(engine::Query &query)
 
 QString TExportXLSModel::reportFolder() const
 {
-    return m_data.WindowsFolder + QStringLiteral("/TEMP");
+    return documents::reportFolder(m_data);
 }
 
 void TExportXLSModel::SaveAndShow()
@@ -61,11 +61,7 @@ void TExportXLSModel::SaveAndShow()
     const QString folder = reportFolder();
     ReportFile = FreeReportName(folder);
     if (ReportFile.isEmpty()) {
-        TErori::Mesaj(QStringLiteral("Raport"),
-                      QStringLiteral("\rNu pot scrie raportul: Rap0.xls ... Rap100.xls din ") +
-                          folder +
-                          QStringLiteral(" sunt toate deschise!\rInchideti rapoartele deschise "
-                                         "si incercati din nou."),
+        TErori::Mesaj(QStringLiteral("Raport"), documents::noFreeReportText(folder),
                       TErori::Kind::Error, TErori::Button::OK);
         return;
     }
@@ -75,5 +71,5 @@ void TExportXLSModel::SaveAndShow()
 
 QString TExportXLSModel::FreeReportName(const QString &folder)
 {
-    return reports::FreeReportName(folder);
+    return documents::FreeReportName(folder);
 }

@@ -118,7 +118,7 @@ Workbook tableWorkbook(const Table &table)
             const TableCell &cell = cells[size_t(c)];
             const int decimals = table.columns[size_t(c)].decimals;
             widths[size_t(c)] = std::max(widths[size_t(c)], shownLength(cell, decimals));
-            if (const auto *text = std::get_if<QString>(&cell))
+            if (const auto *text = std::get_if<QString>(&cell); text && !text->isEmpty())
                 book.setText(row, c + 1, *text);
             else if (const auto *number = std::get_if<double>(&cell))
                 book.setNumber(row, c + 1, *number, numberStyles[size_t(c)]);

@@ -11,7 +11,7 @@
 
 namespace xls {
 
-// One cell of a table: empty, a text, a number or a date.
+// One cell of a table: empty, a text (an empty one is an empty cell), a number or a date.
 using TableCell = std::variant<std::monostate, QString, double, QDate>;
 
 struct TableColumn

@@ -1,18 +1,25 @@
 #include "core/DataModule.h"
 #include "engine/sql/Query.h"
 #include "engine/sql/Session.h"
+#include "files/Hooks.h"
 #include "history/TLogView.h"
 #include "ui/BandedHeaderView.h"
 #include "ui/DataGrid.h"
+#include "ui/FileOpener.h"
+#include "ui/TErori.h"
+#include "WorkbookPeers.h"
 
+#include <QAction>
 #include <QDir>
 #include <QHeaderView>
+#include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
 #include <functional>
 #include <memory>
 
@@ -29,6 +36,8 @@ private Q_SLOTS:
     void columnsAndBand();
     void closeButtonCloses();
     void missingLogIsReported();
+    void exportedAsShown();
+    void exportFailureIsSaidAndLeavesNoReport();
 
 private:
     void insert(int id, const QString &date, const QString &time, const QString &action,
@@ -36,6 +45,9 @@ private:
     // Runs Execute; while the window is up, inspect runs and then key (or the button)
     // closes it.
     void runShown(const std::function<void()> &inspect, const std::function<void()> &close);
+    // Chooses "Export in Excel" on the open window's list; the files opened meanwhile.
+    QStringList exportShown();
+    QString reportFolder() const { return m_data->WindowsFolder + "/TEMP"; }
 
     std::unique_ptr<QTemporaryDir> m_root;
     std::unique_ptr<engine::Session> m_session;
@@ -55,11 +67,15 @@ void LogViewTest::init()
     m_data->DataFolder = data;
     m_data->LocalDataFolder = data;
     m_data->CreateTables();
+    m_data->WindowsFolder = m_root->path() + "/windows";
     m_view = std::make_unique<TLogView>(*m_data);
 }
 
 void LogViewTest::cleanup()
 {
+    files::hooks() = files::defaultHooks();
+    FileOpener::clearRecorder();
+    TErori::clearResponder();
     m_view.reset();
     m_data.reset();
     m_session.reset();
@@ -192,6 +208,108 @@ void LogViewTest::missingLogIsReported()
     }
     QVERIFY(thrown);
     QVERIFY(!m_view->isVisible());
+}
+
+QStringList LogViewTest::exportShown()
+{
+    QStringList opened;
+    FileOpener::setRecorder([&opened](const QString &path) { opened << path; });
+    runShown(
+        [&] {
+            QAction *entry = m_view->SMDBGrid3->findChild<QAction *>("ExportInExcel");
+            QVERIFY(entry && m_view->SMDBGrid3->actions().contains(entry));
+            QCOMPARE(entry->text(), QStringLiteral("Export in Excel"));
+            QCOMPARE(m_view->SMDBGrid3->contextMenuPolicy(), Qt::ActionsContextMenu);
+            entry->trigger();
+        },
+        [&] { m_view->CloseBut->click(); });
+    return opened;
+}
+
+void LogViewTest::exportedAsShown()
+{
+    // Code page 1250 holds the cedilla forms of s and t.
+    const QString named =
+        QString::fromUtf8("Adaugare salariat \u015eTEFAN \u0162\u0102RAN \u00ce\u00e2");
+    insert(1, "01.03.2024", "08:15:00", "Pornire program", "ion");
+    insert(2, "02.03.2024", "10:00:00", named, "maria");
+    // The user moved the operator first and hid the time.
+    QHeaderView *header = m_view->SMDBGrid3->horizontalHeader();
+    header->moveSection(header->visualIndex(3), 0);
+    header->hideSection(1);
+
+    const QStringList opened = exportShown();
+    QCOMPARE(opened, QStringList{reportFolder() + "/Rap0.xls"});
+    const QList<QStringList> rows = peers::sheetRows(opened[0]);
+    QCOMPARE(rows, (QList<QStringList>{
+                       {"t:Operator", "t:Data si ora", "t:Actiunea"},
+                       {"", "t:Data"},
+                       {"t:ion", "d:01.03.2024", "t:Pornire program"},
+                       {"t:maria", "d:02.03.2024", "t:" + named},
+                   }));
+    QCOMPARE(peers::dump(opened[0]).value("sheets").toArray(), QJsonArray{"Istoric"});
+}
+
+namespace {
+
+int refuseNewFiles(const char *path, int flags, mode_t mode)
+{
+    if (flags & O_CREAT) {
+        errno = EACCES;
+        return -1;
+    }
+    return files::defaultHooks().open(path, flags, mode);
+}
+
+ssize_t diskFull(int, const void *, size_t, off_t)
+{
+    errno = ENOSPC;
+    return -1;
+}
+
+} // namespace
+
+void LogViewTest::exportFailureIsSaidAndLeavesNoReport()
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void()> arrange;
+        const char *said;
+    };
+    const auto holdEveryName = [this] {
+        QVERIFY(QDir().mkpath(reportFolder()));
+        for (int n = 0; n <= 100; ++n) {
+            QFile lock(reportFolder() + QStringLiteral("/.~lock.Rap%1.xls#").arg(n));
+            QVERIFY(lock.open(QIODevice::WriteOnly));
+        }
+    };
+    const Case cases[] = {
+        {"folder not writable", [] { files::hooks().open = &refuseNewFiles; },
+         "Un dosar al programului nu poate fi scris."},
+        {"disk full", [] { files::hooks().pwrite = &diskFull; },
+         "Discul este plin: datele nu au putut fi scrise."},
+        {"every name held", holdEveryName, "Rap0.xls ... Rap100.xls din "},
+    };
+    insert(1, "01.03.2024", "08:15:00", "Pornire program", "ion");
+    for (const Case &c : cases) {
+        QDir(reportFolder()).removeRecursively();
+        QList<MessageCall> said;
+        TErori::setResponder([&said](const MessageCall &call) {
+            said << call;
+            return TErori::Result::OK;
+        });
+        c.arrange();
+        const QStringList opened = exportShown();
+        files::hooks() = files::defaultHooks();
+        QVERIFY2(opened.isEmpty(), c.what);
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said[0].text.contains(QLatin1String(c.said)), qPrintable(said[0].text));
+        QCOMPARE(said[0].kind, TErori::Kind::Error);
+        QStringList left = QDir(reportFolder()).entryList(QDir::Files | QDir::Hidden);
+        left.removeIf([](const QString &name) { return name.startsWith(".~lock."); });
+        QVERIFY2(left.isEmpty(), qPrintable(QString(c.what) + ": " + left.join(", ")));
+    }
 }
 
 QTEST_MAIN(LogViewTest)

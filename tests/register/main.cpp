@@ -1,8 +1,9 @@
 #include "DialogsTest.h"
 #include "EvidentaTest.h"
 #include "ExpiringWindowTest.h"
-#include "RegisterFindTest.h"
 #include "InputsTest.h"
+#include "RegisterExportTest.h"
+#include "RegisterFindTest.h"
 #include "RunTests.h"
 #include "TypedInputTest.h"
 
@@ -14,5 +15,6 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale::c());
-    return RunTests<InputsTest, DialogsTest, EvidentaTest, TypedInputTest, ExpiringWindowTest, RegisterFindTest>(argc, argv);
+    return RunTests<InputsTest, DialogsTest, EvidentaTest, TypedInputTest, ExpiringWindowTest,
+                    RegisterFindTest, RegisterExportTest>(argc, argv);
 }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
 
@@ -34,6 +35,31 @@ QByteArray xlsPeer(const QStringList &arguments)
 QJsonObject dump(const QString &path)
 {
     return QJsonDocument::fromJson(xlsPeer({QStringLiteral("dump"), path})).object();
+}
+
+QList<QStringList> sheetRows(const QString &path)
+{
+    const QJsonObject cells = dump(path).value(QStringLiteral("cells")).toObject();
+    QList<QStringList> rows;
+    for (auto it = cells.begin(); it != cells.end(); ++it) {
+        const QString name = it.key();
+        int column = 0;
+        qsizetype digits = 0;
+        for (; digits < name.size() && name[digits].isLetter(); ++digits)
+            column = column * 26 + (name[digits].unicode() - 'A' + 1);
+        const int row = name.mid(digits).toInt();
+        while (rows.size() < row)
+            rows.append(QStringList());
+        QStringList &cellsOfRow = rows[row - 1];
+        while (cellsOfRow.size() < column)
+            cellsOfRow.append(QString());
+        const QJsonArray cell = it.value().toArray();
+        const QJsonValue value = cell.at(1);
+        cellsOfRow[column - 1] =
+            cell.at(0).toString().left(1) + u':' +
+            (value.isDouble() ? QString::number(value.toDouble(), 'g', 15) : value.toString());
+    }
+    return rows;
 }
 
 QString libreOffice(const QString &file, const QString &filter, const QString &extension,

@@ -15,6 +15,10 @@ QByteArray xlsPeer(const QStringList &arguments);
 // dd.mm.yyyy texts), "formats", "bold", "merged", "widths", "heights", "sheets".
 QJsonObject dump(const QString &path);
 
+// The cells of dump(path) row by row from A1, each as its kind's letter, a colon and its value
+// ("t:POPESCU", "n:3000.5", "d:05.03.2024"); an empty cell is "".
+QList<QStringList> sheetRows(const QString &path);
+
 // LibreOffice headless converts file into folder with the filter; the path of the result.
 QString libreOffice(const QString &file, const QString &filter, const QString &extension,
                     const QString &folder);

@@ -38,7 +38,7 @@ TEST(TableSheet, TitlesOverTypedCells)
     table.rows = {
         {QStringLiteral("ŞTEFAN ŢĂRANU Îâ"), QStringLiteral("AB"), QDate(2024, 3, 15), 1250.5,
          std::monostate()},
-        {QStringLiteral("POPESCU ION"), QStringLiteral("-"), QDate(), 0.0, 17.0},
+        {QString(), QStringLiteral("-"), QDate(), 0.0, 17.0},
     };
     const QJsonObject sheet = readBack(table, dir);
     EXPECT_EQ(sheet[QStringLiteral("name")].toString(), QStringLiteral("Salariati"));
@@ -65,7 +65,7 @@ TEST(TableSheet, TitlesOverTypedCells)
         EXPECT_EQ(cell[QStringLiteral("kind")].toString(), QLatin1String(e.kind)) << e.cell;
         EXPECT_EQ(cell[QStringLiteral("value")], e.value) << e.cell;
     }
-    for (const char *empty : {"3,5", "4,3"})
+    for (const char *empty : {"3,5", "4,1", "4,3"})
         EXPECT_FALSE(cells.contains(QLatin1String(empty))) << empty << " is left empty";
 
     const QJsonObject date = cells[QStringLiteral("3,3")].toObject();

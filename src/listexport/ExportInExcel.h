@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ui/QueryTableModel.h"
+#include "xls/TableSheet.h"
+
+#include <QString>
+
+class DataGrid;
+class DataModule;
+class QAction;
+class QWidget;
+
+namespace listexport {
+
+// Writes table as the next free report file Rap n.xls of the report folder and gives its
+// path. Throws, with the message for the user, when every report name is held; a failed
+// write (an unwritable folder) throws files::FileError and leaves no report behind.
+QString writeReport(const DataModule &data, const xls::Table &table);
+
+// Writes the visible rows of query under columns to a report in a sheet called name, with the
+// progress window for a long list, and opens it.
+void exportList(const DataModule &data, engine::Query &query, const QList<GridColumn> &columns,
+                const QString &name);
+
+// Context menu entries "Export in Excel": for what grid shows, and for query under columns
+// (a list shown otherwise than in a grid).
+QAction *addExportInExcel(DataGrid *grid, const DataModule &data, const QString &name);
+QAction *addExportInExcel(QWidget *widget, const DataModule &data, engine::Query &query,
+                          const QList<GridColumn> &columns, const QString &name);
+
+} // namespace listexport
