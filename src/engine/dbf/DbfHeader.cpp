@@ -39,10 +39,10 @@ void writeLe(QByteArray &b, int at, quint32 v, int size)
     throw EngineError(QStringLiteral("Bad column %1: %2").arg(QString::fromLatin1(name), why));
 }
 
-QByteArray nameField(const QByteArray &raw)
+QByteArray nameField(QByteArrayView raw)
 {
     const qsizetype end = raw.indexOf('\0');
-    return (end < 0 ? raw : raw.left(end)).trimmed().toUpper();
+    return (end < 0 ? raw : raw.first(end)).trimmed().toByteArray().toUpper();
 }
 
 bool readable(char type)
@@ -103,6 +103,11 @@ FieldDef checkedColumn(const FieldDef &f)
 
 DbfHeader DbfHeader::parse(const QString &path, const QByteArray &file)
 {
+    return parse(path, QByteArrayView(file), file.size());
+}
+
+DbfHeader DbfHeader::parse(const QString &path, QByteArrayView file, qint64 fileLength)
+{
     if (file.size() < kBaseHeader)
         damaged(path, QStringLiteral("too short for a table header"));
     DbfHeader h;
@@ -127,6 +132,7 @@ DbfHeader DbfHeader::parse(const QString &path, const QByteArray &file)
         damaged(path, QStringLiteral("the record count is past any table's size"));
     if (h.headerLength > file.size())
         damaged(path, QStringLiteral("the header is longer than the file"));
+    file = file.first(h.headerLength);
 
     const int descriptorSize = h.isLevel7() ? 48 : 32;
     const int nameSize = h.isLevel7() ? 32 : 11;
@@ -138,7 +144,7 @@ DbfHeader DbfHeader::parse(const QString &path, const QByteArray &file)
     if (h.isLevel7()) {
         if (h.headerLength < kLevel7Header)
             damaged(path, QStringLiteral("the header has no room for its language driver"));
-        h.languageDriver = nameField(file.mid(kBaseHeader, 32));
+        h.languageDriver = nameField(file.sliced(kBaseHeader, 32));
     }
 
     int at = firstDescriptor;
@@ -151,7 +157,7 @@ DbfHeader DbfHeader::parse(const QString &path, const QByteArray &file)
         if (at + descriptorSize > h.headerLength)
             damaged(path, QStringLiteral("a column descriptor runs past the header"));
         FieldDef f;
-        f.name = nameField(file.mid(at, nameSize));
+        f.name = nameField(file.sliced(at, nameSize));
         const char type = file[at + typeAt];
         f.width = quint8(file[at + widthAt]);
         f.decimals = quint8(file[at + widthAt + 1]);
@@ -178,10 +184,10 @@ DbfHeader DbfHeader::parse(const QString &path, const QByteArray &file)
                           .arg(h.recordLength)
                           .arg(offset));
     const qint64 end = qint64(h.headerLength) + h.recordCount * h.recordLength;
-    if (end > file.size())
+    if (end > fileLength)
         damaged(path, QStringLiteral("it counts %1 records but holds %2")
                           .arg(h.recordCount)
-                          .arg((file.size() - h.headerLength) / h.recordLength));
+                          .arg((fileLength - h.headerLength) / h.recordLength));
     return h;
 }
 

@@ -34,6 +34,8 @@ struct DbfHeader
     // hold. A file that holds more than the counted records (an append cut short before it
     // counted its record, an older writer) is read with the counted ones.
     static DbfHeader parse(const QString &path, const QByteArray &file);
+    // The same from the file's first bytes (at least the whole header) and its length.
+    static DbfHeader parse(const QString &path, QByteArrayView head, qint64 fileLength);
 
     // The header of a new empty table: version 0x03, code page 1250, date of today.
     // Checks the columns first (names, widths, decimals) and throws EngineError on a bad one.

@@ -204,8 +204,12 @@ Value DbfTable::value(int record, int field) const
 {
     if (field < 0 || field >= m_header.fields.size())
         throw EngineError(QStringLiteral("Column %1 is outside table %2").arg(field).arg(m_path));
-    const FieldDef &f = m_header.fields[field];
-    const char *p = recordData(record) + m_header.offsets[size_t(field)];
+    return decodeField(m_header.fields[field],
+                       recordData(record) + m_header.offsets[size_t(field)]);
+}
+
+Value decodeField(const FieldDef &f, const char *p)
+{
     switch (f.type) {
     case FieldType::Character:
         return decodeText(p, f.width);

@@ -55,4 +55,7 @@ private:
     std::vector<const char *> m_records;
 };
 
+// The value of field f whose bytes start at p.
+Value decodeField(const FieldDef &f, const char *p);
+
 } // namespace engine

@@ -41,6 +41,9 @@ constexpr char kEndOfFile = 0x1A;
 // A writer keeps what it wrote for the picture it leaves behind up to this many bytes; past
 // them (bulk loads) the next read takes the file.
 constexpr qsizetype kMaxKeptWrites = 16 * 1024 * 1024;
+constexpr qsizetype kMaxHeaderLength = 0xFFFF; // its length is a 16-bit field
+// A scan reads this much at a time: large enough for few calls, small enough to stay in cache.
+constexpr qint64 kScanRunBytes = 1024 * 1024;
 
 struct FileKey
 {
@@ -727,6 +730,42 @@ TablePtr TableStore::read(const QString &path)
             table = d->load(file, st);
         file.unlock();
         return table;
+    });
+}
+
+TablePtr TableStore::held(const QString &path)
+{
+    const QString resolved = resolve(path);
+    if (d->writers.contains(resolved) || d->cache.contains(resolved))
+        return read(path);
+    return nullptr;
+}
+
+void TableStore::scan(const QString &path,
+                      const std::function<bool(const DbfHeader &, QByteArrayView)> &visit)
+{
+    asEngineError(path, [&] {
+        struct stat st;
+        File file = openLocked(*this, path, false, st);
+        const DbfHeader header =
+            DbfHeader::parse(file.path(), file.readAt(0, kMaxHeaderLength), st.st_size);
+        if (!visit(header, {}))
+            return;
+        const qint64 length = header.recordLength;
+        const qint64 perRun = std::max<qint64>(1, kScanRunBytes / length);
+        for (qint64 first = 0; first < header.recordCount; first += perRun) {
+            const qint64 count = std::min(perRun, header.recordCount - first);
+            const QByteArray run = file.readAt(header.headerLength + first * length,
+                                               qsizetype(count * length));
+            // Only a program that ignores the lock can shorten the file meanwhile.
+            if (run.size() != count * length)
+                throw EngineError(QStringLiteral("Damaged table file %1: it was cut short while "
+                                                 "being read")
+                                      .arg(file.path()));
+            if (!visit(header, run))
+                return;
+        }
+        file.unlock();
     });
 }
 

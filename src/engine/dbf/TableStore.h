@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -81,6 +82,15 @@ public:
     bool exists(const QString &path) const;
 
     TablePtr read(const QString &path);
+    // What read() gives when this store holds a picture of the table; null when it holds
+    // none and read() would take the whole file.
+    TablePtr held(const QString &path);
+    // One pass over the table file under a shared lock, keeping neither a picture nor the
+    // whole file in memory: for a question about every record that needs few of its bytes.
+    // visit sees the header with no records first, then runs of whole records (deletion
+    // flag first) in file order; returning false ends the pass.
+    void scan(const QString &path,
+              const std::function<bool(const DbfHeader &, QByteArrayView records)> &visit);
     // Writes the empty table under a temporary name and moves it into place; throws when a
     // file of that name in any letter case exists, or for a column it cannot write.
     void create(const QString &path, const QList<FieldDef> &fields);

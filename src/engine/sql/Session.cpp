@@ -119,7 +119,9 @@ std::shared_ptr<const ResultSet> Session::select(const QByteArray &statement)
         throw EngineError(QStringLiteral("Only a SELECT can be opened"));
     std::vector<TablePtr> tables;
     auto result = sql::runSelect(*select, d->store, d->pictures, d->memoryLimit, &tables);
-    d->cache.add(statement, sql::tablesOf(*select), std::move(tables), result);
+    // A result no picture stands behind cannot be checked against the files later.
+    if (!tables.empty())
+        d->cache.add(statement, sql::tablesOf(*select), std::move(tables), result);
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/dbf/DbfTable.h"
 #include "engine/dbf/EngineError.h"
+#include "engine/sql/ExtremesScan.h"
 #include "engine/sql/SqlCondition.h"
 #include "engine/sql/SqlError.h"
 #include "engine/sql/SqlValue.h"
@@ -735,6 +736,11 @@ std::shared_ptr<const ResultSet> runSelect(const Select &select, TableStore &sto
                                            PictureCache &pictures,
                                            qint64 memoryLimit, std::vector<TablePtr> *tablesRead)
 {
+    if (auto extremes = extremesByScan(select, store)) {
+        if (tablesRead)
+            tablesRead->clear();
+        return extremes;
+    }
     SelectRun run(select, store, pictures, memoryLimit);
     if (tablesRead)
         *tablesRead = run.tables();

@@ -7,7 +7,8 @@
 namespace engine::sql {
 
 // Reads the tables a SELECT names and builds its result; the pictures it read, in the order
-// the statement names them, go to tablesRead when given.
+// the statement names them, go to tablesRead when given (none when a scan of the file
+// answered without a picture).
 // Columns derived from the pictures are kept in pictures for later statements. A join whose
 // rows would take more than memoryLimit bytes throws instead of taking the machine's memory.
 std::shared_ptr<const ResultSet> runSelect(const Select &select, TableStore &store,

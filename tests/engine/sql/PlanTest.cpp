@@ -184,4 +184,83 @@ TEST_F(Plans, AggregatesSkipBlanksAndDeletedRows)
     EXPECT_EQ(rows("SELECT MAX(G) AS MAX1 FROM {P} WHERE G<0"), QStringList({""}));
 }
 
+// A session that has not read a table answers MAX and MIN from one pass over the file; its
+// answers must be those of a session holding the table's picture, and never kept past a
+// change by another program.
+TEST_F(Plans, AggregatesOfATableNotReadYetMatchThoseOfItsPicture)
+{
+    exec("CREATE TABLE {Empty} (ID DECIMAL(6,0), D DATE)");
+    exec("DELETE FROM {P} WHERE ID=300 OR ID=1");
+    const char *const statements[] = {
+        "SELECT MAX(ID) AS MAX1, MIN(D) AS FIRST FROM {P}",
+        "SELECT MIN(ID), MAX(D), MAX(G) AS TOP, MIN(G) FROM {P}",
+        "SELECT MAX(X.ID) AS MAX1 FROM {P} X",
+        "SELECT MAX(ID) AS MAX1, MIN(D) FROM {Empty}",
+    };
+    for (const char *statement : statements) {
+        const QStringList held = rows(QLatin1String(statement));
+        engine::Session fresh;
+        engine::Query q(fresh);
+        q.addSql(expand(QLatin1String(statement)));
+        q.open();
+        QStringList scanned;
+        QStringList cells;
+        for (int c = 0; c < int(q.fieldNames().size()); ++c)
+            cells << q.displayText(0, c);
+        scanned << cells.join(QLatin1Char('\t'));
+        EXPECT_EQ(scanned, held) << statement;
+        EXPECT_EQ(q.fieldNames(), header(QLatin1String(statement))) << statement;
+        EXPECT_EQ(q.recordCount(), 1) << statement;
+    }
+
+    engine::Session other;
+    const QString reseed = expand("SELECT MAX(ID) AS MAX1 FROM {P}");
+    const auto maxOf = [&] {
+        engine::Query q(other);
+        q.addSql(reseed);
+        q.open();
+        return q.displayText(0, 0);
+    };
+    EXPECT_EQ(maxOf(), QStringLiteral("299"));
+    exec("INSERT INTO {P} (ID) VALUES (4321)");
+    EXPECT_EQ(maxOf(), QStringLiteral("4321"));
+    exec("DELETE FROM {P} WHERE ID=4321");
+    EXPECT_EQ(maxOf(), QStringLiteral("299"));
+}
+
+// A file whose header counts records it does not hold is refused by the pass over it as by
+// a whole read; a statement the pass cannot answer fails as it does over a picture.
+TEST_F(Plans, AggregatesOfATableNotReadYetFailAsAWholeReadFails)
+{
+    QByteArray bytes = fileBytes(QStringLiteral("P.dbf"));
+    bytes.chop(120);
+    QFile cut(path(QStringLiteral("Cut.dbf")));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(bytes);
+    cut.close();
+    struct Case
+    {
+        const char *statement;
+        const char *overPicture; // fails alike in a session that has read P
+    };
+    const Case cases[] = {
+        {"SELECT MAX(ID) AS MAX1 FROM {Cut}", "SELECT * FROM {Cut}"},
+        {"SELECT MAX(ID) AS MAX1 FROM {Missing}", "SELECT * FROM {Missing}"},
+        {"SELECT MAX(NOPE) AS MAX1 FROM {P}", "SELECT MAX(NOPE) AS MAX1 FROM {P}"},
+        {"SELECT MAX(Y.ID) AS MAX1 FROM {P} X", "SELECT MAX(Y.ID) AS MAX1 FROM {P} X"},
+        {"SELECT MAX(ID), NRA FROM {P}", "SELECT MAX(ID), NRA FROM {P}"},
+    };
+    for (const Case &c : cases) {
+        engine::Session scanning;
+        const QString scanned =
+            failure([&] { scanning.select(cp1250::encode(expand(QLatin1String(c.statement)))); });
+        const QString reference = failure([&] {
+            m_session.select(cp1250::encode(expand("SELECT * FROM {P}")));
+            m_session.select(cp1250::encode(expand(QLatin1String(c.overPicture))));
+        });
+        EXPECT_FALSE(scanned.isEmpty()) << c.statement;
+        EXPECT_EQ(scanned, reference) << c.statement;
+    }
+}
+
 } // namespace
