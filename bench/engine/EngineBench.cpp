@@ -148,8 +148,7 @@ private:
     int open(engine::Session &session, const QStringList &lines, bool vary = true)
     {
         engine::Query q(session);
-        for (const QString &line : lines)
-            q.addSql(line);
+        q.setSql(lines);
         if (vary) {
             QString tail;
             const int k = ++m_variant;
@@ -196,8 +195,7 @@ private:
     void reopen()
     {
         engine::Query q(*m_session);
-        for (const QString &line : actsList())
-            q.addSql(line);
+        q.setSql(actsList());
         const double ours = m_ctx.median([&] {
             q.close();
             q.open();
@@ -337,19 +335,17 @@ private:
         int next = m_counts.acts + 1;
         engine::Query runner(*m_session);
         engine::Query list(*m_session);
-        for (const QString &line : actsList())
-            list.addSql(line);
+        list.setSql(actsList());
         list.open();
         const double ours = m_ctx.median([&] {
-            runner.clearSql();
-            runner.addSql(QStringLiteral("INSERT INTO ") + table("Acte.dbf"));
-            runner.addSql(QStringLiteral("(IDUNIT, IDSAL, IDCIM, IDACT, NRA, DATAA,"));
-            runner.addSql(QStringLiteral("TIPACT,  OBS1, OBS2, OBS3, OBS4, TIPDEC, DATASTOP)"));
-            runner.addSql(QStringLiteral("VALUES ("));
-            runner.addSql(QStringLiteral("7,\n12,\n14,\n%1,\n5,").arg(next++));
-            runner.addSql(QStringLiteral("\"05.03.2024\","));
-            runner.addSql(QStringLiteral("\"CERERE\", \"Solicit concediu de odihna\", \"\", \"\", "
-                                         "\"\", \"\", \"05.03.2024\")"));
+            runner.setSql({QStringLiteral("INSERT INTO ") + table("Acte.dbf"),
+                           QStringLiteral("(IDUNIT, IDSAL, IDCIM, IDACT, NRA, DATAA,"),
+                           QStringLiteral("TIPACT,  OBS1, OBS2, OBS3, OBS4, TIPDEC, DATASTOP)"),
+                           QStringLiteral("VALUES ("),
+                           QStringLiteral("7,\n12,\n14,\n%1,\n5,").arg(next++),
+                           QStringLiteral("\"05.03.2024\","),
+                           QStringLiteral("\"CERERE\", \"Solicit concediu de odihna\", \"\", \"\", "
+                                          "\"\", \"\", \"05.03.2024\")")});
             list.disableControls();
             list.close();
             runner.execSql();

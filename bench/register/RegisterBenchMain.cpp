@@ -46,8 +46,7 @@ QString prepareCor(const QString &cacheFolder)
     engine::Session session;
     engine::Query q(session);
     const auto run = [&](const QString &statement) {
-        q.clearSql();
-        q.addSql(statement);
+        q.setSql({statement});
         q.execSql();
     };
     run(QStringLiteral("CREATE TABLE \"%1\" (COR DECIMAL(10,0), FUNCTIA CHAR(165))").arg(building));

@@ -31,7 +31,7 @@ const char *const kKinds[] = {"CERERE", "ACT ADITIONAL", "DECIZIE", "ADEVERINTA"
 void exec(DataModule &data, const QString &statement)
 {
     engine::Query query(data.session());
-    query.addSql(statement);
+    query.setSql({statement});
     query.execSql();
 }
 

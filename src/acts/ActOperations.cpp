@@ -63,10 +63,7 @@ void changeActs(const ActContext &c, const QStringList &lines,
 
     c.acts.close();
     try {
-        c.sx.close();
-        c.sx.clearSql();
-        for (const QString &line : lines)
-            c.sx.addSql(line);
+        c.sx.setSql(lines);
         c.sx.execSql();
     } catch (...) {
         try {

@@ -42,13 +42,6 @@ private:
     engine::Query &m_query;
 };
 
-void setStatement(engine::Query &query, const QStringList &lines)
-{
-    query.clearSql();
-    for (const QString &line : lines)
-        query.addSql(line);
-}
-
 QString readText(const QString &path, const QString &section, const QString &key)
 {
     return cp1250::decode(core::IniFile(path).value(section, key).value_or(QByteArray()));
@@ -180,8 +173,8 @@ void DataModule::SyncIdCounters()
 {
     for (const char *name : {"Unitati", "Salariati", "CIM", "Acte"}) {
         const core::tables::TableDef &table = core::tables::byName(name);
-        setStatement(Sx(), core::statements::maxOf(table.idColumn,
-                                                   quotedTable(core::tables::fileName(table))));
+        Sx().setSql(
+            core::statements::maxOf(table.idColumn, quotedTable(core::tables::fileName(table))));
         qint64 next = core::fixedpoint::One;
         {
             ClosesQuery closes(Sx());
@@ -214,7 +207,7 @@ void DataModule::CreateTables()
         const core::tables::TableDef &table = core::tables::byName(name);
         if (m_session.tables().exists(tablePath(table.createdFile)))
             continue;
-        setStatement(Sx(), core::tables::createStatement(table, quotedTable(table.createdFile)));
+        Sx().setSql(core::tables::createStatement(table, quotedTable(table.createdFile)));
         Sx().execSql();
     }
 }
@@ -230,9 +223,9 @@ void DataModule::AddLog(const QString &text)
 {
     const QString id = NextId(QStringLiteral("IDLOG"));
     const QDateTime now = QDateTime::currentDateTime();
-    setStatement(Sx(), core::statements::addLog(
-                           quotedTable(QStringLiteral("Log.dbf")), id, now.date(),
-                           now.time().toString(QStringLiteral("HH:mm:ss")), text, WorkstationUser));
+    Sx().setSql(core::statements::addLog(quotedTable(QStringLiteral("Log.dbf")), id, now.date(),
+                                         now.time().toString(QStringLiteral("HH:mm:ss")), text,
+                                         WorkstationUser));
     Sx().execSql();
 }
 
@@ -241,7 +234,7 @@ void DataModule::PurgeLog()
     const QString log = quotedTable(QStringLiteral("Log.dbf"));
     qint64 newest = 0;
     {
-        setStatement(Sx(), core::statements::selectAll(log));
+        Sx().setSql(core::statements::selectAll(log));
         ClosesQuery closes(Sx());
         Sx().open();
         Sx().last();
@@ -249,7 +242,7 @@ void DataModule::PurgeLog()
             return;
         newest = Sx().asInteger(QStringLiteral("IDLOG"));
     }
-    setStatement(Sx(), core::statements::purgeLog(log, newest));
+    Sx().setSql(core::statements::purgeLog(log, newest));
     Sx().execSql();
 }
 
@@ -264,8 +257,8 @@ QString DataModule::CheckActNumber(const QString &unitId, const QString &actId, 
     if (!date.isValid())
         throw std::invalid_argument("The act date is not a date");
     engine::Query &query = *m_check;
-    setStatement(query, core::statements::checkActNumber(quotedTable(QStringLiteral("Acte.dbf")),
-                                                         unitId, actId, date, number));
+    query.setSql(core::statements::checkActNumber(quotedTable(QStringLiteral("Acte.dbf")), unitId,
+                                                  actId, date, number));
     ClosesQuery closes(query);
     query.open();
     if (query.isEmpty())

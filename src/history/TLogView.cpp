@@ -65,10 +65,8 @@ void TLogView::setupUi()
 
 void TLogView::Execute()
 {
-    m_lx->close();
-    m_lx->clearSql();
-    m_lx->addSql(QStringLiteral("SELECT * FROM ") + m_data.quotedTable(QStringLiteral("Log.dbf")));
-    m_lx->addSql(QStringLiteral("ORDER BY IDLOG"));
+    m_lx->setSql({QStringLiteral("SELECT * FROM ") + m_data.quotedTable(QStringLiteral("Log.dbf")),
+                  QStringLiteral("ORDER BY IDLOG")});
     m_lx->open();
     QCoreApplication::processEvents();
     m_lx->last(); // IDLOG grows with each entry: the last row is the newest

@@ -178,10 +178,8 @@ void TAddCIM::ResetFields()
     ZileCon->setText(QStringLiteral("20"));
     Salar->clear();
 
-    m_cor->close();
-    m_cor->clearSql();
-    m_cor->addSql(QStringLiteral("SELECT * FROM ") + m_dm.quotedTable(QStringLiteral("COR.dbf")));
-    m_cor->addSql(QStringLiteral("ORDER BY FUNCTIA"));
+    m_cor->setSql({QStringLiteral("SELECT * FROM ") + m_dm.quotedTable(QStringLiteral("COR.dbf")),
+                   QStringLiteral("ORDER BY FUNCTIA")});
     m_cor->open();
     fillOccupations();
     m_cor->first();

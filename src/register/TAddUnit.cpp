@@ -105,9 +105,7 @@ void TAddUnit::load(const UnitRecord &u)
 bool TAddUnit::nameTaken(const QString &name) const
 {
     engine::Query q(m_dm.session());
-    for (const QString &line :
-         DuplicateUnitSql(m_dm.quotedTable(QStringLiteral("Unitati.dbf")), m_id, name))
-        q.addSql(line);
+    q.setSql(DuplicateUnitSql(m_dm.quotedTable(QStringLiteral("Unitati.dbf")), m_id, name));
     q.open();
     const bool taken = !q.isEmpty();
     q.close();

@@ -425,10 +425,7 @@ QString TEvidenta::table(const char *fileName) const
 
 void TEvidenta::setListSql(engine::Query *list, const char *fileName, const char *orderLine)
 {
-    list->close();
-    list->clearSql();
-    list->addSql(QStringLiteral("SELECT * FROM ") + table(fileName));
-    list->addSql(QLatin1String(orderLine));
+    list->setSql({QStringLiteral("SELECT * FROM ") + table(fileName), QLatin1String(orderLine)});
 }
 
 void TEvidenta::refillUnitChoice()
@@ -527,10 +524,7 @@ void TEvidenta::log(const QString &text)
 
 void TEvidenta::runSx(const QStringList &lines)
 {
-    Sx->close();
-    Sx->clearSql();
-    for (const QString &line : lines)
-        Sx->addSql(line);
+    Sx->setSql(lines);
     if (m_observer)
         m_observer(Sx->sql());
     Sx->execSql();

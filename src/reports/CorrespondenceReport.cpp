@@ -33,10 +33,7 @@ QStringList statement(const DataModule &data, const QString &unitName, const QDa
 void openQuery(engine::Query &query, const DataModule &data, const QString &unitName,
                const QDate &from, const QDate &to)
 {
-    query.close();
-    query.clearSql();
-    for (const QString &line : statement(data, unitName, from, to))
-        query.addSql(line);
+    query.setSql(statement(data, unitName, from, to));
     query.open();
 }
 

@@ -7,7 +7,7 @@
 template <typename Read> void EachRow(DataModule &dm, const char *table, Read read)
 {
     engine::Query q(dm.session());
-    q.addSql(QStringLiteral("SELECT * FROM ") + dm.quotedTable(QLatin1String(table)));
+    q.setSql({QStringLiteral("SELECT * FROM ") + dm.quotedTable(QLatin1String(table))});
     q.open();
     for (q.first(); !q.eof(); q.next())
         read(q);

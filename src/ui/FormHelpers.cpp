@@ -7,14 +7,13 @@
 void FillComboDistinct(QComboBox *combo, engine::Query &sx, const QString &tablePath,
                        const QString &condition, const QString &column)
 {
-    sx.close();
-    sx.clearSql();
-    sx.setFiltered(false);
-    sx.addSql(QStringLiteral("SELECT DISTINCT ") + column);
-    sx.addSql(QStringLiteral("FROM \"") + tablePath + u'"');
+    QStringList lines{QStringLiteral("SELECT DISTINCT ") + column,
+                      QStringLiteral("FROM \"") + tablePath + u'"'};
     if (!condition.trimmed().isEmpty())
-        sx.addSql(QStringLiteral("WHERE ") + condition);
-    sx.addSql(QStringLiteral("ORDER BY ") + column);
+        lines.append(QStringLiteral("WHERE ") + condition);
+    lines.append(QStringLiteral("ORDER BY ") + column);
+    sx.setSql(lines);
+    sx.setFiltered(false);
     sx.open();
     struct Closer
     {

@@ -362,7 +362,7 @@ void ActOperationsTest::contextOfTheRegisterRows()
     ActsWorld w;
     const auto opened = [&](const char *table) {
         auto q = std::make_unique<engine::Query>(w.session);
-        q->addSql(QStringLiteral("SELECT * FROM ") + w.dm.quotedTable(QLatin1String(table)));
+        q->setSql({QStringLiteral("SELECT * FROM ") + w.dm.quotedTable(QLatin1String(table))});
         q->open();
         return q;
     };

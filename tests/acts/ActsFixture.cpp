@@ -35,8 +35,8 @@ ActsWorld::ActsWorld()
         "\"01.02.2024\", 1, \"01.02.2024\", \"01.08.2024\", 6, \"BUCATAR\", \"512001\", 0, 8, 40, "
         "21, 3000.5)"));
     dm.SyncIdCounters();
-    acts.addSql(QStringLiteral("SELECT * FROM ") + dm.quotedTable(QStringLiteral("Acte.dbf")));
-    acts.addSql(QStringLiteral("ORDER BY IDCIM, DATAA"));
+    acts.setSql({QStringLiteral("SELECT * FROM ") + dm.quotedTable(QStringLiteral("Acte.dbf")),
+                 QStringLiteral("ORDER BY IDCIM, DATAA")});
     acts.setFilter(QStringLiteral("IDCIM=100"));
     acts.setFiltered(true);
     openActs();

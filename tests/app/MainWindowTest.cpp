@@ -404,9 +404,8 @@ void MainWindowTest::copyInsideBackupFile()
     const QByteArray before = fileBytes(file);
     const QString work = program->data().ProgramFolder;
     DataModule &data = program->data();
-    data.Sx().clearSql();
-    data.Sx().addSql("INSERT INTO " + data.quotedTable("Unitati.dbf") +
-                     " (IDUNIT, NUMEU) VALUES (" + data.NextId("IDUNIT") + ", \"BETA SRL\")");
+    data.Sx().setSql({"INSERT INTO " + data.quotedTable("Unitati.dbf") +
+                      " (IDUNIT, NUMEU) VALUES (" + data.NextId("IDUNIT") + ", \"BETA SRL\")"});
     data.Sx().execSql();
 
     TForm3 &window = program->form3();
@@ -506,7 +505,7 @@ void MainWindowTest::correspondenceFromTheReportsMenu()
     DataModule &data = program->data();
     const auto exec = [&data](const QString &statement) {
         engine::Query query(data.session());
-        query.addSql(QString(statement).replace("%1", data.DataFolder));
+        query.setSql({QString(statement).replace("%1", data.DataFolder)});
         query.execSql();
     };
     exec("INSERT INTO \"%1/Unitati.dbf\" (IDUNIT, NUMEU) VALUES (1, \"ALFA SRL\")");

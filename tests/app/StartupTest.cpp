@@ -60,9 +60,8 @@ QString makeBackup(const QString &name)
     {
         auto program = testenv::start();
         DataModule &data = program->data();
-        data.Sx().clearSql();
-        data.Sx().addSql("INSERT INTO " + data.quotedTable("Unitati.dbf") +
-                         " (IDUNIT, NUMEU) VALUES (" + data.NextId("IDUNIT") + ", \"ALFA SRL\")");
+        data.Sx().setSql({"INSERT INTO " + data.quotedTable("Unitati.dbf") +
+                          " (IDUNIT, NUMEU) VALUES (" + data.NextId("IDUNIT") + ", \"ALFA SRL\")"});
         data.Sx().execSql();
     }
     const QString file = testenv::home() + u'/' + name;
@@ -151,8 +150,7 @@ void StartupTest::weeklyPack()
         for (const char *statement : {"INSERT INTO %1 (IDUNIT, NUMEU) VALUES (1, \"ALFA\")",
                                       "INSERT INTO %1 (IDUNIT, NUMEU) VALUES (2, \"BETA\")",
                                       "DELETE FROM %1 WHERE IDUNIT=1"}) {
-            data.Sx().clearSql();
-            data.Sx().addSql(QString::fromLatin1(statement).arg(data.quotedTable("Unitati.dbf")));
+            data.Sx().setSql({QString::fromLatin1(statement).arg(data.quotedTable("Unitati.dbf"))});
             data.Sx().execSql();
         }
     }

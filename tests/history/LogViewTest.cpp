@@ -85,12 +85,11 @@ void LogViewTest::insert(int id, const QString &date, const QString &time, const
                          const QString &user)
 {
     engine::Query &sx = m_data->Sx();
-    sx.clearSql();
-    sx.addSql("INSERT INTO " + m_data->quotedTable("Log.dbf"));
-    sx.addSql("(IDLOG, DATAL, ORA, ACTIUNE, UTILIZATOR)");
-    sx.addSql(QStringLiteral("VALUES (%1, \"%2\", \"%3\", \"%4\", \"%5\")")
-                  .arg(id)
-                  .arg(date, time, action, user));
+    sx.setSql({"INSERT INTO " + m_data->quotedTable("Log.dbf"),
+               "(IDLOG, DATAL, ORA, ACTIUNE, UTILIZATOR)",
+               QStringLiteral("VALUES (%1, \"%2\", \"%3\", \"%4\", \"%5\")")
+                   .arg(id)
+                   .arg(date, time, action, user)});
     sx.execSql();
 }
 

@@ -146,7 +146,7 @@ private Q_SLOTS:
             QVERIFY(engine.ModelOpen);
             engine.ReplaceText("[NUMEU]", unit);
             engine::Query query(db.session);
-            query.addSql("SELECT IDUNIT AS NRA FROM \"" + db.folder() + "/Unitati.dbf\"");
+            query.setSql({"SELECT IDUNIT AS NRA FROM \"" + db.folder() + "/Unitati.dbf\""});
             query.open();
             engine.FillFromQuery(query);
             engine.SaveAndShow();

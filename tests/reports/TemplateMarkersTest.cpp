@@ -63,7 +63,7 @@ protected:
     void run(const QString &statement)
     {
         engine::Query q(m_session);
-        q.addSql(statement);
+        q.setSql({statement});
         q.execSql();
     }
 
@@ -78,9 +78,8 @@ protected:
 
     void openQuery()
     {
-        m_query.clearSql();
-        m_query.addSql(QStringLiteral("SELECT NRA, DATAA, TIPACT, NUME FROM \"%1\"").arg(table()));
-        m_query.addSql(QStringLiteral("ORDER BY NRA"));
+        m_query.setSql({QStringLiteral("SELECT NRA, DATAA, TIPACT, NUME FROM \"%1\"").arg(table()),
+                        QStringLiteral("ORDER BY NRA")});
         m_query.open();
     }
 

@@ -15,14 +15,14 @@ DatabaseFolder::DatabaseFolder()
 void DatabaseFolder::exec(const QString &statement)
 {
     engine::Query q(session);
-    q.addSql(QString(statement).replace(QStringLiteral("%1"), m_dir.path()));
+    q.setSql({QString(statement).replace(QStringLiteral("%1"), m_dir.path())});
     q.execSql();
 }
 
 QStringList DatabaseFolder::rows(const QString &statement)
 {
     engine::Query q(session);
-    q.addSql(QString(statement).replace(QStringLiteral("%1"), m_dir.path()));
+    q.setSql({QString(statement).replace(QStringLiteral("%1"), m_dir.path())});
     q.open();
     QStringList out;
     const QStringList fields = q.fieldNames();

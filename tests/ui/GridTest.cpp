@@ -51,7 +51,7 @@ private:
 void GridTest::exec(const QString &statement)
 {
     engine::Query q(*m_session);
-    q.addSql(statement);
+    q.setSql({statement});
     q.execSql();
 }
 
@@ -102,9 +102,8 @@ void GridTest::cleanup()
 
 void GridTest::openLog()
 {
-    m_query->clearSql();
-    m_query->addSql(QStringLiteral("SELECT * FROM \"%1\"").arg(path("Log.dbf")));
-    m_query->addSql(QStringLiteral("ORDER BY IDLOG"));
+    m_query->setSql({QStringLiteral("SELECT * FROM \"%1\"").arg(path("Log.dbf")),
+                     QStringLiteral("ORDER BY IDLOG")});
     m_query->open();
 }
 
@@ -146,7 +145,7 @@ void GridTest::fillComboDistinct()
     if (!before.isEmpty())
         combo.setCurrentIndex(before.size() - 1);
     // Whatever the shared query held before must not leak into the list.
-    m_query->addSql(QStringLiteral("SELECT * FROM \"%1\"").arg(path("Acte.dbf")));
+    m_query->setSql({QStringLiteral("SELECT * FROM \"%1\"").arg(path("Acte.dbf"))});
     m_query->setFilter(QStringLiteral("IDACT=4"));
     m_query->setFiltered(true);
     m_query->open();

@@ -215,16 +215,10 @@ Query::Query(Session &session, QObject *parent)
 
 Query::~Query() = default;
 
-void Query::clearSql()
+void Query::setSql(const QStringList &lines)
 {
     close();
-    d->lines.clear();
-}
-
-void Query::addSql(const QString &line)
-{
-    close();
-    d->lines.append(line);
+    d->lines = lines;
 }
 
 void Query::setSqlLine(int index, const QString &line)

@@ -38,8 +38,7 @@ public:
     ~Query() override;
 
     // Statement text.
-    void clearSql();
-    void addSql(const QString &line);
+    void setSql(const QStringList &lines);
     void setSqlLine(int index, const QString &line); // replaces one line
     QStringList sql() const;
 

@@ -53,9 +53,8 @@ void history(const QStringList &args, QTextStream &out)
 {
     DatabaseFolder folder(args[0], Mode::MustExist);
     engine::Query &query = folder.data().Sx();
-    query.clearSql();
-    query.addSql(QStringLiteral("SELECT IDLOG, DATAL, ORA, ACTIUNE, UTILIZATOR FROM ") +
-                 folder.data().quotedTable(QStringLiteral("Log.dbf")));
+    query.setSql({QStringLiteral("SELECT IDLOG, DATAL, ORA, ACTIUNE, UTILIZATOR FROM ") +
+                  folder.data().quotedTable(QStringLiteral("Log.dbf"))});
     query.open();
     const QStringList columns = query.fieldNames();
     for (query.first(); !query.eof(); query.next()) {

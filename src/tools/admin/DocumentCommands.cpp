@@ -27,11 +27,9 @@ QString wholeNumber(const QString &argument)
 Row rowById(DataModule &data, const QString &table, const QString &idColumn, const QString &id)
 {
     engine::Query &query = data.Sx();
-    query.close();
-    query.clearSql();
-    query.addSql(QStringLiteral("SELECT * FROM ") +
-                 data.quotedTable(table + QStringLiteral(".dbf")));
-    query.addSql(QStringLiteral("WHERE ") + idColumn + u'=' + id);
+    query.setSql(
+        {QStringLiteral("SELECT * FROM ") + data.quotedTable(table + QStringLiteral(".dbf")),
+         QStringLiteral("WHERE ") + idColumn + u'=' + id});
     query.open();
     if (query.isEmpty()) {
         query.close();

@@ -29,8 +29,7 @@ bool isSelect(const QString &statement)
 void run(engine::Session &session, const QString &statement, QTextStream &out)
 {
     engine::Query query(session);
-    for (const QString &line : statement.split(QLatin1Char('\n')))
-        query.addSql(line);
+    query.setSql(statement.split(QLatin1Char('\n')));
     if (!isSelect(statement)) {
         query.execSql();
         return;

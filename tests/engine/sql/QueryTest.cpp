@@ -13,8 +13,7 @@ protected:
     {
         RegisterFixture::SetUp();
         q = std::make_unique<engine::Query>(m_session);
-        q->addSql(expand("SELECT * FROM {Acte}"));
-        q->addSql("ORDER BY IDCIM, DATAA");
+        q->setSql({expand("SELECT * FROM {Acte}"), "ORDER BY IDCIM, DATAA"});
         q->setAfterOpen([this] { journal << "open"; });
         q->setAfterScroll([this] { journal << QStringLiteral("scroll@%1").arg(q->recNo()); });
         QObject::connect(q.get(), &engine::Query::rowsChanged, [this] { journal << "rows"; });
@@ -477,16 +476,25 @@ TEST_F(QueryEvents, ChangingTheStatementTextClosesTheQuery)
     EXPECT_TRUE(q->isActive()) << "a bad line index closes nothing";
 }
 
+TEST_F(QueryEvents, SettingTheWholeStatementClosesAndReplacesEveryLine)
+{
+    q->open();
+    const QString statement = expand("SELECT * FROM {Acte} WHERE IDACT>102 ORDER BY IDACT");
+    q->setSql({statement});
+    EXPECT_FALSE(q->isActive());
+    EXPECT_EQ(q->sql(), QStringList{statement}) << "no line of the statement before is left";
+    q->open();
+    EXPECT_EQ(idacts(), QStringList({"103", "104"}));
+}
+
 TEST_F(RegisterFixture, ExecSqlWritesAndReopenSeesIt)
 {
     engine::Query runner(m_session);
     engine::Query list(m_session);
-    list.addSql(expand("SELECT * FROM {Unitati}"));
-    list.addSql("ORDER BY NUMEU");
+    list.setSql({expand("SELECT * FROM {Unitati}"), "ORDER BY NUMEU"});
     list.open();
     EXPECT_EQ(list.recordCount(), 4);
-    runner.addSql(expand("DELETE FROM {Unitati}"));
-    runner.addSql("WHERE IDUNIT=2");
+    runner.setSql({expand("DELETE FROM {Unitati}"), "WHERE IDUNIT=2"});
     EXPECT_EQ(runner.execSql(), 1);
     EXPECT_EQ(list.recordCount(), 4) << "an open list shows the table as it was";
     runner.setSqlLine(0, expand("DELETE FROM {Acte}"));
@@ -503,10 +511,8 @@ TEST_F(RegisterFixture, MasterDetailChainFollowsMoves)
 {
     engine::Query employees(m_session);
     engine::Query acts(m_session);
-    employees.addSql(expand("SELECT * FROM {Salariati}"));
-    employees.addSql("ORDER BY IDUNIT, NUME");
-    acts.addSql(expand("SELECT * FROM {Acte}"));
-    acts.addSql("ORDER BY IDCIM, DATAA");
+    employees.setSql({expand("SELECT * FROM {Salariati}"), "ORDER BY IDUNIT, NUME"});
+    acts.setSql({expand("SELECT * FROM {Acte}"), "ORDER BY IDCIM, DATAA"});
     QStringList seen;
     employees.setAfterScroll([&] {
         acts.setFilter("IDSAL=" +

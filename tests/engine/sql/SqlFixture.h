@@ -50,8 +50,7 @@ protected:
     QStringList rows(const QString &statement)
     {
         engine::Query q(m_session);
-        for (const QString &line : expand(statement).split(QLatin1Char('\n')))
-            q.addSql(line);
+        q.setSql(expand(statement).split(QLatin1Char('\n')));
         q.open();
         QStringList out;
         const int columns = int(q.fieldNames().size());
@@ -67,7 +66,7 @@ protected:
     QStringList header(const QString &statement)
     {
         engine::Query q(m_session);
-        q.addSql(expand(statement));
+        q.setSql({expand(statement)});
         q.open();
         return q.fieldNames();
     }
