@@ -201,7 +201,7 @@ TEST_F(Plans, AggregatesOfATableNotReadYetMatchThoseOfItsPicture)
         const QStringList held = rows(QLatin1String(statement));
         engine::Session fresh;
         engine::Query q(fresh);
-        q.addSql(expand(QLatin1String(statement)));
+        q.setSql({expand(QLatin1String(statement))});
         q.open();
         QStringList scanned;
         QStringList cells;
@@ -217,7 +217,7 @@ TEST_F(Plans, AggregatesOfATableNotReadYetMatchThoseOfItsPicture)
     const QString reseed = expand("SELECT MAX(ID) AS MAX1 FROM {P}");
     const auto maxOf = [&] {
         engine::Query q(other);
-        q.addSql(reseed);
+        q.setSql({reseed});
         q.open();
         return q.displayText(0, 0);
     };
