@@ -74,6 +74,32 @@ void TForm4::setupUi()
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("Administrare program"));
 
+    QHBoxLayout *installation = buildPlaceRow();
+    QGroupBox *passwordBox = buildPasswordGroup();
+    QGroupBox *foldersBox = buildFoldersGroup();
+    QHBoxLayout *bottom = buildButtonRow();
+
+    // Enter belongs to the inputs here, never to a default button.
+    for (QPushButton *button : {ModList, MemoPassB, SaveBut, CloseBut}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+
+    auto *page = new QVBoxLayout(this);
+    page->addLayout(installation);
+    page->addWidget(passwordBox);
+    page->addWidget(foldersBox);
+    page->addLayout(bottom);
+
+    setTabOrder(Localit, JudetC);
+    setTabOrder(JudetC, ModList);
+    setTabOrder(ModList, Edit1);
+    setTabOrder(Edit1, Edit2);
+    setTabOrder(Edit2, MemoPassB);
+}
+
+QHBoxLayout *TForm4::buildPlaceRow()
+{
     Localit = new QLineEdit(this);
     Localit->setObjectName(QStringLiteral("Localit"));
     Localit->setValidator(new UpperCaseValidator(Localit));
@@ -91,7 +117,11 @@ void TForm4::setupUi()
     auto *installation = new QHBoxLayout;
     installation->addLayout(place, 1);
     installation->addWidget(ModList, 0, Qt::AlignBottom);
+    return installation;
+}
 
+QGroupBox *TForm4::buildPasswordGroup()
+{
     auto *passwordBox = new QGroupBox(QStringLiteral(" Schimbare parola  "), this);
     auto masked = [this](const QString &name) {
         QLineEdit *edit = NewPasswordInput(this, name);
@@ -108,7 +138,11 @@ void TForm4::setupUi()
     auto *passwordRow = new QHBoxLayout(passwordBox);
     passwordRow->addLayout(passwordForm, 1);
     passwordRow->addWidget(MemoPassB, 0, Qt::AlignBottom);
+    return passwordBox;
+}
 
+QGroupBox *TForm4::buildFoldersGroup()
+{
     auto *foldersBox =
         new QGroupBox(QStringLiteral("Copie de siguranta automata / Lucru in retea"), this);
     auto small = [this](const QString &name, QStyle::StandardPixmap icon, const QString &hint) {
@@ -145,7 +179,11 @@ void TForm4::setupUi()
     folders->addWidget(ModiSaveB, 1, 2);
     folders->addWidget(DelSaveB, 1, 3);
     folders->setColumnStretch(1, 1);
+    return foldersBox;
+}
 
+QHBoxLayout *TForm4::buildButtonRow()
+{
     SaveBut = new QPushButton(QStringLiteral("&Memoreaza"), this);
     SaveBut->setObjectName(QStringLiteral("SaveBut"));
     CloseBut = new QPushButton(QStringLiteral("&Renunt"), this);
@@ -154,24 +192,7 @@ void TForm4::setupUi()
     bottom->addStretch(1);
     bottom->addWidget(SaveBut);
     bottom->addWidget(CloseBut);
-
-    // Enter belongs to the inputs here, never to a default button.
-    for (QPushButton *button : {ModList, MemoPassB, SaveBut, CloseBut}) {
-        button->setAutoDefault(false);
-        button->setDefault(false);
-    }
-
-    auto *page = new QVBoxLayout(this);
-    page->addLayout(installation);
-    page->addWidget(passwordBox);
-    page->addWidget(foldersBox);
-    page->addLayout(bottom);
-
-    setTabOrder(Localit, JudetC);
-    setTabOrder(JudetC, ModList);
-    setTabOrder(ModList, Edit1);
-    setTabOrder(Edit1, Edit2);
-    setTabOrder(Edit2, MemoPassB);
+    return bottom;
 }
 
 void TForm4::setupTemplateMenu()

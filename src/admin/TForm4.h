@@ -8,6 +8,8 @@
 
 class DataModule;
 class QComboBox;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -76,6 +78,10 @@ public:
 
 private:
     void setupUi();
+    QHBoxLayout *buildPlaceRow(); // the installation's locality and county
+    QGroupBox *buildPasswordGroup();
+    QGroupBox *buildFoldersGroup(); // the server and automatic-copy folders
+    QHBoxLayout *buildButtonRow();
     void setupTemplateMenu();
     void connectControls();
     QString chooseFolder(const QString &caption, const QString &current);

@@ -56,6 +56,11 @@ QHBoxLayout *row(std::initializer_list<QWidget *> widgets, int indent = 16)
     return layout;
 }
 
+QLabel *text(QWidget *parent, const char *caption)
+{
+    return new QLabel(QLatin1String(caption), parent);
+}
+
 } // namespace
 
 TAddCIM::TAddCIM(DataModule &dm, QWidget *parent)
@@ -87,8 +92,29 @@ void TAddCIM::setupUi()
 
     Titlu = NewHeading(this);
 
+    auto *layout = new QVBoxLayout;
+    buildContractBand(layout);
+    buildDurationBand(layout);
+    buildOccupationBand(layout);
+    buildWorkTimeBand(layout);
+
+    StackHeadingFormButtons(this, Titlu, layout, SaveCancelRow(this, MemoBut, RenuntBut));
+
+    ChainTabOrder({NrC, DataC, DataStart, FunctiaX, CIMC1, CIMC2, NrLuni, DataStop, CIMH1, CIMH2,
+                   OreZi, OreSapt, ZileCon, Salar, MemoBut, RenuntBut});
+    enterMovesFocus({NrC, DataC, DataStart, NrLuni, DataStop, OreZi, OreSapt, ZileCon, Salar});
+}
+
+void TAddCIM::buildContractBand(QVBoxLayout *layout)
+{
     NrC = numeric(this, "NrC", 10, 0, 10, 110);
     DataC = NewDateInput(this, "DataC");
+    layout->addWidget(BoldLabel(QStringLiteral("Contract"), this));
+    layout->addLayout(row({text(this, "Numarul"), NrC, text(this, "din data"), DataC}));
+}
+
+void TAddCIM::buildDurationBand(QVBoxLayout *layout)
+{
     DataStart = NewDateInput(this, "DataStart");
     CIMC1 = new QRadioButton(QStringLiteral("a) nedeterminata"), this);
     CIMC1->setObjectName(QStringLiteral("CIMC1"));
@@ -98,6 +124,18 @@ void TAddCIM::setupUi()
     DataStop = NewDateInput(this, "DataStop");
     // New contracts leave the stop date as it was; the first one starts from today.
     DataStop->setDate(QDate::currentDate());
+    auto *duration = new QButtonGroup(this);
+    duration->addButton(CIMC1);
+    duration->addButton(CIMC2);
+
+    layout->addWidget(BoldLabel(QStringLiteral("C. Durata contractului"), this));
+    layout->addLayout(row({text(this, "Activitatea incepe cu data de"), DataStart}));
+    layout->addLayout(row({CIMC1}));
+    layout->addLayout(row({CIMC2, NrLuni, text(this, "luni, pana la data de"), DataStop}));
+}
+
+void TAddCIM::buildOccupationBand(QVBoxLayout *layout)
+{
     FunctiaX = new QComboBox(this);
     FunctiaX->setObjectName(QStringLiteral("FunctiaX"));
     MakeDropDownList(FunctiaX, 8);
@@ -111,6 +149,14 @@ void TAddCIM::setupUi()
     CorX->setReadOnly(true);
     CorX->setFocusPolicy(Qt::NoFocus);
     CorX->setFixedWidth(90);
+
+    layout->addWidget(BoldLabel(QStringLiteral("E. Felul muncii"), this));
+    layout->addLayout(row({text(this, "Functia / meseria"), FunctiaX}));
+    layout->addLayout(row({text(this, "conform C.O.R."), CorX}));
+}
+
+void TAddCIM::buildWorkTimeBand(QVBoxLayout *layout)
+{
     CIMH1 = new QRadioButton(QStringLiteral("1) O norma intreaga"), this);
     CIMH1->setObjectName(QStringLiteral("CIMH1"));
     CIMH2 = new QRadioButton(QStringLiteral("2) O fractiune de norma"), this);
@@ -119,37 +165,18 @@ void TAddCIM::setupUi()
     OreSapt = numeric(this, "OreSapt", 6, 0, 6, 50);
     ZileCon = numeric(this, "ZileCon", 6, 0, 3, 50);
     Salar = numeric(this, "Salar", 8, 2, 11, 110);
-
-    auto *duration = new QButtonGroup(this);
-    duration->addButton(CIMC1);
-    duration->addButton(CIMC2);
     auto *norm = new QButtonGroup(this);
     norm->addButton(CIMH1);
     norm->addButton(CIMH2);
 
-    const auto text = [this](const char *t) { return new QLabel(QLatin1String(t), this); };
-    auto *layout = new QVBoxLayout;
-    layout->addWidget(BoldLabel(QStringLiteral("Contract"), this));
-    layout->addLayout(row({text("Numarul"), NrC, text("din data"), DataC}));
-    layout->addWidget(BoldLabel(QStringLiteral("C. Durata contractului"), this));
-    layout->addLayout(row({text("Activitatea incepe cu data de"), DataStart}));
-    layout->addLayout(row({CIMC1}));
-    layout->addLayout(row({CIMC2, NrLuni, text("luni, pana la data de"), DataStop}));
-    layout->addWidget(BoldLabel(QStringLiteral("E. Felul muncii"), this));
-    layout->addLayout(row({text("Functia / meseria"), FunctiaX}));
-    layout->addLayout(row({text("conform C.O.R."), CorX}));
     layout->addWidget(BoldLabel(QStringLiteral("H.Durata muncii"), this));
     layout->addLayout(row({CIMH1, CIMH2}));
-    layout->addLayout(row({text("durata timpului de lucru este de"), OreZi, text("ore pe zi,"),
-                           OreSapt, text("ore pe saptamana.")}));
-    layout->addLayout(row({text("Numar de zile de concediu"), ZileCon, text("pe an.")}));
-    layout->addLayout(row({text("Salariul de baza este de"), Salar, text("lei lunar.")}));
-
-    StackHeadingFormButtons(this, Titlu, layout, SaveCancelRow(this, MemoBut, RenuntBut));
-
-    ChainTabOrder({NrC, DataC, DataStart, FunctiaX, CIMC1, CIMC2, NrLuni, DataStop, CIMH1, CIMH2,
-                   OreZi, OreSapt, ZileCon, Salar, MemoBut, RenuntBut});
-    enterMovesFocus({NrC, DataC, DataStart, NrLuni, DataStop, OreZi, OreSapt, ZileCon, Salar});
+    layout->addLayout(row({text(this, "durata timpului de lucru este de"), OreZi,
+                           text(this, "ore pe zi,"), OreSapt, text(this, "ore pe saptamana.")}));
+    layout->addLayout(
+        row({text(this, "Numar de zile de concediu"), ZileCon, text(this, "pe an.")}));
+    layout->addLayout(
+        row({text(this, "Salariul de baza este de"), Salar, text(this, "lei lunar.")}));
 }
 
 bool TAddCIM::Execute(const QString &id)

@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 class TNumericF;
 
 namespace engine {
@@ -73,6 +74,10 @@ public:
 
 private:
     void setupUi();
+    void buildContractBand(QVBoxLayout *layout);
+    void buildDurationBand(QVBoxLayout *layout);
+    void buildOccupationBand(QVBoxLayout *layout);
+    void buildWorkTimeBand(QVBoxLayout *layout);
     void MemoButClick();
     void fillOccupations();
     void occupationChosen(int index);

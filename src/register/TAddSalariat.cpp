@@ -18,9 +18,22 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
+// The form's rows, filled band after band into one grid so that the bands' columns line up.
+struct TAddSalariat::FormRows
+{
+    QWidget *owner;
+    QGridLayout *grid;
+    int row = 0;
 
-} // namespace
+    // The label in column, its input right of it over span columns.
+    void field(const char *label, QWidget *input, int column = 0, int span = 1)
+    {
+        grid->addWidget(new QLabel(QLatin1String(label), owner), row, column);
+        grid->addWidget(input, row, column + 1, 1, span);
+    }
+    // A band's title over the whole width.
+    void title(const QString &text) { grid->addWidget(BoldLabel(text, owner), row++, 0, 1, 4); }
+};
 
 TAddSalariat::TAddSalariat(QWidget *parent) : VemoraDialog(parent)
 {
@@ -34,60 +47,14 @@ void TAddSalariat::setupUi()
     setObjectName(QStringLiteral("TAddSalariat"));
     setWindowTitle(QStringLiteral("Salariat"));
 
-    Nume = NewLineEdit(this, "Nume", 40);
-    Loc = NewLineEdit(this, "Loc", 32);
-    Jud = NewCountyList(this, "Jud");
-    Adresa = NewLineEdit(this, "Adresa", 80);
-    Tel = NewLineEdit(this, "Tel", 32);
-    TipCI = new QComboBox(this);
-    TipCI->setObjectName(QStringLiteral("TipCI"));
-    TipCI->addItems({QStringLiteral("C.I."), QStringLiteral("B.I."), QStringLiteral("PSP.")});
-    CISeria = NewLineEdit(this, "CISeria", 6);
-    CINr = NewLineEdit(this, "CINr", 12);
-    CIElib = NewLineEdit(this, "CIElib", 40);
-    CIData = NewDateInput(this, "CIData");
-    CNP = new TCNPEdit(this);
-    CNP->setObjectName(QStringLiteral("CNP"));
-    PMSeria = NewLineEdit(this, "PMSeria", 6);
-    PMNr = NewLineEdit(this, "PMNr", 12);
-    PMData = NewDateInput(this, "PMData");
-    for (QLineEdit *e : {Nume, Loc, Tel, CISeria, CINr, CIElib, PMSeria, PMNr})
-        TypeInCapitals(e);
-
     Titlu = NewHeading(this);
 
     auto *form = new QGridLayout;
-    int row = 0;
-    const auto add = [&](const char *label, QWidget *input, int column = 0, int span = 1) {
-        form->addWidget(new QLabel(QLatin1String(label), this), row, column);
-        form->addWidget(input, row, column + 1, 1, span);
-    };
-    add("Nume si prenume", Nume, 0, 3);
-    ++row;
-    form->addWidget(BoldLabel(QStringLiteral("domiciliul"), this), row++, 0, 1, 4);
-    add("Localitatea", Loc);
-    add("Judetul", Jud, 2);
-    ++row;
-    add("Adresa", Adresa, 0, 3);
-    ++row;
-    add("Telefon", Tel);
-    ++row;
-    form->addWidget(BoldLabel(QStringLiteral("Act de identitate"), this), row, 0);
-    form->addWidget(TipCI, row++, 1);
-    add("Seria", CISeria);
-    add("Numarul", CINr, 2);
-    ++row;
-    add("Eliberat de", CIElib);
-    add("La data de", CIData, 2);
-    ++row;
-    add("C.N.P.", CNP);
-    ++row;
-    form->addWidget(BoldLabel(QStringLiteral("Permis de munca"), this), row++, 0, 1, 4);
-    add("Seria", PMSeria);
-    add("Numarul", PMNr, 2);
-    ++row;
-    add("La data de", PMData, 2);
-    ++row;
+    FormRows rows{this, form};
+    buildNameRow(rows);
+    buildHomeBand(rows);
+    buildIdentityBand(rows);
+    buildWorkPermitBand(rows);
     form->setColumnStretch(1, 1);
     form->setColumnStretch(3, 1);
     form->setColumnMinimumWidth(1, 180);
@@ -99,6 +66,76 @@ void TAddSalariat::setupUi()
                    PMNr, PMData, MemoBut, RenuntBut});
     enterMovesFocus({Nume, Loc, Jud, Adresa, Tel, TipCI, CISeria, CINr, CIElib, CIData, CNP,
                      PMSeria, PMNr, PMData});
+}
+
+void TAddSalariat::buildNameRow(FormRows &rows)
+{
+    Nume = NewLineEdit(this, "Nume", 40);
+    TypeInCapitals(Nume);
+    rows.field("Nume si prenume", Nume, 0, 3);
+    ++rows.row;
+}
+
+void TAddSalariat::buildHomeBand(FormRows &rows)
+{
+    Loc = NewLineEdit(this, "Loc", 32);
+    Jud = NewCountyList(this, "Jud");
+    Adresa = NewLineEdit(this, "Adresa", 80);
+    Tel = NewLineEdit(this, "Tel", 32);
+    TypeInCapitals(Loc);
+    TypeInCapitals(Tel);
+
+    rows.title(QStringLiteral("domiciliul"));
+    rows.field("Localitatea", Loc);
+    rows.field("Judetul", Jud, 2);
+    ++rows.row;
+    rows.field("Adresa", Adresa, 0, 3);
+    ++rows.row;
+    rows.field("Telefon", Tel);
+    ++rows.row;
+}
+
+void TAddSalariat::buildIdentityBand(FormRows &rows)
+{
+    TipCI = new QComboBox(this);
+    TipCI->setObjectName(QStringLiteral("TipCI"));
+    TipCI->addItems({QStringLiteral("C.I."), QStringLiteral("B.I."), QStringLiteral("PSP.")});
+    CISeria = NewLineEdit(this, "CISeria", 6);
+    CINr = NewLineEdit(this, "CINr", 12);
+    CIElib = NewLineEdit(this, "CIElib", 40);
+    CIData = NewDateInput(this, "CIData");
+    CNP = new TCNPEdit(this);
+    CNP->setObjectName(QStringLiteral("CNP"));
+    for (QLineEdit *e : {CISeria, CINr, CIElib})
+        TypeInCapitals(e);
+
+    // The document type sits on the band's title row.
+    rows.grid->addWidget(BoldLabel(QStringLiteral("Act de identitate"), this), rows.row, 0);
+    rows.grid->addWidget(TipCI, rows.row++, 1);
+    rows.field("Seria", CISeria);
+    rows.field("Numarul", CINr, 2);
+    ++rows.row;
+    rows.field("Eliberat de", CIElib);
+    rows.field("La data de", CIData, 2);
+    ++rows.row;
+    rows.field("C.N.P.", CNP);
+    ++rows.row;
+}
+
+void TAddSalariat::buildWorkPermitBand(FormRows &rows)
+{
+    PMSeria = NewLineEdit(this, "PMSeria", 6);
+    PMNr = NewLineEdit(this, "PMNr", 12);
+    PMData = NewDateInput(this, "PMData");
+    TypeInCapitals(PMSeria);
+    TypeInCapitals(PMNr);
+
+    rows.title(QStringLiteral("Permis de munca"));
+    rows.field("Seria", PMSeria);
+    rows.field("Numarul", PMNr, 2);
+    ++rows.row;
+    rows.field("La data de", PMData, 2);
+    ++rows.row;
 }
 
 bool TAddSalariat::Execute(const QString &id)

@@ -47,7 +47,12 @@ public:
     QPushButton *RenuntBut = nullptr;
 
 private:
+    struct FormRows;
     void setupUi();
+    void buildNameRow(FormRows &rows);
+    void buildHomeBand(FormRows &rows);
+    void buildIdentityBand(FormRows &rows);
+    void buildWorkPermitBand(FormRows &rows);
     void MemoButClick();
 
     bool m_saved = false;

@@ -178,6 +178,25 @@ void TEvidenta::setupUi()
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     resize(884, 638);
 
+    QWidget *heading = buildHeadingBand();
+    QWidget *unitBand = buildUnitBand();
+    buildListSections();
+    buildActMenu();
+    QWidget *bottom = buildBottomBand();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(heading);
+    layout->addWidget(unitBand);
+    layout->addWidget(Splitter, 1);
+    layout->addWidget(bottom);
+
+    setupTabOrder();
+}
+
+QWidget *TEvidenta::buildHeadingBand()
+{
     auto *heading = NewBlueBand(this);
     heading->setFixedHeight(34);
     auto *headingText =
@@ -186,7 +205,11 @@ void TEvidenta::setupUi()
     auto *headingLayout = new QHBoxLayout(heading);
     headingLayout->setContentsMargins(10, 0, 10, 0);
     headingLayout->addWidget(headingText);
+    return heading;
+}
 
+QWidget *TEvidenta::buildUnitBand()
+{
     NumeU = new QComboBox(this);
     NumeU->setObjectName(QStringLiteral("NumeU"));
     NumeU->setEditable(false);
@@ -209,14 +232,19 @@ void TEvidenta::setupUi()
         b->setParent(unitBand);
         unitLayout->addWidget(b);
     }
-    Cauta = new QLineEdit(unitBand);
+    unitLayout->addWidget(buildSearch(unitBand));
+    return unitBand;
+}
+
+QLineEdit *TEvidenta::buildSearch(QWidget *band)
+{
+    Cauta = new QLineEdit(band);
     Cauta->setObjectName(QStringLiteral("Cauta"));
     Cauta->setPlaceholderText(QStringLiteral("Cauta salariat (Ctrl+F)"));
     Cauta->setToolTip(QStringLiteral("O parte din nume sau inceputul CNP-ului; Enter il arata."));
     Cauta->setClearButtonEnabled(true);
     Cauta->setMinimumWidth(120); // the window keeps its width
     Cauta->setMaximumWidth(220);
-    unitLayout->addWidget(Cauta);
     Finder = new PersonFinder(m_dm, Cauta, this);
     Finder->setPicked([this](const people::Person &person) {
         standOn({person.unitId, person.employeeId, 0});
@@ -227,7 +255,11 @@ void TEvidenta::setupUi()
         Cauta->setFocus(Qt::ShortcutFocusReason);
         Cauta->selectAll();
     });
+    return Cauta;
+}
 
+void TEvidenta::buildListSections()
+{
     AddSalB = button(this, "AddSalB", "A&dauga");
     EditSalB = button(this, "EditSalB", "M&odifica");
     DelSalB = button(this, "DelSalB", "S&terge");
@@ -260,7 +292,10 @@ void TEvidenta::setupUi()
     Splitter->setStretchFactor(1, 2);
     Splitter->setStretchFactor(2, 2);
     Splitter->setSizes({260, 150, 150});
+}
 
+void TEvidenta::buildActMenu()
+{
     Pop1 = new QMenu(this);
     Pop1->setObjectName(QStringLiteral("Pop1"));
     const auto item = [this](QAction *&member, const char *name, const char *caption) {
@@ -271,7 +306,10 @@ void TEvidenta::setupUi()
     item(Actaditional1, "Actaditional1", "Act aditional");
     item(Decizie1, "Decizie1", "Decizie");
     item(Adeverinta1, "Adeverinta1", "Adeverinta de vechime");
+}
 
+QWidget *TEvidenta::buildBottomBand()
+{
     auto *bottom = NewBlueBand(this);
     bottom->setFixedHeight(40);
     CloseBut = button(bottom, "CloseBut", "&Inchide");
@@ -279,15 +317,11 @@ void TEvidenta::setupUi()
     bottomLayout->setContentsMargins(8, 4, 8, 4);
     bottomLayout->addStretch();
     bottomLayout->addWidget(CloseBut);
+    return bottom;
+}
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(heading);
-    layout->addWidget(unitBand);
-    layout->addWidget(Splitter, 1);
-    layout->addWidget(bottom);
-
+void TEvidenta::setupTabOrder()
+{
     enterMovesFocus(NumeU);
     // Each section's buttons, then its grid; Tab leaves a grid (arrows move inside it).
     QWidget *previous = NumeU;

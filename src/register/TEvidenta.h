@@ -142,6 +142,13 @@ protected:
 
 private:
     void setupUi();
+    QWidget *buildHeadingBand();
+    QWidget *buildUnitBand(); // the unit choice, its buttons and the employee search
+    QLineEdit *buildSearch(QWidget *band);
+    void buildListSections(); // employees, contracts and acts, one above the other
+    void buildActMenu();
+    QWidget *buildBottomBand();
+    void setupTabOrder();
     void setupLists();
     void setupGrids();
     void connectButtons();
