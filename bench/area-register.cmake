@@ -4,6 +4,8 @@
 add_executable(vemora-bench-register
   ${CMAKE_CURRENT_LIST_DIR}/register/RegisterBenchMain.cpp
   ${CMAKE_CURRENT_LIST_DIR}/register/StartupBench.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/register/ShownPeers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/engine/Sqlite.cpp
   ${CMAKE_CURRENT_LIST_DIR}/framework/Bench.cpp
   ${CMAKE_CURRENT_LIST_DIR}/engine/OfficeData.cpp
 )

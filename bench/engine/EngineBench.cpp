@@ -6,6 +6,7 @@
 
 #include "framework/Bench.h"
 #include "OfficeData.h"
+#include "Sqlite.h"
 
 #include "engine/dbf/Cp1250.h"
 #include "engine/dbf/EngineError.h"
@@ -16,74 +17,12 @@
 #include <QDir>
 #include <QFile>
 
-#include <sqlite3.h>
-
 #include <memory>
 #include <stdexcept>
 
 namespace {
 
-class Sqlite
-{
-public:
-    explicit Sqlite(const QString &file)
-    {
-        if (sqlite3_open(QFile::encodeName(file).constData(), &m_db) != SQLITE_OK)
-            throw std::runtime_error("cannot open the SQLite file");
-        exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
-    }
-    ~Sqlite() { sqlite3_close(m_db); }
-    Sqlite(const Sqlite &) = delete;
-    Sqlite &operator=(const Sqlite &) = delete;
-
-    void exec(const QString &sql)
-    {
-        char *error = nullptr;
-        if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-            const std::string text = error ? error : "sqlite error";
-            sqlite3_free(error);
-            throw std::runtime_error(text);
-        }
-    }
-
-    // Steps through every row and fetches every column; returns the number of rows.
-    int rows(const QString &sql)
-    {
-        sqlite3_stmt *st = nullptr;
-        const QByteArray text = sql.toUtf8();
-        if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(m_db));
-        int n = 0;
-        const int columns = sqlite3_column_count(st);
-        size_t sink = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < columns; ++c) {
-                switch (sqlite3_column_type(st, c)) {
-                case SQLITE_INTEGER:
-                    sink += size_t(sqlite3_column_int64(st, c));
-                    break;
-                case SQLITE_FLOAT:
-                    sink += size_t(sqlite3_column_double(st, c));
-                    break;
-                case SQLITE_TEXT:
-                    sink +=
-                        size_t(sqlite3_column_bytes(st, c)) + size_t(*sqlite3_column_text(st, c));
-                    break;
-                default:
-                    break;
-                }
-            }
-            ++n;
-        }
-        sqlite3_finalize(st);
-        m_sink += sink;
-        return n;
-    }
-
-private:
-    sqlite3 *m_db = nullptr;
-    size_t m_sink = 0;
-};
+using bench::Sqlite;
 
 // Copies the generated tables to a folder the run may change. The copies keep an old
 // modification time, as tables at rest have, so the engine trusts its cached pictures.
@@ -217,6 +156,11 @@ private:
             fresh.rows(QStringLiteral("SELECT * FROM acte ORDER BY IDCIM, DATAA"));
         });
         m_ctx.compare(QStringLiteral("open-acte-first"), ours, theirs);
+        const double shown = m_ctx.median([&] {
+            Sqlite fresh(m_sqlitePath);
+            fresh.rows(shownActs());
+        });
+        m_ctx.shown(QStringLiteral("open-acte-first"), ours, shown);
     }
 
     void distinctUnits()
@@ -330,6 +274,22 @@ private:
         m_ctx.compare(QStringLiteral("max-ids"), ours, theirs);
     }
 
+    static QString insertAct(int id)
+    {
+        return QStringLiteral("INSERT INTO acte (IDUNIT, IDSAL, IDCIM, IDACT, NRA, DATAA, TIPACT, "
+                              "OBS1, OBS2, OBS3, OBS4, TIPDEC, DATASTOP) "
+                              "VALUES (7, 12, 14, %1, 5, '2024-03-05', 'CERERE', 'Solicit "
+                              "concediu de odihna', '', '', '', '', '2024-03-05')")
+            .arg(id);
+    }
+
+    // The acts list's first screen, through its index.
+    static QString shownActs()
+    {
+        return QStringLiteral("SELECT * FROM acte ORDER BY IDCIM, DATAA LIMIT %1")
+            .arg(bench::ShownRows);
+    }
+
     void insertAndReopen()
     {
         int next = m_counts.acts + 1;
@@ -355,16 +315,19 @@ private:
         const int first = m_counts.acts + 1;
         next = first;
         const double theirs = m_ctx.median([&] {
-            m_sqlite->exec(
-                QStringLiteral("INSERT INTO acte (IDUNIT, IDSAL, IDCIM, IDACT, NRA, DATAA, TIPACT, "
-                               "OBS1, OBS2, OBS3, OBS4, TIPDEC, DATASTOP) "
-                               "VALUES (7, 12, 14, %1, 5, '2024-03-05', 'CERERE', 'Solicit "
-                               "concediu de odihna', '', '', '', '', '2024-03-05')")
-                    .arg(next++));
+            m_sqlite->exec(insertAct(next++));
             m_sqlite->rows(QStringLiteral("SELECT * FROM acte ORDER BY IDCIM, DATAA"));
         });
+        // As a window shows it: durable when it returns, then the rows on screen.
+        m_sqlite->exec(QStringLiteral("PRAGMA synchronous=FULL"));
+        const double shown = m_ctx.median([&] {
+            m_sqlite->exec(insertAct(next++));
+            m_sqlite->rows(shownActs());
+        });
+        m_sqlite->exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
         m_sqlite->exec(QStringLiteral("DELETE FROM acte WHERE IDACT>=%1").arg(first));
         m_ctx.compare(QStringLiteral("insert-reopen-acte"), ours, theirs);
+        m_ctx.shown(QStringLiteral("insert-reopen-acte"), ours, shown);
     }
 
     // A private copy of the SQLite file for changes that are not undone, in the journal mode

@@ -86,6 +86,13 @@ void Context::compare(const QString &name, double oursMs, double otherMs)
               .arg(name, ms(oursMs), ms(otherMs), QString::number(ratio, 'f', 2)));
 }
 
+void Context::shown(const QString &name, double oursMs, double peerMs)
+{
+    print(QStringLiteral("%1-shown %2 %3 %4")
+              .arg(name, ms(oursMs), ms(peerMs),
+                   QString::number(peerMs > 0 ? oursMs / peerMs : 0, 'f', 2)));
+}
+
 void Context::figure(const QString &name, double value)
 {
     print(QStringLiteral("%1 %2").arg(name, ms(value)));

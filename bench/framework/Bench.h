@@ -38,6 +38,9 @@ public:
 
     // "NAME ours_ms other_ms ratio"
     void compare(const QString &name, double oursMs, double otherMs);
+    // "NAME-shown ours_ms peer_ms ratio": a user action against SQLite doing what a window
+    // built on it would do. Apart from the worst ratio, which is the engine's.
+    void shown(const QString &name, double oursMs, double peerMs);
     // "NAME ms"
     void figure(const QString &name, double ms);
     // Any other line, as given.

@@ -3,7 +3,11 @@
 // switching the unit, finding an employee, adding a contract, writing a contract and an act document (the opener
 // recorded, not started) and deleting an employee; before them the start-up's work.
 
+#include "ShownPeers.h"
 #include "StartupBench.h"
+#include "acts/ActDialogs.h"
+#include "acts/MemoEdit.h"
+#include "acts/TAddCerere.h"
 #include "core/DataModule.h"
 #include "engine/OfficeData.h"
 #include "engine/sql/Query.h"
@@ -18,7 +22,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
@@ -85,17 +91,16 @@ void copyFolder(const QString &from, const QString &to)
         copyTable(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name);
 }
 
-// Fills the contract dialog once it is shown and saves it.
-void answerContract(TAddCIM *dialog)
+// Fills a dialog once it is shown and saves it; one that stays open (refused) is given up.
+template <class Dialog> void answer(Dialog *dialog, std::function<void(Dialog *)> fill)
 {
     auto attempt = std::make_shared<std::function<void()>>();
-    *attempt = [dialog, attempt] {
+    *attempt = [dialog, fill, attempt] {
         if (!dialog->isVisible()) {
             QTimer::singleShot(1, *attempt);
             return;
         }
-        dialog->NrC->setText(QStringLiteral("12"));
-        dialog->Salar->setText(QStringLiteral("3500"));
+        fill(dialog);
         dialog->MemoBut->click();
         if (dialog->isVisible())
             dialog->reject();
@@ -178,37 +183,75 @@ int main(int argc, char **argv)
         return call.buttons.testFlag(TErori::Button::Da) ? TErori::Result::Da : TErori::Result::OK;
     });
 
+    ShownPeers peers(ctx, office);
+    const auto action = [&](const QString &name, double ours, double peer) {
+        ctx.figure(name, ours);
+        ctx.shown(name, ours, peer);
+    };
+
     TEvidenta w(dm);
-    ctx.figure(QStringLiteral("register-open"), ctx.median([&] {
+    const auto openAndClose = [&] {
         QTimer::singleShot(0, &w, [&] { w.reject(); });
         w.Execute();
-    }));
+    };
+    // The first open reads the tables; later ones find them read.
+    QElapsedTimer first;
+    first.start();
+    openAndClose();
+    const double firstMs = double(first.nsecsElapsed()) / 1e6;
+    action(QStringLiteral("register-open-first"), firstMs, peers.openFirst());
+    action(QStringLiteral("register-open"), ctx.median(openAndClose), peers.open());
 
     QTimer::singleShot(0, &w, [&] {
         int unit = 0;
-        ctx.figure(QStringLiteral("register-unit-switch"), ctx.median([&] {
-            unit = (unit + 1) % w.NumeU->count();
-            w.NumeU->setCurrentIndex(unit);
-            w.NumeUChange();
-        }));
+        action(QStringLiteral("register-unit-switch"), ctx.median([&] {
+                   unit = (unit + 1) % w.NumeU->count();
+                   w.NumeU->setCurrentIndex(unit);
+                   w.NumeUChange();
+               }),
+               peers.unitSwitch());
         // A search as the field runs it: the employees read on focus, then the matches.
-        ctx.figure(QStringLiteral("register-find"),
-                   ctx.median([&] { w.Finder->search(QStringLiteral("an")); }));
-        ctx.figure(QStringLiteral("register-add-contract"),
-                   ctx.median(
-                       [&] {
-                           answerContract(w.addCIMDialog());
-                           w.AddCIMBClick();
-                       },
-                       [&] { nextUnitWithEmployees(w, unit); }));
+        action(QStringLiteral("register-find"),
+               ctx.median([&] { w.Finder->search(QStringLiteral("an")); }),
+               peers.find(QStringLiteral("an")));
+        action(QStringLiteral("register-add-contract"),
+               ctx.median(
+                   [&] {
+                       answer<TAddCIM>(w.addCIMDialog(), [](TAddCIM *d) {
+                           d->NrC->setText(QStringLiteral("12"));
+                           d->Salar->setText(QStringLiteral("3500"));
+                       });
+                       w.AddCIMBClick();
+                   },
+                   [&] { nextUnitWithEmployees(w, unit); }),
+               peers.addContract());
+        int number = 1000000;
+        bool refused = false;
+        action(QStringLiteral("register-add-act"),
+               ctx.median(
+                   [&] {
+                       answer<TAddCerere>(w.actDialogs().cerere, [&](TAddCerere *d) {
+                           d->NrA->setText(QString::number(++number));
+                           d->DataA->setDate(QDate(2024, 12, 31));
+                           d->Obs1->setText(QStringLiteral("acordarea concediului de odihna"));
+                       });
+                       const int before = w.Dx->recordCount();
+                       w.Cerere1->trigger();
+                       refused = refused || w.Dx->recordCount() != before + 1;
+                   },
+                   [&] { nextWithDetails(w, unit, w.Bx, w.Cx); }),
+               peers.addAct());
+        if (refused)
+            ctx.line(QStringLiteral("register-add-act: an act was not added"));
         ctx.figure(
             QStringLiteral("document-contract"),
             ctx.median([&] { w.ListCIMBClick(); }, [&] { nextWithDetails(w, unit, w.Bx, w.Cx); }));
         ctx.figure(
             QStringLiteral("document-act"),
             ctx.median([&] { w.ListActBClick(); }, [&] { nextWithDetails(w, unit, w.Cx, w.Dx); }));
-        ctx.figure(QStringLiteral("register-delete-employee"),
-                   ctx.median([&] { w.DelSalBClick(); }, [&] { nextUnitWithEmployees(w, unit); }));
+        action(QStringLiteral("register-delete-employee"),
+               ctx.median([&] { w.DelSalBClick(); }, [&] { nextUnitWithEmployees(w, unit); }),
+               peers.deleteEmployee());
         w.reject();
     });
     w.Execute();

@@ -733,12 +733,12 @@ TablePtr TableStore::read(const QString &path)
     });
 }
 
-TablePtr TableStore::held(const QString &path)
+bool TableStore::holds(const QString &path) const
 {
-    const QString resolved = resolve(path);
-    if (d->writers.contains(resolved) || d->cache.contains(resolved))
-        return read(path);
-    return nullptr;
+    const auto known = [this](const QString &p) {
+        return d->writers.contains(p) || d->cache.contains(p);
+    };
+    return known(path) || known(resolve(path));
 }
 
 void TableStore::scan(const QString &path,

@@ -82,9 +82,9 @@ public:
     bool exists(const QString &path) const;
 
     TablePtr read(const QString &path);
-    // What read() gives when this store holds a picture of the table; null when it holds
-    // none and read() would take the whole file.
-    TablePtr held(const QString &path);
+    // Whether this store has a picture of the table (which read() brings up to date); without
+    // one, read() takes the whole file.
+    bool holds(const QString &path) const;
     // One pass over the table file under a shared lock, keeping neither a picture nor the
     // whole file in memory: for a question about every record that needs few of its bytes.
     // visit sees the header with no records first, then runs of whole records (deletion

@@ -55,7 +55,7 @@ double asNumber(const Value &v)
 std::shared_ptr<const ResultSet> extremesByScan(const Select &select, TableStore &store)
 {
     if (!select.joins.empty() || select.where || select.items.empty() ||
-        store.held(select.from.path))
+        store.holds(select.from.path))
         return nullptr;
     for (const SelectItem &item : select.items) {
         if (item.kind != SelectItem::Max && item.kind != SelectItem::Min)
