@@ -144,9 +144,12 @@ private:
         m_ctx.compare(QStringLiteral("reopen-acte"), ours, theirs);
     }
 
-    // A program's first open: nothing read yet in this process.
+    // A program's first open: nothing read yet in this process. The program has one
+    // session: the bench's own lets its tables go meanwhile, as their memory would be
+    // counted twice.
     void coldOpen()
     {
+        m_session = std::make_unique<engine::Session>();
         const double ours = m_ctx.median([&] {
             engine::Session fresh;
             open(fresh, actsList(), false);

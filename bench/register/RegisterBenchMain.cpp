@@ -34,6 +34,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <sys/resource.h>
 
 namespace {
 
@@ -142,6 +143,20 @@ void copyTemplates(const QString &folder)
          {"CIM.rtf", "Cerere.rtf", "ActAditional.rtf", "Decizie.rtf", "Adeverinta.rtf"})
         QFile::copy(QStringLiteral(VEMORA_TEMPLATES "/") + QLatin1String(name),
                     folder + QLatin1Char('/') + QLatin1String(name));
+}
+
+// "memory peak_MB folder_MB ratio": the most this process (one session, as the program has)
+// held at once, against the database folder it works on.
+void printPeakMemory(const QString &folder)
+{
+    qint64 bytes = 0;
+    for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files))
+        bytes += file.size();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double peak = double(usage.ru_maxrss) / 1024.0;
+    const double size = double(bytes) / (1024.0 * 1024.0);
+    std::printf("memory %.1f %.1f %.2f\n", peak, size, peak / size);
 }
 
 } // namespace
@@ -255,5 +270,6 @@ int main(int argc, char **argv)
         w.reject();
     });
     w.Execute();
+    printPeakMemory(office.dbfFolder);
     return 0;
 }

@@ -42,7 +42,7 @@ constexpr char kEndOfFile = 0x1A;
 // them (bulk loads) the next read takes the file.
 constexpr qsizetype kMaxKeptWrites = 16 * 1024 * 1024;
 constexpr qsizetype kMaxHeaderLength = 0xFFFF; // its length is a 16-bit field
-// A scan reads this much at a time: large enough for few calls, small enough to stay in cache.
+// A scan reads and a pack writes this much at a time: few calls, and little memory.
 constexpr qint64 kScanRunBytes = 1024 * 1024;
 
 struct FileKey
@@ -788,26 +788,35 @@ void TableStore::pack(const QString &path)
     const QString target = writer.d->file.path();
     asEngineError(target, [&] {
         const auto table = asDbf(writer.current());
-        const DbfHeader &h = table->header();
         qint64 live = 0;
-        QByteArray image;
-        image.reserve(h.headerLength + table->recordCount() * qint64(h.recordLength) + 1);
-        image.append(table->headerBytes());
-        for (int r = 0; r < table->recordCount(); ++r) {
-            if (!table->isDeleted(r)) {
-                image.append(table->record(r));
-                ++live;
-            }
-        }
-        image.append(kEndOfFile);
-        image.replace(DbfHeader::kStampOffset, 7, DbfHeader::stamp(QDate::currentDate(), live));
+        for (int r = 0; r < table->recordCount(); ++r)
+            live += table->isDeleted(r) ? 0 : 1;
+        QByteArray header = table->headerBytes().toByteArray();
+        header.replace(DbfHeader::kStampOffset, 7, DbfHeader::stamp(QDate::currentDate(), live));
         // The new file goes on from the old one's generation: a picture of an earlier file
         // that had the same identity must never match it.
-        image.replace(DbfHeader::kGenerationOffset, 4,
-                      DbfHeader::generationBytes(
-                          DbfHeader::nextGeneration(DbfHeader::generation(table->headerBytes()))));
+        header.replace(DbfHeader::kGenerationOffset, 4,
+                       DbfHeader::generationBytes(
+                           DbfHeader::nextGeneration(DbfHeader::generation(header))));
         removeLeftovers(target);
-        files::replaceFile(target, image);
+        // Written in runs: a whole image beside the picture would double the memory a large
+        // table takes.
+        files::NewFile out(target);
+        out.write(header);
+        QByteArray run;
+        run.reserve(kScanRunBytes + table->header().recordLength + 1);
+        for (int r = 0; r < table->recordCount(); ++r) {
+            if (table->isDeleted(r))
+                continue;
+            run.append(table->record(r));
+            if (run.size() >= kScanRunBytes) {
+                out.write(run);
+                run.resize(0);
+            }
+        }
+        run.append(kEndOfFile);
+        out.write(run);
+        out.commit();
     });
     writer.d->changed = true;
     writer.d->replaced = true;
