@@ -3,12 +3,15 @@
 #include "engine/dbf/EngineError.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstring>
 #include <functional>
 
 namespace engine {
 namespace {
+
+std::atomic<quint64> pictureSerials{0};
 
 bool isPad(char c)
 {
@@ -136,6 +139,9 @@ std::shared_ptr<const DbfTable> DbfTable::changed(const DbfTable &from, QByteArr
     t->m_chunks = from.m_chunks;
     for (auto it = placed.constBegin(); it != placed.constEnd(); ++it)
         t->m_records[size_t(it.key())] = fresh.constData() + it.value();
+    t->m_origin = from.m_serial;
+    t->m_changed.assign(placed.keyBegin(), placed.keyEnd());
+    std::sort(t->m_changed.begin(), t->m_changed.end());
     Q_ASSERT(std::find(t->m_records.begin(), t->m_records.end(), nullptr) == t->m_records.end());
     t->m_chunks.push_back(std::move(fresh));
     t->mergeChunks();
@@ -170,7 +176,8 @@ void DbfTable::mergeChunks()
 }
 
 DbfTable::DbfTable(const QString &path, DbfHeader header, QByteArray headerBytes)
-    : m_path(path), m_header(std::move(header)), m_headerBytes(std::move(headerBytes))
+    : m_path(path), m_header(std::move(header)), m_headerBytes(std::move(headerBytes)),
+      m_serial(++pictureSerials)
 {
 }
 

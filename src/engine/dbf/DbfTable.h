@@ -29,6 +29,14 @@ public:
                                                    int count, QByteArray fresh,
                                                    const QHash<int, qsizetype> &placed);
 
+    // Tells pictures apart for as long as the program runs, even once one is let go.
+    quint64 serial() const { return m_serial; }
+    // For a picture made by changed(): the serial of the one it was made from, and the
+    // records that differ from it (rewritten, marked deleted or appended), ascending. What
+    // was read from a file descends from nothing (origin 0).
+    quint64 origin() const { return m_origin; }
+    const std::vector<int> &changedRecords() const { return m_changed; }
+
     const QString &path() const { return m_path; }
     const QList<FieldDef> &fields() const { return m_header.fields; }
     int fieldIndex(const QByteArray &upperName) const; // -1 when absent
@@ -53,6 +61,9 @@ private:
     // first, then the records writers put in.
     std::vector<QByteArray> m_chunks;
     std::vector<const char *> m_records;
+    quint64 m_serial;
+    quint64 m_origin = 0;
+    std::vector<int> m_changed;
 };
 
 // The value of field f whose bytes start at p.

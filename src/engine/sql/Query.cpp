@@ -2,6 +2,7 @@
 
 #include "engine/dbf/Cp1250.h"
 #include "engine/dbf/EngineError.h"
+#include "engine/sql/KeyedRows.h"
 #include "engine/sql/QueryIndex.h"
 #include "engine/sql/SqlError.h"
 #include "engine/sql/SqlValue.h"
@@ -184,6 +185,10 @@ struct Query::Impl
             def = result->columns[col];
         def.name = cp1250::encode(names[col]);
         const Value target = sql::literalFor(literal, def);
+        if (result->keyed && col < resultColumns) {
+            if (auto rows = result->keyed->rowsEqual(col, target))
+                return std::move(*rows);
+        }
         auto index = indexes.find(col);
         if (index == indexes.end())
             index = indexes.emplace(col, QueryIndex(n, [&](int r) { return cell(r, col); })).first;

@@ -5,9 +5,14 @@
 
 #include <QList>
 
+#include <memory>
 #include <vector>
 
 namespace engine {
+
+namespace sql {
+class KeyedRows;
+}
 
 // The rows of a result, read-only. A row of a SELECT refers to the records it came from in
 // the table pictures it keeps alive, so a large result costs a few integers per row and its
@@ -85,6 +90,8 @@ struct ResultSet
 {
     QList<FieldDef> columns; // names as the statement gives them (aliases, MAX1, ...)
     ResultRows rows;
+    // Set for the rows of a whole table: a filter on a key column then finds its rows.
+    std::shared_ptr<const sql::KeyedRows> keyed;
 };
 
 } // namespace engine

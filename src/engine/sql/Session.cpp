@@ -132,7 +132,7 @@ int Session::execute(const QByteArray &statement)
         throw EngineError(QStringLiteral("A SELECT is opened, not executed"));
     const QString target = d->store.resolve(sql::targetOf(parsed));
     d->cache.forget(target, d->store);
-    return sql::runChange(parsed, d->store);
+    return sql::runChange(parsed, d->store, d->pictures);
 }
 
 void Session::begin(const QStringList &tables)

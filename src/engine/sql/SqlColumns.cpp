@@ -23,20 +23,25 @@ const std::vector<int> &PictureData::live()
     return *m_live;
 }
 
+double PictureData::numberOf(const DbfTable &table, int record, int field)
+{
+    const Value v = table.value(record, field);
+    if (v.isNumber())
+        return v.toNumber();
+    if (v.isDate())
+        return double(v.toDate().toJulianDay());
+    return std::nan("");
+}
+
 const std::vector<double> &PictureData::numbers(int field)
 {
     auto it = m_numbers.find(field);
     if (it != m_numbers.end())
         return it->second;
     const int n = m_table->recordCount();
-    std::vector<double> out(size_t(n), std::nan(""));
-    for (int r = 0; r < n; ++r) {
-        const Value v = m_table->value(r, field);
-        if (v.isNumber())
-            out[size_t(r)] = v.toNumber();
-        else if (v.isDate())
-            out[size_t(r)] = double(v.toDate().toJulianDay());
-    }
+    std::vector<double> out(static_cast<size_t>(n));
+    for (int r = 0; r < n; ++r)
+        out[size_t(r)] = numberOf(*m_table, r, field);
     return m_numbers.emplace(field, std::move(out)).first->second;
 }
 
@@ -131,33 +136,65 @@ bool PictureData::hasRanks(const Order &order) const
                        [&order](const auto &known) { return known.first == order; });
 }
 
+PictureData::OrderKeys::OrderKeys(PictureData &data, const Order &order)
+{
+    for (const auto &[field, descending] : order) {
+        const FieldType type = data.table().fields()[field].type;
+        Key k{descending};
+        if (type == FieldType::Numeric || type == FieldType::Float || type == FieldType::Date)
+            k.numbers = data.numbers(field).data();
+        else
+            k.texts = data.texts(field).data();
+        m_keys.push_back(k);
+    }
+}
+
+bool PictureData::OrderKeys::numericOnly() const
+{
+    return std::all_of(m_keys.begin(), m_keys.end(), [](const Key &k) { return k.numbers; });
+}
+
+double PictureData::OrderKeys::number(size_t i, int r) const
+{
+    const double v = std::isnan(m_keys[i].numbers[r]) ? -HUGE_VAL : m_keys[i].numbers[r];
+    return m_keys[i].descending ? -v : v;
+}
+
+// Ties go by record, so that the order is total and a record's place can be searched for.
+bool PictureData::OrderKeys::less(int a, int b) const
+{
+    for (size_t i = 0; i < m_keys.size(); ++i) {
+        const Key &k = m_keys[i];
+        if (k.numbers) {
+            const double x = number(i, a);
+            const double y = number(i, b);
+            if (x != y)
+                return x < y;
+        } else if (const int c = compareTexts(k.texts[a], k.texts[b]); c != 0) {
+            return k.descending ? c > 0 : c < 0;
+        }
+    }
+    return a < b;
+}
+
+std::vector<int> PictureData::ranksOf(const std::vector<int> &sortedRecords) const
+{
+    std::vector<int> ranks(size_t(m_count), -1);
+    for (size_t i = 0; i < sortedRecords.size(); ++i)
+        ranks[size_t(sortedRecords[i])] = int(i);
+    return ranks;
+}
+
 const std::vector<int> &PictureData::ranks(const Order &order)
 {
     for (const auto &[known, ranks] : m_ranks) {
         if (known == order)
             return ranks;
     }
-    struct Key
-    {
-        bool descending;
-        const double *numbers = nullptr;
-        const QByteArray *texts = nullptr;
-    };
-    std::vector<Key> keys;
-    for (const auto &[field, descending] : order) {
-        const FieldType type = m_table->fields()[field].type;
-        Key k{descending};
-        if (type == FieldType::Numeric || type == FieldType::Float || type == FieldType::Date)
-            k.numbers = numbers(field).data();
-        else
-            k.texts = texts(field).data();
-        keys.push_back(k);
-    }
+    const OrderKeys keys(*this, order);
     std::vector<int> sortedRecords = live();
-    const bool numeric = keys.size() <= 4 && std::all_of(keys.begin(), keys.end(),
-                                                         [](const Key &k) { return k.numbers; });
-    if (numeric) {
-        // Keys side by side with the record as the last one: a plain sort is then stable.
+    if (keys.size() <= 4 && keys.numericOnly()) {
+        // Keys side by side with the record as the last one: a plain sort of packed rows.
         struct Row
         {
             std::array<double, 4> keys;
@@ -171,49 +208,19 @@ const std::vector<int> &PictureData::ranks(const Order &order)
         rows.reserve(sortedRecords.size());
         for (int r : sortedRecords) {
             Row row{{0, 0, 0, 0}, r};
-            for (size_t i = 0; i < keys.size(); ++i) {
-                const double v = std::isnan(keys[i].numbers[r]) ? -HUGE_VAL : keys[i].numbers[r];
-                row.keys[i] = keys[i].descending ? -v : v; // Null first ascending, last descending
-            }
+            for (size_t i = 0; i < keys.size(); ++i)
+                row.keys[i] = keys.number(i, r);
             rows.push_back(row);
         }
         std::sort(rows.begin(), rows.end());
         for (size_t i = 0; i < rows.size(); ++i)
             sortedRecords[i] = rows[i].record;
     } else {
-        std::stable_sort(sortedRecords.begin(), sortedRecords.end(), [&keys](int a, int b) {
-            for (const Key &k : keys) {
-                int c;
-                if (k.numbers) {
-                    // Null (NaN) sorts first.
-                    const double x = std::isnan(k.numbers[a]) ? -HUGE_VAL : k.numbers[a];
-                    const double y = std::isnan(k.numbers[b]) ? -HUGE_VAL : k.numbers[b];
-                    c = x < y ? -1 : (y < x ? 1 : 0);
-                } else {
-                    c = compareTexts(k.texts[a], k.texts[b]);
-                }
-                if (c != 0)
-                    return k.descending ? c > 0 : c < 0;
-            }
-            return false;
-        });
+        std::sort(sortedRecords.begin(), sortedRecords.end(),
+                  [&keys](int a, int b) { return keys.less(a, b); });
     }
-    std::vector<int> ranks(size_t(m_table->recordCount()), -1);
-    for (size_t i = 0; i < sortedRecords.size(); ++i)
-        ranks[size_t(sortedRecords[i])] = int(i);
-    m_ranks.emplace_back(order, std::move(ranks));
+    m_ranks.emplace_back(order, ranksOf(sortedRecords));
     return m_ranks.back().second;
-}
-
-PictureData &PictureCache::of(const TablePtr &table)
-{
-    std::erase_if(m_slots, [](const Slot &s) { return s.table.expired(); });
-    for (Slot &s : m_slots) {
-        if (s.table.lock() == table)
-            return *s.data;
-    }
-    m_slots.push_back({table, std::make_unique<PictureData>(*table)});
-    return *m_slots.back().data;
 }
 
 } // namespace engine::sql

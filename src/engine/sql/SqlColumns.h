@@ -19,7 +19,16 @@ class PictureData
 {
 public:
     // The table must outlive this.
-    explicit PictureData(const DbfTable &table) : m_table(&table) {}
+    explicit PictureData(const DbfTable &table)
+        : m_table(&table), m_count(table.recordCount())
+    {
+    }
+
+    // The data of the picture `to`, made from the data of a picture that differs from it in
+    // the records `changed` (ascending) alone, and holds no more records: patched for them
+    // rather than worked out again. from's table need no longer exist.
+    static PictureData carried(PictureData from, const DbfTable &to,
+                               const std::vector<int> &changed);
 
     const DbfTable &table() const { return *m_table; }
     // Records not marked deleted, ascending.
@@ -59,31 +68,41 @@ public:
     double extreme(int field, bool largest);
 
 private:
+    // An order's keys over this picture's columns: records compare as ranks() places them.
+    class OrderKeys
+    {
+    public:
+        OrderKeys(PictureData &data, const Order &order);
+        bool less(int a, int b) const;
+        bool numericOnly() const;
+        // Key i of record r on the number path: Null first ascending, last descending.
+        double number(size_t i, int r) const;
+        size_t size() const { return m_keys.size(); }
+
+    private:
+        struct Key
+        {
+            bool descending;
+            const double *numbers = nullptr;
+            const QByteArray *texts = nullptr;
+        };
+        std::vector<Key> m_keys;
+    };
+
+    static double numberOf(const DbfTable &table, int record, int field);
     const std::vector<Entry> &sorted(int field);
     std::pair<const Entry *, const Entry *> bounds(int field, const Range &range);
+    // Every record's place when the records are in sorted order, -1 for the others.
+    std::vector<int> ranksOf(const std::vector<int> &sortedRecords) const;
 
     const DbfTable *m_table;
+    int m_count; // the picture's records
     std::optional<std::vector<int>> m_live;
     std::unordered_map<int, std::vector<double>> m_numbers;
     std::unordered_map<int, std::vector<QByteArray>> m_texts;
     std::unordered_map<int, std::vector<Entry>> m_sorted; // live, non-null, by (value, record)
     std::unordered_map<int, std::pair<double, double>> m_extremes;
     std::vector<std::pair<Order, std::vector<int>>> m_ranks;
-};
-
-// The derived data of the pictures a session reads, dropped with the pictures.
-class PictureCache
-{
-public:
-    PictureData &of(const TablePtr &table);
-
-private:
-    struct Slot
-    {
-        std::weak_ptr<const DbfTable> table;
-        std::unique_ptr<PictureData> data;
-    };
-    std::vector<Slot> m_slots;
 };
 
 } // namespace engine::sql

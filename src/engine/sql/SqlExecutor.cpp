@@ -3,6 +3,7 @@
 #include "engine/dbf/DbfTable.h"
 #include "engine/dbf/EngineError.h"
 #include "engine/sql/ExtremesScan.h"
+#include "engine/sql/KeyedRows.h"
 #include "engine/sql/SqlCondition.h"
 #include "engine/sql/SqlError.h"
 #include "engine/sql/SqlValue.h"
@@ -46,6 +47,58 @@ size_t hashValue(const Value &v)
     return v.isBool() ? size_t(v.toBool()) + 7 : 3;
 }
 
+// The narrowest range one of a table's filters allows, found through the sorted field: its
+// records are the only ones worth testing.
+struct Driver
+{
+    int filter = -1;
+    Scope::Field field;
+    PictureData::Range range;
+    size_t count = 0;
+};
+
+Driver driverOf(PictureData &data, const std::vector<Condition> &filters)
+{
+    Driver best;
+    best.count = data.live().size();
+    for (size_t i = 0; i < filters.size(); ++i) {
+        Driver d;
+        if (!filters[i].isRange(d.field, d.range))
+            continue;
+        d.count = data.countIn(d.field.field, d.range);
+        d.filter = int(i);
+        if (d.count < best.count)
+            best = d;
+    }
+    return best;
+}
+
+bool passesAll(const std::vector<Condition> &filters, const int *row)
+{
+    return std::all_of(filters.begin(), filters.end(),
+                       [row](const Condition &c) { return c.test(row); });
+}
+
+// The live records of the table in slot that pass every filter of it, ascending; width is
+// the number of slots the filters' scope has.
+std::vector<int> candidatesOf(PictureData &data, const std::vector<Condition> &filters, int slot,
+                              int width)
+{
+    const Driver d = driverOf(data, filters);
+    const std::vector<int> base =
+        d.filter >= 0 ? data.recordsIn(d.field.field, d.range) : data.live();
+    if (filters.empty())
+        return base;
+    std::vector<int> row(size_t(width), 0);
+    std::vector<int> out;
+    for (int r : base) {
+        row[size_t(slot)] = r;
+        if (passesAll(filters, row.data()))
+            out.push_back(r);
+    }
+    return out;
+}
+
 class SelectRun
 {
 public:
@@ -55,8 +108,8 @@ public:
     {
         auto add = [&](const TableRef &ref) {
             TablePtr t = readTable(store, ref.path);
-            PictureData &data = pictures.of(t);
-            m_scope.add(std::move(t), ref.alias, &data);
+            m_data.push_back(pictures.of(t));
+            m_scope.add(std::move(t), ref.alias, m_data.back().get());
         };
         add(select.from);
         for (const Join &j : select.joins)
@@ -116,57 +169,13 @@ private:
         }
     }
 
-    // The narrowest range a filter of the slot allows, found through the sorted field: its
-    // records are the only ones worth testing.
-    struct Driver
-    {
-        int filter = -1;
-        Scope::Field field;
-        PictureData::Range range;
-        size_t count = 0;
-    };
+    Driver driver(int slot) const { return driverOf(data(slot), m_filters[size_t(slot)]); }
 
-    Driver driver(int slot) const
-    {
-        Driver best;
-        best.count = data(slot).live().size();
-        const std::vector<Condition> &filters = m_filters[size_t(slot)];
-        for (size_t i = 0; i < filters.size(); ++i) {
-            Driver d;
-            if (!filters[i].isRange(d.field, d.range))
-                continue;
-            d.count = data(slot).countIn(d.field.field, d.range);
-            d.filter = int(i);
-            if (d.count < best.count)
-                best = d;
-        }
-        return best;
-    }
-
-    bool passes(int slot, const int *row) const
-    {
-        for (const Condition &c : m_filters[size_t(slot)]) {
-            if (!c.test(row))
-                return false;
-        }
-        return true;
-    }
+    bool passes(int slot, const int *row) const { return passesAll(m_filters[size_t(slot)], row); }
 
     std::vector<int> candidates(int slot) const
     {
-        const Driver d = driver(slot);
-        const std::vector<int> base =
-            d.filter >= 0 ? data(slot).recordsIn(d.field.field, d.range) : data(slot).live();
-        if (m_filters[size_t(slot)].empty())
-            return base;
-        std::vector<int> row(size_t(width()), 0);
-        std::vector<int> out;
-        for (int r : base) {
-            row[size_t(slot)] = r;
-            if (passes(slot, row.data()))
-                out.push_back(r);
-        }
-        return out;
+        return candidatesOf(data(slot), m_filters[size_t(slot)], slot, width());
     }
 
     // An equality between a column of an unbound table and one of a bound table, both
@@ -597,10 +606,26 @@ private:
             records.insert(records.end(), from, from + long(n));
         }
         result->rows = ResultRows(tables(), std::move(sources), std::move(records));
+        if (width() == 1 && m_filters.front().empty() && !m_alwaysFalse && !m_select.distinct)
+            result->keyed = keyedRows(outs);
         return result;
     }
 
+    // Every live record of the one table, in the order its ranks give (record order without
+    // ORDER BY).
+    std::shared_ptr<const KeyedRows> keyedRows(const std::vector<Output> &outs) const
+    {
+        PictureData::Order order;
+        for (const OrderItem &o : m_select.orderBy)
+            order.emplace_back(orderField(o, outs).field, o.descending);
+        std::vector<int> fields;
+        for (const Output &o : outs)
+            fields.push_back(o.source.source == 0 ? o.source.field : -1);
+        return std::make_shared<KeyedRows>(m_data.front(), std::move(order), std::move(fields));
+    }
+
     const Select &m_select;
+    std::vector<std::shared_ptr<PictureData>> m_data; // per slot
     Scope m_scope;
     std::vector<std::vector<Condition>> m_filters; // per slot: read only that table
     std::vector<Check> m_checks;                   // read several tables
@@ -608,21 +633,16 @@ private:
     qint64 m_memoryLimit;
 };
 
-// The records of one table a WHERE selects, live ones only.
-std::vector<int> matching(const TablePtr &ptr, const Expr *where)
+// The records of one table a WHERE selects, live ones only, found as a SELECT finds them.
+std::vector<int> matching(const TablePtr &ptr, const Expr *where, PictureCache &pictures)
 {
-    PictureData data(*ptr);
+    const std::shared_ptr<PictureData> data = pictures.of(ptr);
     Scope scope;
-    scope.add(ptr, {}, &data);
+    scope.add(ptr, {}, data.get());
     std::vector<Condition> parts;
     for (const Expr *e : conjuncts(where))
         parts.emplace_back(*e, scope);
-    std::vector<int> out;
-    for (int r : data.live()) {
-        if (std::all_of(parts.begin(), parts.end(), [r](const Condition &c) { return c.test(&r); }))
-            out.push_back(r);
-    }
-    return out;
+    return candidatesOf(*data, parts, 0, 1);
 }
 
 int fieldOf(const DbfTable &table, const QByteArray &name)
@@ -668,7 +688,7 @@ int insert(const Insert &s, TableStore &store)
     return 1;
 }
 
-int update(const Update &s, TableStore &store)
+int update(const Update &s, TableStore &store, PictureCache &pictures)
 {
     if (!store.exists(s.table.path))
         throw tableMissing(s.table.path);
@@ -691,7 +711,7 @@ int update(const Update &s, TableStore &store)
         freshOffset[size_t(f)] = freshOffset[size_t(f - 1)] + fields[f - 1].width;
     const DbfTable &dbf = *table;
     std::vector<std::pair<int, QByteArray>> encoded;
-    for (int r : matching(table, s.where.get())) {
+    for (int r : matching(table, s.where.get(), pictures)) {
         QByteArray bytes = dbf.record(r).toByteArray();
         for (const auto &[f, v] : changes)
             bytes.replace(dbf.header().offsets[size_t(f)], fields[f].width,
@@ -708,13 +728,13 @@ int update(const Update &s, TableStore &store)
     return int(encoded.size());
 }
 
-int remove(const Delete &s, TableStore &store)
+int remove(const Delete &s, TableStore &store, PictureCache &pictures)
 {
     if (!store.exists(s.table.path))
         throw tableMissing(s.table.path);
     TableWriter writer(store, s.table.path);
     const TablePtr table = writer.current();
-    const std::vector<int> doomed = matching(table, s.where.get());
+    const std::vector<int> doomed = matching(table, s.where.get(), pictures);
     writer.willChange(doomed);
     for (int r : doomed)
         writer.markDeleted(r);
@@ -760,14 +780,14 @@ QString targetOf(const Statement &statement)
     return tableOf(statement);
 }
 
-int runChange(const Statement &statement, TableStore &store)
+int runChange(const Statement &statement, TableStore &store, PictureCache &pictures)
 {
     if (const auto *s = std::get_if<Insert>(&statement))
         return insert(*s, store);
     if (const auto *s = std::get_if<Update>(&statement))
-        return update(*s, store);
+        return update(*s, store, pictures);
     if (const auto *s = std::get_if<Delete>(&statement))
-        return remove(*s, store);
+        return remove(*s, store, pictures);
     if (const auto *s = std::get_if<CreateTable>(&statement))
         return create(*s, store);
     throw EngineError(QStringLiteral("A SELECT is opened, not executed"));

@@ -2,7 +2,7 @@
 
 #include "engine/sql/ResultSet.h"
 #include "engine/sql/SqlAst.h"
-#include "engine/sql/SqlColumns.h"
+#include "engine/sql/PictureCache.h"
 
 namespace engine::sql {
 
@@ -19,8 +19,9 @@ std::shared_ptr<const ResultSet> runSelect(const Select &select, TableStore &sto
 std::vector<QString> tablesOf(const Select &select);
 
 // INSERT, UPDATE, DELETE, CREATE TABLE: one writer per statement; every row is checked and
-// encoded before the first byte is written. Returns the number of rows affected.
-int runChange(const Statement &statement, TableStore &store);
+// encoded before the first byte is written; UPDATE and DELETE find their rows through the
+// derived data in pictures. Returns the number of rows affected.
+int runChange(const Statement &statement, TableStore &store, PictureCache &pictures);
 
 // The table a changing statement writes.
 QString targetOf(const Statement &statement);

@@ -134,6 +134,47 @@ TEST_F(Plans, RangesKeepRecordOrder)
               ids(expected));
 }
 
+// A filter on a number or date column of a list of a whole table finds its rows through the
+// table's sorted column; it must show what the same filter shows over a narrowed result,
+// which reads every row, before and after our writes.
+TEST_F(Plans, FiltersOnWholeTableListsShowWhatTheyShowOverAnyResult)
+{
+    auto filtered = [&](const QString &statement, const QString &filter) {
+        engine::Query q(m_session);
+        q.addSql(expand(statement));
+        q.setFilter(filter);
+        q.setFiltered(true);
+        q.open();
+        QStringList out;
+        for (int r = 0; r < q.recordCount(); ++r)
+            out << q.displayText(r, 0);
+        return out;
+    };
+    const auto dated = std::find_if(ps.begin(), ps.end(), [](const P &p) { return p.d.isValid(); });
+    ASSERT_NE(dated, ps.end());
+    const QStringList filters = {"G=3",   "G=11", "G=-1", "G=\"03\"",
+                                 "D=" + dated->d.toString("dd.MM.yyyy"), "ID=40", "T=t3"};
+    const auto check = [&](const char *when) {
+        for (const char *order : {"", "ORDER BY G, D", "ORDER BY T DESC, ID", "ORDER BY D DESC"}) {
+            for (const QString &filter : filters) {
+                const QStringList whole =
+                    filtered(QStringLiteral("SELECT * FROM {P} ") + order, filter);
+                EXPECT_EQ(whole,
+                          filtered(QStringLiteral("SELECT * FROM {P} WHERE ID>0 ") + order, filter))
+                    << when << ", " << order << ", " << filter.toStdString();
+                if (filter == "G=3")
+                    EXPECT_FALSE(whole.isEmpty());
+            }
+        }
+    };
+    check("as loaded");
+    exec("DELETE FROM {P} WHERE G=3 AND ID<100");
+    exec("UPDATE {P} SET G=3, D=NULL WHERE ID=200 OR ID=40");
+    exec("INSERT INTO {P} (ID, G, D, T) VALUES (301, 3, \"" + dated->d.toString("dd.MM.yyyy") +
+         "\", \"t3\")");
+    check("after our writes");
+}
+
 TEST_F(Plans, JoinsMatchNestedLoops)
 {
     // In table order: P's records, then Q's, as nested loops over the named tables give.
