@@ -141,7 +141,7 @@ TEST_F(Plans, FiltersOnWholeTableListsShowWhatTheyShowOverAnyResult)
 {
     auto filtered = [&](const QString &statement, const QString &filter) {
         engine::Query q(m_session);
-        q.addSql(expand(statement));
+        q.setSql({expand(statement)});
         q.setFilter(filter);
         q.setFiltered(true);
         q.open();
