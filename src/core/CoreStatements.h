@@ -8,17 +8,14 @@
 // quoted full paths.
 namespace core::statements {
 
-// "dd.MM.yyyy" between double quotes.
-QString quotedDate(const QDate &date);
-
 // "SELECT MAX(" + column + ") AS MAX1", "FROM " + table.
 QStringList maxOf(const QString &column, const QString &quotedTable);
 
 QStringList selectAll(const QString &quotedTable);
 
 // The log's INSERT. Each text keeps at most as many characters as its column holds (ORA 12,
-// ACTIUNE 120, UTILIZATOR 16) and loses double quotes and line breaks, which could end the
-// quoted value early.
+// ACTIUNE 120, UTILIZATOR 16); line breaks become blanks, and double quotes too, as in every
+// statement value, so an entry reads the same whoever logs it.
 QStringList addLog(const QString &quotedLog, const QString &id, const QDate &date,
                    const QString &time, const QString &text, const QString &user);
 

@@ -67,7 +67,8 @@ public:
     void CreateTables();
     void PackTable(const QString &path);
 
-    // Action log. Texts longer than their column keep their first characters.
+    // Action log. Texts longer than their column keep their first characters; a double quote
+    // (a name another program stored) becomes a blank, whichever caller logs it.
     void AddLog(const QString &text);
     void PurgeLog();
 

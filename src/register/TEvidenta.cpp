@@ -551,11 +551,6 @@ void TEvidenta::DxAfterScroll()
     ListActB->setEnabled(any);
 }
 
-void TEvidenta::log(const QString &text)
-{
-    m_dm.AddLog(QString(text).replace(QLatin1Char('"'), QLatin1Char(' ')));
-}
-
 void TEvidenta::runSx(const QStringList &lines)
 {
     Sx->setSql(lines);

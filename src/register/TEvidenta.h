@@ -164,9 +164,6 @@ private:
     QString table(const char *fileName) const;
     void setListSql(engine::Query *list, const char *fileName, const char *orderLine);
     void refillUnitChoice();
-    // Writes an action-log entry. Names read back from the tables go into it, and a table
-    // written by another program may hold a double quote: it would end the entry's text early.
-    void log(const QString &text);
     // Log texts naming the chosen unit and the current employee (names shortened to fit).
     QString employeeLogText(const QString &prefix, const QString &name) const;
     QString contractLogText(const QString &verb, const QString &number, const QString &date) const;

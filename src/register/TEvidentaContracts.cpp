@@ -49,7 +49,7 @@ void TEvidenta::AddCIMBClick()
     if (!canEdit() || !m_addCIM->Execute(QStringLiteral("-1")))
         return;
     const ContractRecord contract = m_addCIM->record();
-    log(contractLogText(QStringLiteral("Adaugare"), contract.number, contract.date));
+    m_dm.AddLog(contractLogText(QStringLiteral("Adaugare"), contract.number, contract.date));
     const QString id = m_dm.NextId(QStringLiteral("IDCIM"));
     const QStringList sql =
         InsertContractSql(table("CIM.dbf"), Ax->asString(QStringLiteral("IDUNIT")),
@@ -73,7 +73,7 @@ void TEvidenta::EditCIMBClick()
     if (!m_addCIM->Execute(id))
         return;
     const ContractRecord contract = m_addCIM->record();
-    log(contractLogText(QStringLiteral("Modificare"), contract.number, contract.date));
+    m_dm.AddLog(contractLogText(QStringLiteral("Modificare"), contract.number, contract.date));
     const QStringList sql = UpdateContractSql(table("CIM.dbf"), id, contract);
     {
         FrozenLists frozen{Cx};
@@ -93,8 +93,8 @@ void TEvidenta::DelCIMBClick()
                       TErori::Kind::Confirmation,
                       TErori::Button::Da | TErori::Button::Nu) != TErori::Result::Da)
         return;
-    log(contractLogText(QStringLiteral("Stergere"), Cx->asString(QStringLiteral("NRC")),
-                        Cx->asString(QStringLiteral("DATAC"))));
+    m_dm.AddLog(contractLogText(QStringLiteral("Stergere"), Cx->asString(QStringLiteral("NRC")),
+                                Cx->asString(QStringLiteral("DATAC"))));
     const QString id = Cx->asString(QStringLiteral("IDCIM"));
     {
         FrozenLists frozen{Cx, Dx};

@@ -48,7 +48,7 @@ void TEvidenta::AddSalBClick()
         return;
     const EmployeeRecord employee = m_addSalariat->record();
     const QString id = m_dm.NextId(QStringLiteral("IDSAL"));
-    log(employeeLogText(QStringLiteral("Adaugare Unitatea: "), employee.name));
+    m_dm.AddLog(employeeLogText(QStringLiteral("Adaugare Unitatea: "), employee.name));
     const QStringList sql = InsertEmployeeSql(table("Salariati.dbf"),
                                               Ax->asString(QStringLiteral("IDUNIT")), id, employee);
     {
@@ -69,7 +69,7 @@ void TEvidenta::EditSalBClick()
     if (!m_addSalariat->Execute(id))
         return;
     const EmployeeRecord employee = m_addSalariat->record();
-    log(employeeLogText(QStringLiteral("Modificare Unit: "), employee.name));
+    m_dm.AddLog(employeeLogText(QStringLiteral("Modificare Unit: "), employee.name));
     const QStringList sql = UpdateEmployeeSql(table("Salariati.dbf"), id, employee);
     FlagScope reloading(m_reloading);
     {
@@ -91,7 +91,7 @@ void TEvidenta::DelSalBClick()
             QStringLiteral("\rDoriti sa stergeti salariatul\r") + name + QStringLiteral(" ?"),
             TErori::Kind::Warning, TErori::Button::Da | TErori::Button::Nu) != TErori::Result::Da)
         return;
-    log(employeeLogText(QStringLiteral("Stergere Unitatea: "), name));
+    m_dm.AddLog(employeeLogText(QStringLiteral("Stergere Unitatea: "), name));
     const QString id = Bx->asString(QStringLiteral("IDSAL"));
     {
         FlagScope reloading(m_reloading);

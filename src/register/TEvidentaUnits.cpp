@@ -28,7 +28,7 @@ void TEvidenta::AddUnitBClick()
     if (!canEdit() || !m_addUnit->Execute(QStringLiteral("-1")))
         return;
     const UnitRecord unit = m_addUnit->record();
-    log(LogText({QStringLiteral("Adaugare Unitate: "), LogPiece::name(unit.name)}));
+    m_dm.AddLog(LogText({QStringLiteral("Adaugare Unitate: "), LogPiece::name(unit.name)}));
     const QStringList sql =
         InsertUnitSql(table("Unitati.dbf"), m_dm.NextId(QStringLiteral("IDUNIT")), unit);
     {
@@ -52,7 +52,7 @@ void TEvidenta::EditUnitBClick()
     if (!m_addUnit->Execute(id))
         return;
     const UnitRecord unit = m_addUnit->record();
-    log(LogText({QStringLiteral("Modificare Unitate: "), LogPiece::name(unit.name)}));
+    m_dm.AddLog(LogText({QStringLiteral("Modificare Unitate: "), LogPiece::name(unit.name)}));
     const QStringList sql = UpdateUnitSql(table("Unitati.dbf"), id, unit);
     {
         FlagScope reloading(m_reloading);
@@ -75,7 +75,7 @@ void TEvidenta::DelUnitBClick()
             QStringLiteral("\rDoriti sa stergeti unitatea\r") + name + QStringLiteral(" ?"),
             TErori::Kind::Warning, TErori::Button::Da | TErori::Button::Nu) != TErori::Result::Da)
         return;
-    log(LogText({QStringLiteral("Stergere Unitate: "), LogPiece::name(name)}));
+    m_dm.AddLog(LogText({QStringLiteral("Stergere Unitate: "), LogPiece::name(name)}));
     const QString id = Ax->asString(QStringLiteral("IDUNIT"));
     {
         FlagScope reloading(m_reloading);

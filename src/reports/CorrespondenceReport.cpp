@@ -1,18 +1,14 @@
 #include "reports/CorrespondenceReport.h"
 
-#include "core/CoreStatements.h"
 #include "core/DataModule.h"
 #include "engine/sql/Query.h"
+#include "engine/sql/SqlLiteral.h"
 
 namespace reports::correspondence {
 
 QStringList statement(const DataModule &data, const QString &unitName, const QDate &from,
                       const QDate &to)
 {
-    // Unit names are stored cleaned, so this only guards a name from elsewhere (the shell):
-    // a double quote would end the value early.
-    QString unit = unitName;
-    unit.replace(u'"', u' ');
     return {
         QStringLiteral("SELECT A.NRA, A.DATAA, A.TIPACT, B.NUME"),
         QStringLiteral("FROM ") + data.quotedTable(QStringLiteral("Acte.dbf")) +
@@ -23,9 +19,9 @@ QStringList statement(const DataModule &data, const QString &unitName, const QDa
         QStringLiteral("JOIN ") + data.quotedTable(QStringLiteral("Unitati.dbf")) +
             QStringLiteral(" C"),
         QStringLiteral("    ON A.IDUNIT=C.IDUNIT"),
-        QStringLiteral("WHERE C.NUMEU=\"") + unit + u'"',
-        QStringLiteral("AND A.DATAA>=") + core::statements::quotedDate(from),
-        QStringLiteral("AND A.DATAA<=") + core::statements::quotedDate(to),
+        QStringLiteral("WHERE C.NUMEU=") + engine::textLiteral(unitName),
+        QStringLiteral("AND A.DATAA>=") + engine::dateLiteral(from),
+        QStringLiteral("AND A.DATAA<=") + engine::dateLiteral(to),
         QStringLiteral("ORDER BY A.NRA"),
     };
 }

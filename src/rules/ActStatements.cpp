@@ -1,20 +1,12 @@
 #include "rules/ActStatements.h"
 
 #include "core/LogText.h"
-#include "engine/dbf/Value.h"
+#include "engine/sql/SqlLiteral.h"
 
 namespace {
 
-QString quoted(QString text)
-{
-    text.replace(QLatin1Char('"'), QLatin1Char(' '));
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
-QString quotedDate(const QDate &date)
-{
-    return quoted(engine::formatDate(date));
-}
+using engine::dateLiteral;
+using engine::textLiteral;
 
 QString assignment(const char *column, const QString &quotedValue)
 {
@@ -28,17 +20,19 @@ QStringList kindValues(const ActRecord &act, const QDate &firstSaved)
     const QString none;
     switch (act.kind) {
     case ActKind::Cerere:
-        return {quoted(tip),  quoted(act.obs1), quoted(none),        quoted(none),
-                quoted(none), quoted(none),     quotedDate(act.date)};
+        return {textLiteral(tip),  textLiteral(act.obs1), textLiteral(none),    textLiteral(none),
+                textLiteral(none), textLiteral(none),     dateLiteral(act.date)};
     case ActKind::ActAditional:
-        return {quoted(tip),      quoted(act.obs1), quoted(act.obs2),    quoted(act.obs3),
-                quoted(act.obs4), quoted(none),     quotedDate(act.date)};
+        return {textLiteral(tip),      textLiteral(act.obs1), textLiteral(act.obs2),
+                textLiteral(act.obs3), textLiteral(act.obs4), textLiteral(none),
+                dateLiteral(act.date)};
     case ActKind::Decizie:
-        return {quoted(tip),      quoted(act.obs1),   quoted(act.obs2),        quoted(act.obs3),
-                quoted(act.obs4), quoted(act.tipDec), quotedDate(act.dataStop)};
+        return {textLiteral(tip),         textLiteral(act.obs1), textLiteral(act.obs2),
+                textLiteral(act.obs3),    textLiteral(act.obs4), textLiteral(act.tipDec),
+                dateLiteral(act.dataStop)};
     case ActKind::Adeverinta:
-        return {quoted(tip),  quoted(act.obs1), quoted(act.obs2),      quoted(none),
-                quoted(none), quoted(none),     quotedDate(firstSaved)};
+        return {textLiteral(tip),  textLiteral(act.obs1), textLiteral(act.obs2),  textLiteral(none),
+                textLiteral(none), textLiteral(none),     dateLiteral(firstSaved)};
     }
     return {};
 }
@@ -48,19 +42,21 @@ QStringList kindAssignments(const ActRecord &act)
 {
     switch (act.kind) {
     case ActKind::Cerere:
-        return {assignment("OBS1", quoted(act.obs1))};
+        return {assignment("OBS1", textLiteral(act.obs1))};
     case ActKind::ActAditional:
-        return {assignment("OBS1", quoted(act.obs1)), assignment("OBS2", quoted(act.obs2)),
-                assignment("OBS3", quoted(act.obs3)), assignment("OBS4", quoted(act.obs4))};
+        return {
+            assignment("OBS1", textLiteral(act.obs1)), assignment("OBS2", textLiteral(act.obs2)),
+            assignment("OBS3", textLiteral(act.obs3)), assignment("OBS4", textLiteral(act.obs4))};
     case ActKind::Decizie:
-        return {assignment("OBS1", quoted(act.obs1)),
-                assignment("OBS2", quoted(act.obs2)),
-                assignment("OBS3", quoted(act.obs3)),
-                assignment("OBS4", quoted(act.obs4)),
-                assignment("TIPDEC", quoted(act.tipDec)),
-                assignment("DATASTOP", quotedDate(act.dataStop))};
+        return {assignment("OBS1", textLiteral(act.obs1)),
+                assignment("OBS2", textLiteral(act.obs2)),
+                assignment("OBS3", textLiteral(act.obs3)),
+                assignment("OBS4", textLiteral(act.obs4)),
+                assignment("TIPDEC", textLiteral(act.tipDec)),
+                assignment("DATASTOP", dateLiteral(act.dataStop))};
     case ActKind::Adeverinta:
-        return {assignment("OBS1", quoted(act.obs1)), assignment("OBS2", quoted(act.obs2))};
+        return {assignment("OBS1", textLiteral(act.obs1)),
+                assignment("OBS2", textLiteral(act.obs2))};
     }
     return {};
 }
@@ -85,7 +81,7 @@ QStringList InsertActSql(const QString &quotedActe, const ActOwners &owners, con
     for (const QString &number :
          {owners.unitId, owners.employeeId, owners.contractId, actId, QString::number(act.number)})
         lines << number + QLatin1Char(',');
-    lines << quotedDate(act.date) + QLatin1Char(',');
+    lines << dateLiteral(act.date) + QLatin1Char(',');
     lines << joinedLines(kindValues(act, firstSaved), QStringLiteral(")"));
     return lines;
 }
@@ -95,7 +91,7 @@ QStringList UpdateActSql(const QString &quotedActe, const QString &actId, const 
     QStringList lines = {QStringLiteral("UPDATE ") + quotedActe,
                          QStringLiteral("SET NRA=") + QString::number(act.number) +
                              QLatin1Char(','),
-                         assignment("DATAA", quotedDate(act.date)) + QLatin1Char(',')};
+                         assignment("DATAA", dateLiteral(act.date)) + QLatin1Char(',')};
     lines << joinedLines(kindAssignments(act), QString());
     lines << QStringLiteral("WHERE IDACT=") + actId;
     return lines;

@@ -5,8 +5,8 @@
 #include <QStringList>
 
 // The statements and log texts of the act operations, as the lines the statement runner
-// holds. Tables are given as quoted full paths; ids as their digits. A text value can never
-// close its quotes early: any double quote left in it becomes a blank.
+// holds. Tables are given as quoted full paths; ids as their digits; texts are quoted as every
+// statement value is (engine::textLiteral).
 
 struct ActOwners
 {

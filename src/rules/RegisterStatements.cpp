@@ -1,12 +1,10 @@
 #include "rules/RegisterStatements.h"
 
+#include "engine/sql/SqlLiteral.h"
+
 namespace {
 
-QString quoted(QString value)
-{
-    value.replace(QLatin1Char('"'), QLatin1Char(' '));
-    return QLatin1Char('"') + value + QLatin1Char('"');
-}
+using engine::textLiteral;
 
 QString flag(bool on)
 {
@@ -32,14 +30,14 @@ QStringList InsertUnitSql(const QString &quotedTable, const QString &id, const U
         QStringLiteral("(IDUNIT, NUMEU, LOCU, ADRESAU, JUDU, TELU, RJ, CF, REPREZ)"),
         QStringLiteral("VALUES ("),
         id + QLatin1Char(','),
-        quoted(u.name) + QLatin1Char(','),
-        quoted(u.locality) + QLatin1Char(','),
-        quoted(u.address) + QLatin1Char(','),
-        quoted(u.county) + QLatin1Char(','),
-        quoted(u.phone) + QLatin1Char(','),
-        quoted(u.tradeRegister) + QLatin1Char(','),
-        quoted(u.fiscalCode) + QLatin1Char(','),
-        quoted(u.representative) + QLatin1Char(')'),
+        textLiteral(u.name) + QLatin1Char(','),
+        textLiteral(u.locality) + QLatin1Char(','),
+        textLiteral(u.address) + QLatin1Char(','),
+        textLiteral(u.county) + QLatin1Char(','),
+        textLiteral(u.phone) + QLatin1Char(','),
+        textLiteral(u.tradeRegister) + QLatin1Char(','),
+        textLiteral(u.fiscalCode) + QLatin1Char(','),
+        textLiteral(u.representative) + QLatin1Char(')'),
     };
 }
 
@@ -47,14 +45,14 @@ QStringList UpdateUnitSql(const QString &quotedTable, const QString &id, const U
 {
     return {
         QStringLiteral("UPDATE ") + quotedTable,
-        QStringLiteral("SET NUMEU=") + quoted(u.name) + QLatin1Char(','),
-        QStringLiteral("LOCU=") + quoted(u.locality) + QLatin1Char(','),
-        QStringLiteral("ADRESAU=") + quoted(u.address) + QLatin1Char(','),
-        QStringLiteral("JUDU=") + quoted(u.county) + QLatin1Char(','),
-        QStringLiteral("TELU=") + quoted(u.phone) + QLatin1Char(','),
-        QStringLiteral("RJ=") + quoted(u.tradeRegister) + QLatin1Char(','),
-        QStringLiteral("CF=") + quoted(u.fiscalCode) + QLatin1Char(','),
-        QStringLiteral("REPREZ=") + quoted(u.representative),
+        QStringLiteral("SET NUMEU=") + textLiteral(u.name) + QLatin1Char(','),
+        QStringLiteral("LOCU=") + textLiteral(u.locality) + QLatin1Char(','),
+        QStringLiteral("ADRESAU=") + textLiteral(u.address) + QLatin1Char(','),
+        QStringLiteral("JUDU=") + textLiteral(u.county) + QLatin1Char(','),
+        QStringLiteral("TELU=") + textLiteral(u.phone) + QLatin1Char(','),
+        QStringLiteral("RJ=") + textLiteral(u.tradeRegister) + QLatin1Char(','),
+        QStringLiteral("CF=") + textLiteral(u.fiscalCode) + QLatin1Char(','),
+        QStringLiteral("REPREZ=") + textLiteral(u.representative),
         QStringLiteral("WHERE IDUNIT=") + id,
     };
 }
@@ -64,7 +62,7 @@ QStringList DuplicateUnitSql(const QString &quotedTable, const QString &id, cons
     return {
         QStringLiteral("SELECT NUMEU FROM ") + quotedTable,
         QStringLiteral("WHERE IDUNIT<>") + id,
-        QStringLiteral("AND NUMEU=") + quoted(name),
+        QStringLiteral("AND NUMEU=") + textLiteral(name),
     };
 }
 
@@ -83,8 +81,8 @@ QStringList InsertEmployeeSql(const QString &quotedTable, const QString &unitId,
                                 e.idType, e.idSeries,     e.idNumber,    e.idIssuer, e.idDate,
                                 e.cnp,    e.permitSeries, e.permitNumber};
     for (const QString &v : values)
-        sql << quoted(v) + QLatin1Char(',');
-    sql << quoted(e.permitDate) + QLatin1Char(')');
+        sql << textLiteral(v) + QLatin1Char(',');
+    sql << textLiteral(e.permitDate) + QLatin1Char(')');
     return sql;
 }
 
@@ -92,7 +90,7 @@ QStringList UpdateEmployeeSql(const QString &quotedTable, const QString &id,
                               const EmployeeRecord &e)
 {
     const auto set = [](const char *column, const QString &value) {
-        return QLatin1String(column) + QLatin1Char('=') + quoted(value) + QLatin1Char(',');
+        return QLatin1String(column) + QLatin1Char('=') + textLiteral(value) + QLatin1Char(',');
     };
     return {
         QStringLiteral("UPDATE ") + quotedTable,
@@ -109,7 +107,7 @@ QStringList UpdateEmployeeSql(const QString &quotedTable, const QString &id,
         set("CNP", e.cnp),
         set("PMSERIA", e.permitSeries),
         set("PMNR", e.permitNumber),
-        QStringLiteral("PMDATA=") + quoted(e.permitDate),
+        QStringLiteral("PMDATA=") + textLiteral(e.permitDate),
         QStringLiteral("WHERE IDSAL=") + id,
     };
 }
@@ -128,13 +126,13 @@ QStringList InsertContractSql(const QString &quotedTable, const QString &unitId,
         employeeId + comma,
         id + comma,
         c.number + comma,
-        quoted(c.date) + comma,
+        textLiteral(c.date) + comma,
         flag(c.fixedTerm) + comma,
-        quoted(c.start) + comma,
-        quoted(c.stop) + comma,
+        textLiteral(c.start) + comma,
+        textLiteral(c.stop) + comma,
         c.months + comma,
-        quoted(c.occupation) + comma,
-        quoted(c.occupationCode) + comma,
+        textLiteral(c.occupation) + comma,
+        textLiteral(c.occupationCode) + comma,
         flag(c.partTime) + comma,
         c.hoursPerDay + comma,
         c.hoursPerWeek + comma,
@@ -150,13 +148,13 @@ QStringList UpdateContractSql(const QString &quotedTable, const QString &id,
     return {
         QStringLiteral("UPDATE ") + quotedTable,
         QStringLiteral("SET NRC=") + c.number + comma,
-        QStringLiteral("DATAC=") + quoted(c.date) + comma,
+        QStringLiteral("DATAC=") + textLiteral(c.date) + comma,
         QStringLiteral("CIMC=") + flag(c.fixedTerm) + comma,
-        QStringLiteral("DATASTART=") + quoted(c.start) + comma,
-        QStringLiteral("DATASTOP=") + quoted(c.stop) + comma,
+        QStringLiteral("DATASTART=") + textLiteral(c.start) + comma,
+        QStringLiteral("DATASTOP=") + textLiteral(c.stop) + comma,
         QStringLiteral("NRLUNI=") + c.months + comma,
-        QStringLiteral("FUNCTIA=") + quoted(c.occupation) + comma,
-        QStringLiteral("COR=") + quoted(c.occupationCode) + comma,
+        QStringLiteral("FUNCTIA=") + textLiteral(c.occupation) + comma,
+        QStringLiteral("COR=") + textLiteral(c.occupationCode) + comma,
         QStringLiteral("CIMH=") + flag(c.partTime) + comma,
         QStringLiteral("OREZI=") + c.hoursPerDay + comma,
         QStringLiteral("ORESAPT=") + c.hoursPerWeek + comma,

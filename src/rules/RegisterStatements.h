@@ -5,8 +5,8 @@
 
 // The statements of the register, line by line, as the statement runner takes them. Tables
 // are passed already quoted (a full path between double quotes). Texts are expected cleaned;
-// a double quote that still slips through is turned into a blank so that it can never end a
-// value early. Numbers and dates are passed as the program formatted them.
+// they are quoted as every statement value is (engine::textLiteral). Numbers and dates are
+// passed as the program formatted them.
 
 struct UnitRecord
 {

@@ -106,8 +106,8 @@ TEST_F(ActionLog, LongValuesKeepTheirFirstCharacters)
     ASSERT_EQ(result->rows.size(), 2u);
     EXPECT_EQ(result->rows[0][0].toText(), cp1250::encode(action.left(120)));
     EXPECT_EQ(result->rows[0][1].toText(), "CALCULATOR-CONTA");
-    // a double quote would end the value early; it is dropped
-    EXPECT_EQ(result->rows[1][0].toText(), "Stergere Unitate: Alfa SRL");
+    // a double quote would end the value early; it becomes a blank, as in every statement value
+    EXPECT_EQ(result->rows[1][0].toText(), "Stergere Unitate:  Alfa  SRL");
 }
 
 TEST_F(ActionLog, MissingLogTableIsAnEngineError)
