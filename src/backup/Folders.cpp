@@ -16,7 +16,31 @@
 
 #include <algorithm>
 
+#include <fcntl.h>
+
 namespace backup {
+
+namespace {
+
+// The scratch copy is read back at once and removed after the save; a killed save's copy is
+// removed by the next one. It need not outlive a crash, so it goes unflushed: flushing a
+// whole database only to delete it would cost more than the copy itself.
+void copyUnflushed(const files::File &in, const QString &to)
+{
+    files::File out = files::File::open(to, O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (!out.isOpen())
+        files::fail(QStringLiteral("Cannot create"), to);
+    constexpr qsizetype kChunk = 1024 * 1024;
+    for (qint64 at = 0;; at += kChunk) {
+        const QByteArray chunk = in.readAt(at, kChunk);
+        out.writeAt(at, chunk);
+        if (chunk.size() < kChunk)
+            break;
+    }
+    out.close();
+}
+
+} // namespace
 
 bool isScratch(const QString &fileName)
 {
@@ -114,7 +138,7 @@ QString CopyToScratch(const QString &source, const QString &windowsFolder, QStri
             // renamed over it meanwhile is the one copied, one removed is left out.
             // A change a killed writer left half done is put back first.
             engine::TableStore::recoverUnfinished(file);
-            readUnderSharedLock(file, [&](const files::File &) { files::copyFile(file, copy); });
+            readUnderSharedLock(file, [&](const files::File &in) { copyUnflushed(in, copy); });
         } catch (const std::runtime_error &e) {
             // the file layer's errors and the engine's, each with its text
             copied = false;
