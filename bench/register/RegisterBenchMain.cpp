@@ -1,7 +1,8 @@
-// vemora-bench-register [--repeats N] [--scale N]: the register window over the office-scale database,
-// offscreen, with scripted dialogs. Prints "NAME ms" (medians) for opening the window,
-// switching the unit, finding an employee, adding a contract, writing a contract and an act document (the opener
-// recorded, not started) and deleting an employee; before them the start-up's work.
+// vemora-bench-register [--repeats N] [--scale N]: the register window over the office-scale
+// database, offscreen, with scripted dialogs. Prints "NAME ms" (medians) for opening the window,
+// switching the unit, finding an employee, adding a contract, writing a contract and an act
+// document (the opener recorded, not started), deleting an employee and exporting every act to a
+// workbook; before them the start-up's work.
 
 #include "ShownPeers.h"
 #include "StartupBench.h"
@@ -13,9 +14,11 @@
 #include "engine/sql/Query.h"
 #include "engine/sql/Session.h"
 #include "framework/Bench.h"
+#include "listexport/ExportInExcel.h"
 #include "register/PersonFinder.h"
 #include "register/TAddCIM.h"
 #include "register/TEvidenta.h"
+#include "ui/DataGrid.h"
 #include "ui/FileOpener.h"
 #include "ui/TErori.h"
 #include "ui/TNumericF.h"
@@ -190,7 +193,7 @@ int main(int argc, char **argv)
 
     engine::Session session;
     DataModule dm(session);
-    dm.ProgramFolder = dm.DataFolder = dm.LocalDataFolder = work.path();
+    dm.ProgramFolder = dm.DataFolder = dm.LocalDataFolder = dm.WindowsFolder = work.path();
     dm.WorkstationUser = QStringLiteral("bench - register");
     dm.AdminOpen = true;
     dm.SyncIdCounters();
@@ -267,6 +270,12 @@ int main(int argc, char **argv)
         action(QStringLiteral("register-delete-employee"),
                ctx.median([&] { w.DelSalBClick(); }, [&] { nextUnitWithEmployees(w, unit); }),
                peers.deleteEmployee());
+        // The longest list there is: every act, unfiltered, under the acts grid's columns.
+        w.Dx->setFiltered(false);
+        ctx.figure(QStringLiteral("export-acts"), ctx.median([&] {
+            listexport::exportList(dm, *w.Dx, w.SMDBGrid2->queryModel()->columns(),
+                                   QStringLiteral("Acte"));
+        }));
         w.reject();
     });
     w.Execute();

@@ -23,8 +23,11 @@ xls::TableCell cellOf(const engine::Value &value)
     if (!value.isText())
         return {};
     const QString text = cp1250::decode(value.toText());
-    if (const QDate date = engine::parseDate(text); date.isValid())
-        return date;
+    // Only what has the shape of dd.MM.yyyy is worth the full parse.
+    if (text.size() == 10 && text[2] == u'.' && text[5] == u'.') {
+        if (const QDate date = engine::parseDate(text); date.isValid())
+            return date;
+    }
     return text;
 }
 
@@ -36,9 +39,9 @@ int fieldIndex(const QStringList &names, const QString &field)
     return -1;
 }
 
-// Rows between two reports to the progress window: often enough to move, rarely enough to cost
-// nothing.
-constexpr int ProgressStep = 500;
+// Rows between two reports to the progress window: it moves a few times a second, and its
+// repaints stay a small part of the work.
+constexpr int ProgressStep = 5000;
 
 } // namespace
 
