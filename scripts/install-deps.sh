@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libbenchmark-dev libclang-rt-14-dev
   python3 python3-dbfread python3-dbf python3-xlrd python3-xlwt
   libreoffice-writer-nogui libreoffice-calc-nogui
-  xvfb xauth fonts-dejavu-core pigz
+  xvfb xauth fonts-dejavu-core pigz poppler-utils
 )
 
 missing=()

@@ -274,7 +274,7 @@ int main(int argc, char **argv)
         w.Dx->setFiltered(false);
         ctx.figure(QStringLiteral("export-acts"), ctx.median([&] {
             listexport::exportList(dm, *w.Dx, w.SMDBGrid2->queryModel()->columns(),
-                                   QStringLiteral("Acte"));
+                                   QStringLiteral("Acte"), QStringLiteral("Alte acte"));
         }));
         w.reject();
     });

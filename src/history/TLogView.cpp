@@ -27,7 +27,8 @@ TLogView::TLogView(DataModule &data, QWidget *parent)
                          Qt::AlignLeft | Qt::AlignVCenter, true},
                         {QStringLiteral("UTILIZATOR"), QStringLiteral("Operator"), QString(), 77},
                     });
-    listexport::addExportInExcel(SMDBGrid3, m_data, QStringLiteral("Istoric"));
+    listexport::addExportInExcel(SMDBGrid3, m_data,
+                                 {QStringLiteral("Istoric"), [this] { return windowTitle(); }});
     connect(CloseBut, &QPushButton::clicked, this, &TLogView::reject);
 }
 

@@ -41,7 +41,7 @@ QString writeReport(const DataModule &data, const xls::Table &table)
 }
 
 void exportList(const DataModule &data, engine::Query &query, const QList<GridColumn> &columns,
-                const QString &name)
+                const QString &name, const QString &title)
 {
     const core::Progress progress =
         query.recordCount() >= LongList ? ContorProgress() : core::Progress();
@@ -51,27 +51,31 @@ void exportList(const DataModule &data, engine::Query &query, const QList<GridCo
         const core::Progress &progress;
         ~StopOnExit() { progress.doStop(); }
     } stop{progress};
-    const QString path = writeReport(data, queryTable(query, columns, name, progress));
+    xls::Table table = queryTable(query, columns, name, progress);
+    table.title = title;
+    const QString path = writeReport(data, table);
     progress.doStop();
     FileOpener::open(path);
 }
 
-QAction *addExportInExcel(DataGrid *grid, const DataModule &data, const QString &name)
+QAction *addExportInExcel(DataGrid *grid, const DataModule &data, ListHeading heading)
 {
     QAction *action = newEntry(grid);
-    QObject::connect(action, &QAction::triggered, grid, guarded([grid, &data, name] {
-                         if (engine::Query *query = grid->queryModel()->query())
-                             exportList(data, *query, shownColumns(*grid), name);
-                     }));
+    QObject::connect(
+        action, &QAction::triggered, grid, guarded([grid, &data, heading = std::move(heading)] {
+            if (engine::Query *query = grid->queryModel()->query())
+                exportList(data, *query, shownColumns(*grid), heading.name, heading.title());
+        }));
     return action;
 }
 
 QAction *addExportInExcel(QWidget *widget, const DataModule &data, engine::Query &query,
-                          const QList<GridColumn> &columns, const QString &name)
+                          const QList<GridColumn> &columns, ListHeading heading)
 {
     QAction *action = newEntry(widget);
-    QObject::connect(action, &QAction::triggered, widget, guarded([&data, &query, columns, name] {
-                         exportList(data, query, columns, name);
+    QObject::connect(action, &QAction::triggered, widget,
+                     guarded([&data, &query, columns, heading = std::move(heading)] {
+                         exportList(data, query, columns, heading.name, heading.title());
                      }));
     return action;
 }

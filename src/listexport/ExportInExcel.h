@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class DataGrid;
 class DataModule;
 class QAction;
@@ -17,15 +19,23 @@ namespace listexport {
 // write (an unwritable folder) throws files::FileError and leaves no report behind.
 QString writeReport(const DataModule &data, const xls::Table &table);
 
-// Writes the visible rows of query under columns to a report in a sheet called name, with the
-// progress window for a long list, and opens it.
+// What a sheet is called and the title over it, which may name the unit or employee the list
+// belongs to: asked for when the list is exported.
+struct ListHeading
+{
+    QString name;
+    std::function<QString()> title;
+};
+
+// Writes the visible rows of query under columns to a report, with the progress window for a
+// long list, and opens it.
 void exportList(const DataModule &data, engine::Query &query, const QList<GridColumn> &columns,
-                const QString &name);
+                const QString &name, const QString &title);
 
 // Context menu entries "Export in Excel": for what grid shows, and for query under columns
 // (a list shown otherwise than in a grid).
-QAction *addExportInExcel(DataGrid *grid, const DataModule &data, const QString &name);
+QAction *addExportInExcel(DataGrid *grid, const DataModule &data, ListHeading heading);
 QAction *addExportInExcel(QWidget *widget, const DataModule &data, engine::Query &query,
-                          const QList<GridColumn> &columns, const QString &name);
+                          const QList<GridColumn> &columns, ListHeading heading);
 
 } // namespace listexport

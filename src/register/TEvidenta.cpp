@@ -377,20 +377,39 @@ void TEvidenta::setupGrids()
                                 {"DATASTOPS", "Data incetarii / suspendarii", {}, 210, centre},
                                 {"OBS1", "Mentiuni", {}, 300, left, true},
                             });
-    listexport::addExportInExcel(SMDBGrid3, m_dm, QStringLiteral("Salariati"));
-    listexport::addExportInExcel(SMDBGrid1, m_dm, QStringLiteral("Contracte"));
-    listexport::addExportInExcel(SMDBGrid2, m_dm, QStringLiteral("Acte"));
+    // Each exported list is titled with whose rows it holds.
+    const auto title = [this](const char *list, bool employee, bool contract) {
+        QStringList parts{QLatin1String(list)};
+        if (employee && !Bx->isEmpty())
+            parts << Bx->asString(QStringLiteral("NUME"));
+        if (contract && !Cx->isEmpty())
+            parts << QStringLiteral("contract nr. %1 din %2")
+                         .arg(Cx->asString(QStringLiteral("NRC")),
+                              Cx->asString(QStringLiteral("DATAC")));
+        parts << NumeU->currentText();
+        return parts.join(QStringLiteral(" - "));
+    };
+    listexport::addExportInExcel(SMDBGrid3, m_dm, {QStringLiteral("Salariati"), [title] {
+                                                       return title("Salariati", false, false);
+                                                   }});
+    listexport::addExportInExcel(SMDBGrid1, m_dm,
+                                 {QStringLiteral("Contracte"),
+                                  [title] { return title("Contracte de munca", true, false); }});
+    listexport::addExportInExcel(SMDBGrid2, m_dm, {QStringLiteral("Acte"), [title] {
+                                                       return title("Alte acte", true, true);
+                                                   }});
     // The units are chosen in NumeU; their list has the unit dialog's captions.
-    listexport::addExportInExcel(NumeU, m_dm, *Ax,
-                                 {{"NUMEU", "Denumire unitate", {}},
-                                  {"LOCU", "Localitatea", {}},
-                                  {"ADRESAU", "Adresa", {}},
-                                  {"JUDU", "Judetul", {}},
-                                  {"TELU", "Telefon", {}},
-                                  {"RJ", "Registrul comertului", {}},
-                                  {"CF", "Cod fiscal", {}},
-                                  {"REPREZ", "Reprezentant legal", {}}},
-                                 QStringLiteral("Unitati"));
+    listexport::addExportInExcel(
+        NumeU, m_dm, *Ax,
+        {{"NUMEU", "Denumire unitate", {}},
+         {"LOCU", "Localitatea", {}},
+         {"ADRESAU", "Adresa", {}},
+         {"JUDU", "Judetul", {}},
+         {"TELU", "Telefon", {}},
+         {"RJ", "Registrul comertului", {}},
+         {"CF", "Cod fiscal", {}},
+         {"REPREZ", "Reprezentant legal", {}}},
+        {QStringLiteral("Unitati"), [] { return QStringLiteral("Unitati"); }});
 }
 
 void TEvidenta::connectButtons()

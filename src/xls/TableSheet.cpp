@@ -11,6 +11,9 @@ namespace {
 using H = CellStyle::Horizontal;
 using V = CellStyle::Vertical;
 
+// Characters of Arial 10 across an A4 page standing, between the default margins.
+constexpr qsizetype PortraitWidth = 100;
+
 // Spreadsheets count days from 30.12.1899 for every date after February 1900.
 double dateNumber(const QDate &date)
 {
@@ -88,30 +91,39 @@ Workbook tableWorkbook(const Table &table)
         }
     }
 
+    // The title, a blank row, then the column titles.
+    int top = 1;
+    if (!table.title.isEmpty()) {
+        CellStyle title;
+        title.font = book.addFont({QStringLiteral("Arial"), 12, true, false});
+        book.setText(1, 1, table.title, book.addStyle(title));
+        top = 3;
+    }
     const std::vector<std::pair<int, int>> runs = bandRuns(table.columns);
-    const int headingRows = runs.empty() ? 1 : 2;
+    const int lastHeading = runs.empty() ? top : top + 1;
     for (int c = 0; c < columns; ++c) {
         const TableColumn &column = table.columns[size_t(c)];
-        if (headingRows == 2 && column.band.isEmpty()) {
-            book.setText(1, c + 1, column.title, headingStyle);
-            book.setStyle(2, c + 1, headingStyle);
-            book.merge(1, c + 1, 2, c + 1);
+        if (lastHeading > top && column.band.isEmpty()) {
+            book.setText(top, c + 1, column.title, headingStyle);
+            book.setStyle(lastHeading, c + 1, headingStyle);
+            book.merge(top, c + 1, lastHeading, c + 1);
         } else {
-            book.setText(headingRows, c + 1, column.title, headingStyle);
+            book.setText(lastHeading, c + 1, column.title, headingStyle);
         }
     }
     for (const auto &[first, last] : runs) {
-        book.setText(1, first + 1, table.columns[size_t(first)].band, headingStyle);
+        book.setText(top, first + 1, table.columns[size_t(first)].band, headingStyle);
         for (int c = first + 1; c <= last; ++c)
-            book.setStyle(1, c + 1, headingStyle);
+            book.setStyle(top, c + 1, headingStyle);
         if (last > first)
-            book.merge(1, first + 1, 1, last + 1);
+            book.merge(top, first + 1, top, last + 1);
     }
+    book.freezeRows(lastHeading);
 
     std::vector<qsizetype> widths(static_cast<size_t>(columns));
     for (int c = 0; c < columns; ++c)
         widths[size_t(c)] = longestWord(table.columns[size_t(c)].title);
-    int row = headingRows;
+    int row = lastHeading;
     for (const std::vector<TableCell> &cells : table.rows) {
         ++row;
         for (int c = 0; c < std::min(columns, int(cells.size())); ++c) {
@@ -128,9 +140,16 @@ Workbook tableWorkbook(const Table &table)
     }
     // A margin of two characters; a long text is cut at the column's edge rather than make
     // every other column scroll off the screen.
-    for (int c = 0; c < columns; ++c)
-        book.setColumnWidth(c + 1, double(std::clamp<qsizetype>(widths[size_t(c)], 4, 60) + 2));
-    book.fitToPageWidth();
+    qsizetype total = 0;
+    for (int c = 0; c < columns; ++c) {
+        const qsizetype width = std::clamp<qsizetype>(widths[size_t(c)], 4, 60) + 2;
+        total += width;
+        book.setColumnWidth(c + 1, double(width));
+    }
+    if (total > PortraitWidth)
+        book.fitToLandscapeWidth();
+    else
+        book.fitToPageWidth();
     return book.build();
 }
 

@@ -24,15 +24,17 @@ struct TableColumn
 // A list as a window shows it: its columns in order and its rows of typed cells.
 struct Table
 {
-    QString name; // the sheet's name
+    QString name;  // the sheet's name
+    QString title; // above the table, saying what the list holds; empty for none
     std::vector<TableColumn> columns;
     std::vector<std::vector<TableCell>> rows;
 };
 
-// A one-sheet workbook of the table: bold titles over the rows (bands merged over their
-// columns, a title without a band over both heading rows), dates as date cells in the program's
-// dd.mm.yyyy form, numbers as numbers, columns as wide as their longest title or text within
-// bounds. Printed on A4 scaled to the page's width.
+// A one-sheet workbook of the table: its title, then bold column titles over the rows (bands
+// merged over their columns, a title without a band over both heading rows) that stay in view
+// while the rows scroll, dates as date cells in the program's dd.mm.yyyy form, numbers as
+// numbers, columns as wide as their longest title or text within bounds. Printed on A4 scaled
+// to the page's width, turned sideways when the columns are wider than a standing page.
 Workbook tableWorkbook(const Table &table);
 
 } // namespace xls

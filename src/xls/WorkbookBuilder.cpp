@@ -242,12 +242,12 @@ QByteArray WorkbookBuilder::stream() const
     appendRecord(sheet, 0x0081, u16Record(m_fitToPageWidth ? 0x05C1 : 0x04C1));
     if (m_fitToPageWidth) {
         ByteWriter w;
-        w.u16(9);      // A4
-        w.u16(100);    // scale, unused while fitting
-        w.u16(1);      // first page number
-        w.u16(1);      // one page wide
-        w.u16(0);      // as many pages tall as the rows need
-        w.u16(0x0002); // portrait; paper, scale and orientation are valid
+        w.u16(9);                        // A4
+        w.u16(100);                      // scale, unused while fitting
+        w.u16(1);                        // first page number
+        w.u16(1);                        // one page wide
+        w.u16(0);                        // as many pages tall as the rows need
+        w.u16(m_landscape ? 0 : 0x0002); // paper, scale and orientation are valid
         w.u16(600);
         w.u16(600);
         w.f64(0.5); // header and footer margins, inches
@@ -269,10 +269,20 @@ QByteArray WorkbookBuilder::stream() const
     appendRecord(sheet, rt::Dimensions, QByteArray(14, '\0'));
     {
         ByteWriter w;
-        w.u16(0x06B6); // grid, headers, zeros, selected, shown in page view
+        // Grid, headers, zeros, selected, shown in page view; frozen panes without a split bar.
+        w.u16(m_frozenRows > 0 ? 0x07BE : 0x06B6);
         for (int i = 0; i < 8; ++i)
             w.u16(i == 2 ? 0x40 : 0);
         appendRecord(sheet, rt::Window2, w.data());
+    }
+    if (m_frozenRows > 0) {
+        ByteWriter w;
+        w.u16(0);                      // no columns frozen
+        w.u16(unsigned(m_frozenRows)); // rows above the split
+        w.u16(unsigned(m_frozenRows)); // first row shown below it
+        w.u16(0);
+        w.u16(2);                              // the lower pane is active
+        appendRecord(sheet, 0x0041, w.data()); // pane
     }
     appendRecord(sheet, rt::MergedCells, u16Record(0));
     appendRecord(sheet, rt::Eof, {});

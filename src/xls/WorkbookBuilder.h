@@ -28,6 +28,14 @@ public:
     void setRowHeight(int row, double points);
     // Printed on A4 portrait, scaled so that the used columns fit the page's width.
     void fitToPageWidth() { m_fitToPageWidth = true; }
+    // The same on A4 landscape.
+    void fitToLandscapeWidth()
+    {
+        m_fitToPageWidth = true;
+        m_landscape = true;
+    }
+    // The first rows stay in view while the rest scrolls.
+    void freezeRows(int rows) { m_frozenRows = rows; }
 
     Workbook build() const;
 
@@ -55,6 +63,8 @@ private:
     std::map<int, double> m_widths;
     std::map<int, double> m_heights;
     bool m_fitToPageWidth = false;
+    bool m_landscape = false;
+    int m_frozenRows = 0;
 };
 
 } // namespace xls

@@ -241,6 +241,8 @@ void LogViewTest::exportedAsShown()
     QCOMPARE(opened, QStringList{reportFolder() + "/Rap0.xls"});
     const QList<QStringList> rows = peers::sheetRows(opened[0]);
     QCOMPARE(rows, (QList<QStringList>{
+                       {"t:Istoric modificari date"},
+                       {},
                        {"t:Operator", "t:Data si ora", "t:Actiunea"},
                        {"", "t:Data"},
                        {"t:ion", "d:01.03.2024", "t:Pornire program"},

@@ -76,12 +76,16 @@ void RegisterExportTest::eachListAsShownWithoutMovingTheLists()
                                 "d:10.05.2015";
     const QList<QStringList> expected[] = {
         // Every unit, whatever is chosen.
-        {{"t:Denumire unitate", "t:Localitatea", "t:Adresa", "t:Judetul", "t:Telefon",
+        {{"t:Unitati"},
+         {},
+         {"t:Denumire unitate", "t:Localitatea", "t:Adresa", "t:Judetul", "t:Telefon",
           "t:Registrul comertului", "t:Cod fiscal", "t:Reprezentant legal"},
          ("t:ALFA SRL|" + unitRow).split('|'),
          ("t:BETA SA|" + unitRow).split('|')},
         // The chosen unit's employees; texts of digits stay texts.
-        {{"t:Nume si prenume", "t:CNP", "t:Adresa", "", "", "t:Act de identitate", "", "", "", "",
+        {{"t:Salariati - ALFA SRL"},
+         {},
+         {"t:Nume si prenume", "t:CNP", "t:Adresa", "", "", "t:Act de identitate", "", "", "", "",
           "t:Permis de munca"},
          {"", "", "t:Localitatea", "t:Judetul", "t:Adresa", "t:Tip", "t:Seria", "t:Numar",
           "t:Eliberat", "t:Data", "t:Seria", "t:Numar", "t:Data"},
@@ -91,14 +95,18 @@ void RegisterExportTest::eachListAsShownWithoutMovingTheLists()
          ("t:" + stefan + "|t:1800101080016|" + employeeRow.arg(street, "123456") + "|||t:-")
              .split('|')},
         // The current employee's contracts; an indefinite one has no end.
-        {{"t:Contract", "", "t:Perioada", "", "t:Numar luni", "t:Functia", "t:Ore pe zi",
+        {{"t:Contracte de munca - " + stefan + " - ALFA SRL"},
+         {},
+         {"t:Contract", "", "t:Perioada", "", "t:Numar luni", "t:Functia", "t:Ore pe zi",
           "t:Salariu"},
          {"t:Numar", "t:Data", "t:De la", "t:Pana la"},
          {"n:7", "d:01.02.2024", "d:01.02.2024", "d:01.08.2024", "n:6", "t:BUCATAR", "n:8",
           "n:3000.5"},
          {"n:8", "d:01.03.2024", "d:01.03.2024", "t:-", "n:0", "t:BUCATAR", "n:8", "n:3000.5"}},
         // The current contract's acts.
-        {{"t:Tip Act", "t:Detalii", "t:Numar", "t:Din data", "t:Data incetarii / suspendarii",
+        {{"t:Alte acte - " + stefan + " - contract nr. 7 din 01.02.2024 - ALFA SRL"},
+         {},
+         {"t:Tip Act", "t:Detalii", "t:Numar", "t:Din data", "t:Data incetarii / suspendarii",
           "t:Mentiuni"},
          {"t:ACT ADITIONAL", "", "n:1000", "d:05.03.2024", "d:20.03.2024", "t:concediu"},
          {"t:CERERE", "", "n:1001", "d:06.03.2024", "t:-", "t:concediu"}},
@@ -107,8 +115,8 @@ void RegisterExportTest::eachListAsShownWithoutMovingTheLists()
     for (int n = 0; n < 4; ++n)
         QCOMPARE(sheets[n], expected[n]);
     const QJsonObject &contracts = dumps[2];
-    QCOMPARE(contracts.value("formats").toObject().value("H3").toString(), QStringLiteral("0.00"));
-    QCOMPARE(contracts.value("formats").toObject().value("B3").toString(),
+    QCOMPARE(contracts.value("formats").toObject().value("H5").toString(), QStringLiteral("0.00"));
+    QCOMPARE(contracts.value("formats").toObject().value("B5").toString(),
              QStringLiteral("dd.mm.yyyy"));
-    QCOMPARE(contracts.value("bold").toObject().value("A1").toString(), QStringLiteral("bold 10"));
+    QCOMPARE(contracts.value("bold").toObject().value("A3").toString(), QStringLiteral("bold 10"));
 }

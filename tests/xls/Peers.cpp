@@ -65,6 +65,23 @@ QString libreOfficeConvert(const QString &input, const QString &format)
     return output;
 }
 
+bool printedLandscape(const QString &workbook)
+{
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("book.xls"));
+    QFile::copy(workbook, copy);
+    const QString pdf = libreOfficeConvert(copy, QStringLiteral("pdf"));
+    // "Page size:       841.89 x 595.304 pts (A4)"
+    for (const QByteArray &line : run(QStringLiteral("pdfinfo"), {pdf}).split('\n')) {
+        if (!line.startsWith("Page size:"))
+            continue;
+        const QList<QByteArray> words = line.mid(10).simplified().split(' ');
+        return words.size() >= 3 && words[0].toDouble() > words[2].toDouble();
+    }
+    ADD_FAILURE() << "pdfinfo gives no page size for " << pdf.toStdString();
+    return false;
+}
+
 QList<QStringList> libreOfficeCells(const QString &workbook)
 {
     QTemporaryDir dir;

@@ -16,6 +16,8 @@ QJsonObject xlrdSheet(const QString &path, int index = 0);
 // Converts `input` with LibreOffice headless into `format` ("xls", "csv", "fods") next to it,
 // with a profile of its own; returns the new file's path.
 QString libreOfficeConvert(const QString &input, const QString &format);
+// Whether LibreOffice prints the workbook on pages lying sideways.
+bool printedLandscape(const QString &workbook);
 // The first sheet of a workbook as LibreOffice's UTF-8 CSV, one list of cells per line.
 QList<QStringList> libreOfficeCells(const QString &workbook);
 

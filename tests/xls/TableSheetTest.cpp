@@ -10,11 +10,16 @@
 
 namespace {
 
-QJsonObject readBack(const xls::Table &table, QTemporaryDir &dir)
+QString written(const xls::Table &table, QTemporaryDir &dir)
 {
     const QString path = dir.filePath(QStringLiteral("lista.xls"));
     xls::tableWorkbook(table).save(path);
-    return peers::xlrdSheet(path);
+    return path;
+}
+
+QJsonObject readBack(const xls::Table &table, QTemporaryDir &dir)
+{
+    return peers::xlrdSheet(written(table, dir));
 }
 
 struct Expected
@@ -86,6 +91,7 @@ TEST(TableSheet, TitlesOverTypedCells)
     EXPECT_GE(widths[QStringLiteral("1")].toDouble(), 16) << "the longest name shows whole";
     EXPECT_GE(widths[QStringLiteral("3")].toDouble(), 10) << "a date shows whole";
     EXPECT_LT(widths[QStringLiteral("2")].toDouble(), 16) << "a short column stays narrow";
+    EXPECT_EQ(sheet[QStringLiteral("frozen_rows")].toInt(), 2) << "the titles stay in view";
 }
 
 TEST(TableSheet, WithoutBandsOneTitleRowAndLongTextsCut)
@@ -106,6 +112,35 @@ TEST(TableSheet, WithoutBandsOneTitleRowAndLongTextsCut)
         << "the text is whole, only its column is not";
     EXPECT_TRUE(sheet[QStringLiteral("merged")].toArray().isEmpty());
     EXPECT_LE(sheet[QStringLiteral("widths")][QStringLiteral("2")].toDouble(), 62);
+}
+
+TEST(TableSheet, TitleAboveTheHeadingsAndWideListsPrintedSideways)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    xls::Table table;
+    table.name = QStringLiteral("Acte");
+    table.title = QStringLiteral("Alte acte - \u015eTEFAN - ALFA SRL");
+    table.columns = {{QStringLiteral("Numar"), {}}, {QStringLiteral("Mentiuni"), {}}};
+    table.rows = {{1.0, QStringLiteral("scurt")}};
+    const QString narrow = written(table, dir);
+    const QJsonObject sheet = peers::xlrdSheet(narrow);
+    const QJsonObject cells = sheet[QStringLiteral("cells")].toObject();
+    const QJsonObject title = cells[QStringLiteral("1,1")].toObject();
+    EXPECT_EQ(title[QStringLiteral("value")].toString(), table.title);
+    EXPECT_TRUE(title[QStringLiteral("bold")].toBool());
+    EXPECT_EQ(title[QStringLiteral("points")].toDouble(), 12);
+    EXPECT_EQ(cells[QStringLiteral("3,2")][QStringLiteral("value")].toString(),
+              QStringLiteral("Mentiuni"))
+        << "a blank row between title and headings";
+    EXPECT_EQ(cells[QStringLiteral("4,1")][QStringLiteral("value")].toDouble(), 1);
+    EXPECT_EQ(sheet[QStringLiteral("frozen_rows")].toInt(), 3);
+    EXPECT_FALSE(peers::printedLandscape(narrow));
+
+    table.rows = {{1.0, QString(80, u'x')}, {2.0, QString(70, u'y')}};
+    table.columns.push_back({QStringLiteral("Detalii"), {}});
+    table.rows[0].push_back(QString(50, u'z'));
+    EXPECT_TRUE(peers::printedLandscape(written(table, dir))) << "wider than a standing page";
 }
 
 } // namespace

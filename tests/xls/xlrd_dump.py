@@ -33,5 +33,6 @@ for sheet in book.sheets():
     out["sheets"].append({"name": sheet.name, "rows": sheet.nrows, "cols": sheet.ncols,
                           "cells": cells, "merged": sorted([r0 + 1, r1, c0 + 1, c1]
                                                            for r0, r1, c0, c1 in sheet.merged_cells),
-                          "heights": heights, "widths": widths})
+                          "heights": heights, "widths": widths,
+                          "frozen_rows": sheet.horz_split_pos if sheet.panes_are_frozen else 0})
 print(json.dumps(out))
