@@ -99,23 +99,28 @@ private:
         return q.recordCount();
     }
 
+    struct List
+    {
+        const char *name;
+        const char *file;
+        const char *order;
+        const char *sqlTable;
+    };
+    static constexpr List Lists[] = {
+        {"list-unitati", "Unitati.dbf", "ORDER BY NUMEU", "unitati"},
+        {"list-salariati", "Salariati.dbf", "ORDER BY IDUNIT, NUME", "salariati"},
+        {"list-cim", "CIM.dbf", "ORDER BY IDSAL, DATAC", "cim"},
+        {"list-acte", "Acte.dbf", "ORDER BY IDCIM, DATAA", "acte"}};
+
+    QStringList listLines(const List &l) const
+    {
+        return {QStringLiteral("SELECT * FROM ") + table(l.file), QLatin1String(l.order)};
+    }
+
     void lists()
     {
-        struct List
-        {
-            const char *name;
-            const char *file;
-            const char *order;
-            const char *sqlTable;
-        };
-        const List lists[] = {
-            {"list-unitati", "Unitati.dbf", "ORDER BY NUMEU", "unitati"},
-            {"list-salariati", "Salariati.dbf", "ORDER BY IDUNIT, NUME", "salariati"},
-            {"list-cim", "CIM.dbf", "ORDER BY IDSAL, DATAC", "cim"},
-            {"list-acte", "Acte.dbf", "ORDER BY IDCIM, DATAA", "acte"}};
-        for (const List &l : lists) {
-            const QStringList lines = {QStringLiteral("SELECT * FROM ") + table(l.file),
-                                       QLatin1String(l.order)};
+        for (const List &l : Lists) {
+            const QStringList lines = listLines(l);
             const double ours = m_ctx.median([&] { open(*m_session, lines); });
             const double theirs = m_ctx.median([&] {
                 m_sqlite->rows(QStringLiteral("SELECT * FROM %1 %2")
@@ -164,6 +169,9 @@ private:
             fresh.rows(shownActs());
         });
         m_ctx.shown(QStringLiteral("open-acte-first"), ours, shown);
+        // The program's lists are open again.
+        for (const List &l : Lists)
+            open(*m_session, listLines(l));
     }
 
     void distinctUnits()
@@ -256,25 +264,40 @@ private:
         m_ctx.compare(QStringLiteral("act-number-check"), ours, theirs);
     }
 
+    static constexpr std::pair<const char *, const char *> Ids[] = {{"Unitati.dbf", "IDUNIT"},
+                                                                    {"Salariati.dbf", "IDSAL"},
+                                                                    {"CIM.dbf", "IDCIM"},
+                                                                    {"Acte.dbf", "IDACT"}};
+
+    void maxIdsIn(engine::Session &session)
+    {
+        for (const auto &[file, column] : Ids)
+            open(session, {QStringLiteral("SELECT MAX(%1) AS MAX1").arg(QLatin1String(column)),
+                           QStringLiteral("FROM ") + table(file)});
+    }
+
+    static void maxIdsIn(Sqlite &db)
+    {
+        for (const auto &[file, column] : Ids)
+            db.rows(QStringLiteral("SELECT MAX(%1) AS MAX1 FROM %2")
+                        .arg(QLatin1String(column),
+                             QString::fromLatin1(file).section('.', 0, 0).toLower()));
+    }
+
+    // With the tables' lists open, and as the start-up's re-seed runs them: before any read.
     void maxIds()
     {
-        const std::pair<const char *, const char *> ids[] = {{"Unitati.dbf", "IDUNIT"},
-                                                             {"Salariati.dbf", "IDSAL"},
-                                                             {"CIM.dbf", "IDCIM"},
-                                                             {"Acte.dbf", "IDACT"}};
-        const double ours = m_ctx.median([&] {
-            for (const auto &[file, column] : ids)
-                open(*m_session,
-                     {QStringLiteral("SELECT MAX(%1) AS MAX1").arg(QLatin1String(column)),
-                      QStringLiteral("FROM ") + table(file)});
+        m_ctx.compare(QStringLiteral("max-ids"), m_ctx.median([&] { maxIdsIn(*m_session); }),
+                      m_ctx.median([&] { maxIdsIn(*m_sqlite); }));
+        const double first = m_ctx.median([&] {
+            engine::Session fresh;
+            maxIdsIn(fresh);
         });
         const double theirs = m_ctx.median([&] {
-            for (const auto &[file, column] : ids)
-                m_sqlite->rows(QStringLiteral("SELECT MAX(%1) AS MAX1 FROM %2")
-                                   .arg(QLatin1String(column),
-                                        QString::fromLatin1(file).section('.', 0, 0).toLower()));
+            Sqlite fresh(m_sqlitePath);
+            maxIdsIn(fresh);
         });
-        m_ctx.compare(QStringLiteral("max-ids"), ours, theirs);
+        m_ctx.compare(QStringLiteral("max-ids-first"), first, theirs);
     }
 
     static QString insertAct(int id)
