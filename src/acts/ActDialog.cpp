@@ -5,9 +5,9 @@
 #include "rules/ActNumbers.h"
 #include "rules/TextChecks.h"
 #include "ui/DateInput.h"
-#include "ui/FormHelpers.h"
 #include "ui/Guarded.h"
 #include "ui/HeadingBand.h"
+#include "ui/ProblemBalloon.h"
 #include "ui/TNumericF.h"
 
 #include <QDateEdit>

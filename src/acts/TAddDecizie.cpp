@@ -3,6 +3,7 @@
 #include "acts/ActClock.h"
 #include "acts/MemoEdit.h"
 #include "core/DataModule.h"
+#include "rules/TextChecks.h"
 #include "ui/DateInput.h"
 #include "ui/FormHelpers.h"
 #include "ui/TextInput.h"

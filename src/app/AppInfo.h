@@ -12,7 +12,6 @@ inline const QString kVersionText = QStringLiteral("1.0005");
 // Section name of both settings files for the program's own keys.
 inline const QString kProduct = QStringLiteral("77");
 inline const QString kBackupExtension = QStringLiteral("slr");
-inline const QString kBackupMimeType = QStringLiteral("application/x-vemora-backup");
 
 inline QString mainCaption()
 {

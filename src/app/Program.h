@@ -50,14 +50,9 @@ public:
     TForm1 &form1() { return *m_form1; }
     TForm3 &form3() { return *m_form3; }
     TForm4 &form4() { return *m_form4; }
-    TForm5 &form5() { return *m_form5; }
     TForm6 &form6() { return *m_form6; }
-    TLogView &logView() { return *m_logView; }
     TEvidenta &evidenta() { return *m_evidenta; }
-    TContracteExpira &contracteExpira() { return *m_contracteExpira; }
     TSugestii &sugestii() { return *m_sugestii; }
-    TExportXLSModel &exportXlsModel() { return *m_exportXlsModel; }
-    TPerSelect &perSelect() { return *m_perSelect; }
 
 private:
     engine::Session m_session;

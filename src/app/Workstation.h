@@ -5,9 +5,6 @@
 // What the program learns about the computer and the user it runs for.
 namespace app {
 
-// The login name of the user running the program; empty when the system does not give it.
-QString loginName();
-
 // The user's private work folder inside the program folder: the temporary work folders
 // (TEMP/DIRn for a backup file, Temp/GMTn for scratch copies, report files) and the running
 // copy's socket. Never a predictable name in the shared temporary folder, where another user

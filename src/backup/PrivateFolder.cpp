@@ -2,7 +2,6 @@
 
 #include "backup/Archive.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 

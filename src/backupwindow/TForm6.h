@@ -35,7 +35,6 @@ public:
     QFileDialog *OpenDialog1 = nullptr;
     QFileDialog *SaveDialog1 = nullptr;
 
-    QString ScratchFolder;
     bool Restored = false;
 
 private:

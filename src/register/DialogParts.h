@@ -8,7 +8,6 @@ struct FieldProblem;
 class QHBoxLayout;
 class QLabel;
 class QComboBox;
-class QLayout;
 class QLineEdit;
 class QPushButton;
 class QWidget;

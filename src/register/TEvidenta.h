@@ -14,7 +14,6 @@ struct ActDialogs;
 class DataGrid;
 class DataModule;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class PersonFinder;
 class QMenu;
@@ -54,18 +53,6 @@ public:
     void Execute(const RegisterPlace &place);
     // Chooses the place's unit and stands on its employee and contract in the open lists.
     void standOn(const RegisterPlace &place);
-
-    // Act work on the current contract belongs to the acts library, which plugs in here.
-    enum class ActCommand
-    {
-        Cerere,
-        ActAditional,
-        Decizie,
-        Adeverinta,
-        Edit,
-        Delete
-    };
-    void setActHandler(std::function<void(ActCommand)> handler);
 
     // Every statement the window runs on Sx, as its lines, just before it runs.
     void setStatementObserver(std::function<void(const QStringList &)> observer);

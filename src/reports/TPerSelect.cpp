@@ -6,6 +6,7 @@
 #include "ui/FormHelpers.h"
 #include "ui/GradientPanel.h"
 #include "ui/HeadingBand.h"
+#include "ui/ProblemBalloon.h"
 
 #include <QComboBox>
 #include <QDateEdit>

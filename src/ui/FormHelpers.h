@@ -1,8 +1,5 @@
 #pragma once
 
-#include "rules/TextChecks.h"
-#include "ui/ProblemBalloon.h"
-
 #include <QString>
 
 class QComboBox;

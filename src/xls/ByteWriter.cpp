@@ -48,10 +48,4 @@ void ByteWriter::patchU16(qsizetype at, unsigned v)
     m_bytes[at + 1] = char((v >> 8) & 0xFF);
 }
 
-void ByteWriter::patchU32(qsizetype at, uint32_t v)
-{
-    patchU16(at, v & 0xFFFF);
-    patchU16(at + 2, v >> 16);
-}
-
 } // namespace xls

@@ -22,7 +22,6 @@ public:
     void chars(const QString &text, bool wide);
 
     void patchU16(qsizetype at, unsigned v);
-    void patchU32(qsizetype at, uint32_t v);
 
     qsizetype size() const { return m_bytes.size(); }
     const QByteArray &data() const { return m_bytes; }

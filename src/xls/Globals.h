@@ -10,8 +10,6 @@
 
 namespace xls {
 
-class Sheet;
-
 // The workbook globals substream: records carried in order, the string table, the sheet
 // list whose stream offsets are recomputed on write, and defined names whose references to
 // the first sheet follow its rows.

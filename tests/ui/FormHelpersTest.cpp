@@ -4,6 +4,7 @@
 #include "ui/FileOpener.h"
 #include "ui/FormHelpers.h"
 #include "ui/Guarded.h"
+#include "ui/ProblemBalloon.h"
 #include "ui/RomanianQtTexts.h"
 #include "ui/TErori.h"
 #include "ui/VemoraDialog.h"

@@ -14,12 +14,6 @@
 // 1250 bytes as they stood between the quotes.
 namespace engine::sql {
 
-struct Position
-{
-    int line = 1;
-    int column = 1;
-};
-
 struct ColumnRef
 {
     QByteArray qualifier; // table alias, empty when not given

@@ -44,7 +44,6 @@ private:
         const size_t i = std::min(m_pos + ahead, m_tokens.size() - 1);
         return m_tokens[i];
     }
-    const Token &take() { return m_tokens[m_pos < m_tokens.size() - 1 ? m_pos++ : m_pos]; }
 
     [[noreturn]] void fail() const
     {

@@ -11,7 +11,6 @@
 #include "files/TemporaryFolder.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>

@@ -9,7 +9,6 @@
 #include "files/Files.h"
 
 #include <QFile>
-#include <QStringList>
 
 #include <cstdio>
 #include <stdexcept>
