@@ -7,27 +7,52 @@ namespace engine::sql {
 
 namespace {
 
-// sorted without the entries of gone (all of them in it) and with those of come, both
-// sorted: one pass, however long the column.
-std::vector<PictureData::Entry> patched(const std::vector<PictureData::Entry> &sorted,
-                                        const std::vector<PictureData::Entry> &gone,
-                                        const std::vector<PictureData::Entry> &come)
+// Up to this many entries are put in or taken out where they lie: each moves the tail of the
+// column once, cheaper than copying all of it while they are few.
+constexpr size_t kInPlace = 4;
+
+// sorted (ascending) without the values of gone (all of them in it) and with those of come,
+// both ascending.
+template <typename T>
+void patch(std::vector<T> &sorted, const std::vector<T> &gone, const std::vector<T> &come)
 {
-    std::vector<PictureData::Entry> out;
+    if (gone.size() + come.size() <= kInPlace) {
+        for (const T &v : gone)
+            sorted.erase(std::lower_bound(sorted.begin(), sorted.end(), v));
+        for (const T &v : come)
+            sorted.insert(std::lower_bound(sorted.begin(), sorted.end(), v), v);
+        return;
+    }
+    std::vector<T> out;
     out.reserve(sorted.size() - gone.size() + come.size());
     auto drop = gone.begin();
     auto add = come.begin();
-    for (const PictureData::Entry &e : sorted) {
-        if (drop != gone.end() && *drop == e) {
+    for (const T &v : sorted) {
+        if (drop != gone.end() && *drop == v) {
             ++drop;
             continue;
         }
-        for (; add != come.end() && *add < e; ++add)
+        for (; add != come.end() && *add < v; ++add)
             out.push_back(*add);
-        out.push_back(e);
+        out.push_back(v);
     }
     out.insert(out.end(), add, come.end());
-    return out;
+    sorted = std::move(out);
+}
+
+// Every rank at or past place moves by step.
+void shiftRanks(std::vector<int> &ranks, int place, int step)
+{
+    for (int &rank : ranks)
+        rank += rank >= place ? step : 0;
+}
+
+// Room for the records appended next, so that each append does not copy the column.
+template <typename T> void grow(std::vector<T> &column, int count)
+{
+    if (column.capacity() < size_t(count))
+        column.reserve(size_t(count) + size_t(count) / 16 + 64);
+    column.resize(size_t(count));
 }
 
 } // namespace
@@ -52,27 +77,15 @@ PictureData PictureData::carried(PictureData from, const DbfTable &to,
     }
 
     if (d.m_live) {
-        std::vector<int> live;
-        live.reserve(d.m_live->size() + changed.size());
-        size_t c = 0;
-        for (const int r : *d.m_live) {
-            for (; c < changed.size() && changed[c] < r; ++c) {
-                if (isLive[c])
-                    live.push_back(changed[c]);
-            }
-            if (c < changed.size() && changed[c] == r) {
-                if (isLive[c])
-                    live.push_back(r);
-                ++c;
-                continue;
-            }
-            live.push_back(r);
+        std::vector<int> gone;
+        std::vector<int> come;
+        for (size_t i = 0; i < changed.size(); ++i) {
+            if (wasLive[i])
+                gone.push_back(changed[i]);
+            if (isLive[i])
+                come.push_back(changed[i]);
         }
-        for (; c < changed.size(); ++c) {
-            if (isLive[c])
-                live.push_back(changed[c]);
-        }
-        d.m_live = std::move(live);
+        patch(*d.m_live, gone, come);
     }
 
     for (auto &[field, entries] : d.m_sorted) {
@@ -89,57 +102,73 @@ PictureData PictureData::carried(PictureData from, const DbfTable &to,
         }
         std::sort(gone.begin(), gone.end());
         std::sort(come.begin(), come.end());
-        entries = patched(entries, gone, come);
+        patch(entries, gone, come);
     }
     d.m_extremes.clear(); // read off the ends of the sorted columns again
 
     for (auto &[field, values] : d.m_numbers) {
-        values.resize(size_t(count));
+        grow(values, count);
         for (const int r : changed)
             values[size_t(r)] = numberOf(to, r, field);
     }
     for (auto &[field, values] : d.m_texts) {
-        values.resize(size_t(count));
+        grow(values, count);
         for (const int r : changed)
             values[size_t(r)] = to.value(r, field).toText();
     }
     d.m_table = &to;
     d.m_count = count;
 
-    // Each order: the records in place order without the changed ones, the live changed ones
-    // put back where the patched columns place them.
-    std::vector<char> isChanged(size_t(count), 0);
-    for (const int r : changed)
-        isChanged[size_t(r)] = 1;
-    for (auto &[order, ranks] : d.m_ranks) {
-        std::vector<int> kept(d.m_live->size() + changed.size(), -1);
-        size_t held = 0;
-        for (int r = 0; r < before; ++r) {
-            if (ranks[size_t(r)] >= 0) {
-                kept[size_t(ranks[size_t(r)])] = r;
-                held = std::max(held, size_t(ranks[size_t(r)]) + 1);
-            }
+    // Each order: the changed records taken out of their places and the live ones put back
+    // where the patched columns place them. A few move the others' ranks by one each, in
+    // one pass; many make the ranks again from the places.
+    std::vector<int> come;
+    for (size_t i = 0; i < changed.size(); ++i) {
+        if (isLive[i])
+            come.push_back(changed[i]);
+    }
+    for (Ranked &ranked : d.m_ranks) {
+        std::vector<int> &ranks = ranked.ranks;
+        std::vector<int> &places = ranked.places;
+        std::vector<int> gone; // places, descending
+        for (const int r : changed) {
+            if (r < before && ranks[size_t(r)] >= 0)
+                gone.push_back(ranks[size_t(r)]);
         }
-        kept.resize(held);
-        std::erase_if(kept, [&](int r) { return isChanged[size_t(r)] != 0; });
-        const OrderKeys keys(d, order);
-        std::vector<int> come;
-        for (size_t i = 0; i < changed.size(); ++i) {
-            if (isLive[i])
-                come.push_back(changed[i]);
-        }
+        std::sort(gone.begin(), gone.end(), std::greater<>());
+        grow(ranks, count);
+        for (const int r : changed)
+            ranks[size_t(r)] = -1;
+        const OrderKeys keys(d, ranked.order);
         const auto less = [&keys](int a, int b) { return keys.less(a, b); };
-        std::sort(come.begin(), come.end(), less);
-        std::vector<int> places;
-        places.reserve(kept.size() + come.size());
-        auto from = kept.begin();
-        for (const int r : come) {
-            const auto at = std::lower_bound(from, kept.end(), r, less);
-            places.insert(places.end(), from, at);
-            places.push_back(r);
-            from = at;
+        if (gone.size() + come.size() <= kInPlace) {
+            for (const int place : gone) {
+                places.erase(places.begin() + place);
+                shiftRanks(ranks, place, -1);
+            }
+            for (const int r : come) {
+                const auto at = std::lower_bound(places.begin(), places.end(), r, less);
+                const int place = int(at - places.begin());
+                places.insert(at, r);
+                shiftRanks(ranks, place, +1);
+                ranks[size_t(r)] = place;
+            }
+            continue;
         }
-        places.insert(places.end(), from, kept.end());
+        std::erase_if(places, [&](int r) { return ranks[size_t(r)] < 0; });
+        std::vector<int> sortedCome = come;
+        std::sort(sortedCome.begin(), sortedCome.end(), less);
+        std::vector<int> merged;
+        merged.reserve(places.size() + sortedCome.size());
+        auto next = places.begin();
+        for (const int r : sortedCome) {
+            const auto at = std::lower_bound(next, places.end(), r, less);
+            merged.insert(merged.end(), next, at);
+            merged.push_back(r);
+            next = at;
+        }
+        merged.insert(merged.end(), next, places.end());
+        places = std::move(merged);
         ranks = d.ranksOf(places);
     }
     return from;

@@ -133,7 +133,7 @@ double PictureData::extreme(int field, bool largest)
 bool PictureData::hasRanks(const Order &order) const
 {
     return std::any_of(m_ranks.begin(), m_ranks.end(),
-                       [&order](const auto &known) { return known.first == order; });
+                       [&order](const Ranked &known) { return known.order == order; });
 }
 
 PictureData::OrderKeys::OrderKeys(PictureData &data, const Order &order)
@@ -187,9 +187,9 @@ std::vector<int> PictureData::ranksOf(const std::vector<int> &sortedRecords) con
 
 const std::vector<int> &PictureData::ranks(const Order &order)
 {
-    for (const auto &[known, ranks] : m_ranks) {
-        if (known == order)
-            return ranks;
+    for (const Ranked &known : m_ranks) {
+        if (known.order == order)
+            return known.ranks;
     }
     const OrderKeys keys(*this, order);
     std::vector<int> sortedRecords = live();
@@ -219,8 +219,9 @@ const std::vector<int> &PictureData::ranks(const Order &order)
         std::sort(sortedRecords.begin(), sortedRecords.end(),
                   [&keys](int a, int b) { return keys.less(a, b); });
     }
-    m_ranks.emplace_back(order, ranksOf(sortedRecords));
-    return m_ranks.back().second;
+    std::vector<int> ranks = ranksOf(sortedRecords);
+    m_ranks.push_back({order, std::move(ranks), std::move(sortedRecords)});
+    return m_ranks.back().ranks;
 }
 
 } // namespace engine::sql

@@ -102,7 +102,13 @@ private:
     std::unordered_map<int, std::vector<QByteArray>> m_texts;
     std::unordered_map<int, std::vector<Entry>> m_sorted; // live, non-null, by (value, record)
     std::unordered_map<int, std::pair<double, double>> m_extremes;
-    std::vector<std::pair<Order, std::vector<int>>> m_ranks;
+    struct Ranked
+    {
+        Order order;
+        std::vector<int> ranks;
+        std::vector<int> places; // the live records in that order: ranks inverted
+    };
+    std::vector<Ranked> m_ranks;
 };
 
 } // namespace engine::sql
