@@ -15,8 +15,7 @@
 
 namespace {
 
-const QString ActeFile = QStringLiteral("Acte.dbf");
-const QString IdAct = QStringLiteral("IDACT");
+namespace tables = core::tables;
 
 ActLogSubject subjectOf(const ActContext &c)
 {
@@ -79,7 +78,7 @@ void changeActs(const ActContext &c, const QStringList &lines,
 
 void standOn(const QString &actId, engine::Query &acts)
 {
-    acts.locate(IdAct, actId);
+    acts.locate(tables::acts().idColumn, actId);
 }
 
 } // namespace
@@ -91,11 +90,11 @@ ActContext CurrentActContext(DataModule &dm, engine::Query &units, engine::Query
     return {dm,
             acts,
             sx,
-            units.asString(QStringLiteral("IDUNIT")),
+            units.asString(tables::units().idColumn),
             unitName,
-            employees.asString(QStringLiteral("IDSAL")),
+            employees.asString(tables::employees().idColumn),
             employees.asString(QStringLiteral("NUME")),
-            contracts.asString(QStringLiteral("IDCIM")),
+            contracts.asString(tables::contracts().idColumn),
             contracts.asString(QStringLiteral("NRC")),
             contracts.asString(QStringLiteral("DATAC"))};
 }
@@ -128,11 +127,11 @@ bool ActOperations::addAct(ActKind kind, const ActContext &c)
     ActDialog &d = dialog(kind);
     if (!d.Execute(-1, c.unitId.toLongLong(), c.employeeName, c.unitName))
         return false;
-    const QString id = c.dm.NextId(IdAct);
+    const QString id = c.dm.NextId(tables::acts().idColumn);
     const ActRecord act = d.record();
     c.dm.AddLog(ActLogText(QStringLiteral("Adaugare"), subjectOf(c), TipAct(kind),
                            QString::number(act.number), engine::formatDate(act.date)));
-    changeActs(c, InsertActSql(c.dm.quotedTable(ActeFile), ownersOf(c), id, act, ActToday()),
+    changeActs(c, InsertActSql(c.dm.quotedTable(tables::acts()), ownersOf(c), id, act, ActToday()),
                [&id](engine::Query &acts) { standOn(id, acts); });
     return true;
 }
@@ -144,7 +143,7 @@ bool ActOperations::editAct(const ActContext &c)
     const std::optional<ActKind> kind = KindOfTipAct(c.acts.asString(QStringLiteral("TIPACT")));
     if (!kind)
         return false;
-    const QString id = c.acts.asString(IdAct);
+    const QString id = c.acts.asString(tables::acts().idColumn);
     ActDialog &d = dialog(*kind);
     d.ResetFields();
     d.load(currentAct(c.acts, *kind));
@@ -153,7 +152,7 @@ bool ActOperations::editAct(const ActContext &c)
     const ActRecord act = d.record();
     c.dm.AddLog(ActLogText(QStringLiteral("Modificare"), subjectOf(c), TipAct(*kind),
                            QString::number(act.number), engine::formatDate(act.date)));
-    changeActs(c, UpdateActSql(c.dm.quotedTable(ActeFile), id, act),
+    changeActs(c, UpdateActSql(c.dm.quotedTable(tables::acts()), id, act),
                [&id](engine::Query &acts) { standOn(id, acts); });
     return true;
 }
@@ -168,11 +167,11 @@ bool ActOperations::deleteAct(const ActContext &c)
                       TErori::Kind::Confirmation,
                       TErori::Button::Da | TErori::Button::Nu) != TErori::Result::Da)
         return false;
-    const QString id = c.acts.asString(IdAct);
+    const QString id = c.acts.asString(tables::acts().idColumn);
     c.dm.AddLog(ActLogText(QStringLiteral("Stergere"), subjectOf(c), tipAct,
                            c.acts.asString(QStringLiteral("NRA")),
                            c.acts.asString(QStringLiteral("DATAA"))));
-    changeActs(c, DeleteActSql(c.dm.quotedTable(ActeFile), id),
+    changeActs(c, DeleteActSql(c.dm.quotedTable(tables::acts()), id),
                [](engine::Query &acts) { acts.last(); });
     return true;
 }

@@ -82,6 +82,16 @@ QString DataModule::quotedTable(const QString &fileName) const
     return QLatin1Char('"') + tablePath(fileName) + QLatin1Char('"');
 }
 
+QString DataModule::tablePath(const core::tables::TableDef &table) const
+{
+    return tablePath(core::tables::fileName(table));
+}
+
+QString DataModule::quotedTable(const core::tables::TableDef &table) const
+{
+    return quotedTable(core::tables::fileName(table));
+}
+
 // ---- settings file of the database folder
 
 QString DataModule::settingsPath() const
@@ -170,10 +180,11 @@ void DataModule::SetIdCounter(const QString &key, qint64 fixed)
 
 void DataModule::SyncIdCounters()
 {
-    for (const char *name : {"Unitati", "Salariati", "CIM", "Acte"}) {
-        const core::tables::TableDef &table = core::tables::byName(name);
-        Sx().setSql(
-            core::statements::maxOf(table.idColumn, quotedTable(core::tables::fileName(table))));
+    namespace tables = core::tables;
+    for (const tables::TableDef *t :
+         {&tables::units(), &tables::employees(), &tables::contracts(), &tables::acts()}) {
+        const tables::TableDef &table = *t;
+        Sx().setSql(core::statements::maxOf(table.idColumn, quotedTable(table)));
         qint64 next = core::fixedpoint::One;
         {
             ClosesQuery closes(Sx());
@@ -220,9 +231,10 @@ void DataModule::PackTable(const QString &path)
 
 void DataModule::AddLog(const QString &text)
 {
-    const QString id = NextId(QStringLiteral("IDLOG"));
+    const core::tables::TableDef &log = core::tables::actionLog();
+    const QString id = NextId(log.idColumn);
     const QDateTime now = QDateTime::currentDateTime();
-    Sx().setSql(core::statements::addLog(quotedTable(QStringLiteral("Log.dbf")), id, now.date(),
+    Sx().setSql(core::statements::addLog(quotedTable(log), id, now.date(),
                                          now.time().toString(QStringLiteral("HH:mm:ss")), text,
                                          WorkstationUser));
     Sx().execSql();
@@ -230,7 +242,8 @@ void DataModule::AddLog(const QString &text)
 
 void DataModule::PurgeLog()
 {
-    const QString log = quotedTable(QStringLiteral("Log.dbf"));
+    const core::tables::TableDef &table = core::tables::actionLog();
+    const QString log = quotedTable(table);
     qint64 newest = 0;
     {
         Sx().setSql(core::statements::selectAll(log));
@@ -239,7 +252,7 @@ void DataModule::PurgeLog()
         Sx().last();
         if (Sx().recordCount() < 1000)
             return;
-        newest = Sx().asInteger(QStringLiteral("IDLOG"));
+        newest = Sx().asInteger(table.idColumn);
     }
     Sx().setSql(core::statements::purgeLog(log, newest));
     Sx().execSql();
@@ -256,8 +269,8 @@ QString DataModule::CheckActNumber(const QString &unitId, const QString &actId, 
     if (!date.isValid())
         throw std::invalid_argument("The act date is not a date");
     engine::Query &query = *m_check;
-    query.setSql(core::statements::checkActNumber(quotedTable(QStringLiteral("Acte.dbf")), unitId,
-                                                  actId, date, number));
+    query.setSql(core::statements::checkActNumber(quotedTable(core::tables::acts()), unitId, actId,
+                                                  date, number));
     ClosesQuery closes(query);
     query.open();
     if (query.isEmpty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/TableSchemas.h"
 #include "engine/sql/Query.h"
 #include "engine/sql/Session.h"
 
@@ -37,6 +38,9 @@ public:
     // DataFolder + "/" + fileName, and the same between double quotes for a statement.
     QString tablePath(const QString &fileName) const;
     QString quotedTable(const QString &fileName) const;
+    // The same for one of the database's own tables, by its file name.
+    QString tablePath(const core::tables::TableDef &table) const;
+    QString quotedTable(const core::tables::TableDef &table) const;
 
     // The settings file DataFolder/Vemora.set (an existing file of that name in any letter
     // case counts). Refused writes throw core::SettingsError "Unable to write to <path>".

@@ -52,6 +52,31 @@ const TableDef &byName(const QString &name)
     throw std::out_of_range("no such table: " + name.toStdString());
 }
 
+const TableDef &units()
+{
+    return byName(QStringLiteral("Unitati"));
+}
+
+const TableDef &employees()
+{
+    return byName(QStringLiteral("Salariati"));
+}
+
+const TableDef &contracts()
+{
+    return byName(QStringLiteral("CIM"));
+}
+
+const TableDef &acts()
+{
+    return byName(QStringLiteral("Acte"));
+}
+
+const TableDef &actionLog()
+{
+    return byName(QStringLiteral("Log"));
+}
+
 QStringList creationOrder()
 {
     return {"Log", "Unitati", "Salariati", "CIM", "Acte"};

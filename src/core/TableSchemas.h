@@ -20,6 +20,13 @@ struct TableDef
 const std::vector<TableDef> &all();
 const TableDef &byName(const QString &name); // throws std::out_of_range for another name
 
+// The tables by what they hold, so that no caller spells a file name or an id column again.
+const TableDef &units();
+const TableDef &employees();
+const TableDef &contracts();
+const TableDef &acts();
+const TableDef &actionLog();
+
 // The order in which missing tables are created: Log, Unitati, Salariati, CIM, Acte.
 QStringList creationOrder();
 

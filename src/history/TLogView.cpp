@@ -66,7 +66,7 @@ void TLogView::setupUi()
 
 void TLogView::Execute()
 {
-    m_lx->setSql({QStringLiteral("SELECT * FROM ") + m_data.quotedTable(QStringLiteral("Log.dbf")),
+    m_lx->setSql({QStringLiteral("SELECT * FROM ") + m_data.quotedTable(core::tables::actionLog()),
                   QStringLiteral("ORDER BY IDLOG")});
     m_lx->open();
     QCoreApplication::processEvents();

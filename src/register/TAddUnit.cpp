@@ -105,7 +105,7 @@ void TAddUnit::load(const UnitRecord &u)
 bool TAddUnit::nameTaken(const QString &name) const
 {
     engine::Query q(m_dm.session());
-    q.setSql(DuplicateUnitSql(m_dm.quotedTable(QStringLiteral("Unitati.dbf")), m_id, name));
+    q.setSql(DuplicateUnitSql(m_dm.quotedTable(core::tables::units()), m_id, name));
     q.open();
     const bool taken = !q.isEmpty();
     q.close();

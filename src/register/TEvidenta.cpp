@@ -33,6 +33,8 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+namespace tables = core::tables;
+
 namespace {
 
 const QString &DisplayDash()
@@ -471,20 +473,22 @@ void TEvidenta::Execute(const RegisterPlace &place)
         list->close();
 }
 
-QString TEvidenta::table(const char *fileName) const
+QString TEvidenta::table(const tables::TableDef &table) const
 {
-    return m_dm.quotedTable(QLatin1String(fileName));
+    return m_dm.quotedTable(table);
 }
 
-void TEvidenta::setListSql(engine::Query *list, const char *fileName, const char *orderLine)
+void TEvidenta::setListSql(engine::Query *list, const tables::TableDef &table,
+                           const char *orderLine)
 {
-    list->setSql({QStringLiteral("SELECT * FROM ") + table(fileName), QLatin1String(orderLine)});
+    list->setSql(
+        {QStringLiteral("SELECT * FROM ") + m_dm.quotedTable(table), QLatin1String(orderLine)});
 }
 
 void TEvidenta::refillUnitChoice()
 {
     NumeU->clear();
-    FillComboDistinct(NumeU, *Sx, m_dm.tablePath(QStringLiteral("Unitati.dbf")), QString(),
+    FillComboDistinct(NumeU, *Sx, m_dm.tablePath(tables::units()), QString(),
                       QStringLiteral("NUMEU"));
 }
 
@@ -492,13 +496,13 @@ void TEvidenta::OpenLists()
 {
     FlagScope reloading(m_reloading);
     refillUnitChoice();
-    setListSql(Dx, "Acte.dbf", "ORDER BY IDCIM, DATAA");
+    setListSql(Dx, tables::acts(), "ORDER BY IDCIM, DATAA");
     Dx->open();
-    setListSql(Cx, "CIM.dbf", "ORDER BY IDSAL, DATAC");
+    setListSql(Cx, tables::contracts(), "ORDER BY IDSAL, DATAC");
     Cx->open();
-    setListSql(Bx, "Salariati.dbf", "ORDER BY IDUNIT, NUME");
+    setListSql(Bx, tables::employees(), "ORDER BY IDUNIT, NUME");
     Bx->open();
-    setListSql(Ax, "Unitati.dbf", "ORDER BY NUMEU");
+    setListSql(Ax, tables::units(), "ORDER BY NUMEU");
     Ax->open();
 }
 
@@ -526,7 +530,7 @@ void TEvidenta::NumeUChange()
         return;
     const QString name = NumeU->currentText();
     if (Ax->locate(QStringLiteral("NUMEU"), name))
-        setListFilter(Bx, QStringLiteral("IDUNIT=") + Ax->asString(QStringLiteral("IDUNIT")));
+        setListFilter(Bx, QStringLiteral("IDUNIT=") + Ax->asString(tables::units().idColumn));
     else
         setListFilter(Bx, QStringLiteral("IDUNIT=-1"));
     const bool chosen = !name.isEmpty();
@@ -543,7 +547,7 @@ void TEvidenta::BxAfterScroll()
     allowEdit(EditSalB, any);
     allowEdit(DelSalB, any);
     allowEdit(AddCIMB, any);
-    setListFilter(Cx, any ? QStringLiteral("IDSAL=") + Bx->asString(QStringLiteral("IDSAL"))
+    setListFilter(Cx, any ? QStringLiteral("IDSAL=") + Bx->asString(tables::employees().idColumn)
                           : QStringLiteral("IDSAL=-1"));
 }
 
@@ -556,7 +560,7 @@ void TEvidenta::CxAfterOpen()
     allowEdit(EditCIMB, any);
     allowEdit(DelCIMB, any);
     ListCIMB->setEnabled(any);
-    setListFilter(Dx, any ? QStringLiteral("IDCIM=") + Cx->asString(QStringLiteral("IDCIM"))
+    setListFilter(Dx, any ? QStringLiteral("IDCIM=") + Cx->asString(tables::contracts().idColumn)
                           : QStringLiteral("IDCIM=-1"));
 }
 
@@ -578,12 +582,13 @@ void TEvidenta::runSx(const QStringList &lines)
     Sx->execSql();
 }
 
-void TEvidenta::inOneChange(std::initializer_list<const char *> fileNames,
-                            const std::function<void()> &statements)
+void TEvidenta::inOneChange(
+    std::initializer_list<std::reference_wrapper<const tables::TableDef>> changed,
+    const std::function<void()> &statements)
 {
     QStringList paths;
-    for (const char *name : fileNames)
-        paths.append(m_dm.tablePath(QLatin1String(name)));
+    for (const tables::TableDef &table : changed)
+        paths.append(m_dm.tablePath(table));
     engine::Session &session = m_dm.session();
     session.begin(paths);
     try {
@@ -595,9 +600,9 @@ void TEvidenta::inOneChange(std::initializer_list<const char *> fileNames,
     }
 }
 
-void TEvidenta::runSxAgainOn(const char *fileName)
+void TEvidenta::runSxAgainOn(const tables::TableDef &table)
 {
-    Sx->setSqlLine(0, QStringLiteral("DELETE FROM ") + table(fileName));
+    Sx->setSqlLine(0, QStringLiteral("DELETE FROM ") + m_dm.quotedTable(table));
     if (m_observer)
         m_observer(Sx->sql());
     Sx->execSql();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/TableSchemas.h"
 #include "register/RegisterPlace.h"
 #include "ui/VemoraDialog.h"
 
@@ -148,18 +149,20 @@ private:
     documents::DocumentRows currentRows(bool withAct) const;
 
     // Helpers of the operations.
-    QString table(const char *fileName) const;
-    void setListSql(engine::Query *list, const char *fileName, const char *orderLine);
+    QString table(const core::tables::TableDef &table) const;
+    void setListSql(engine::Query *list, const core::tables::TableDef &table,
+                    const char *orderLine);
     void refillUnitChoice();
     // Log texts naming the chosen unit and the current employee (names shortened to fit).
     QString employeeLogText(const QString &prefix, const QString &name) const;
     QString contractLogText(const QString &verb, const QString &number, const QString &date) const;
     void runSx(const QStringList &lines);
-    void runSxAgainOn(const char *fileName);
+    void runSxAgainOn(const core::tables::TableDef &table);
     // Runs the statements of one delete as one change of the named tables: a kill or an
     // error leaves them all as they were, never a unit without its employees' contracts.
-    void inOneChange(std::initializer_list<const char *> fileNames,
-                     const std::function<void()> &statements);
+    void
+    inOneChange(std::initializer_list<std::reference_wrapper<const core::tables::TableDef>> changed,
+                const std::function<void()> &statements);
     void allowEdit(QPushButton *button, bool when);
     bool canEdit() const { return m_canEdit; }
     static void setListFilter(engine::Query *list, const QString &expression);

@@ -11,6 +11,8 @@
 
 #include <QComboBox>
 
+namespace tables = core::tables;
+
 namespace {
 
 ContractRecord currentContract(const engine::Query &cx)
@@ -50,38 +52,38 @@ void TEvidenta::AddCIMBClick()
         return;
     const ContractRecord contract = m_addCIM->record();
     m_dm.AddLog(contractLogText(QStringLiteral("Adaugare"), contract.number, contract.date));
-    const QString id = m_dm.NextId(QStringLiteral("IDCIM"));
+    const QString id = m_dm.NextId(tables::contracts().idColumn);
     const QStringList sql =
-        InsertContractSql(table("CIM.dbf"), Ax->asString(QStringLiteral("IDUNIT")),
-                          Bx->asString(QStringLiteral("IDSAL")), id, contract);
+        InsertContractSql(table(tables::contracts()), Ax->asString(tables::units().idColumn),
+                          Bx->asString(tables::employees().idColumn), id, contract);
     {
         FrozenLists frozen{Cx};
         ClosedLists closed{Cx};
         runSx(sql);
         closed.reopen({Cx});
     }
-    Cx->locate(QStringLiteral("IDCIM"), id);
+    Cx->locate(tables::contracts().idColumn, id);
 }
 
 void TEvidenta::EditCIMBClick()
 {
     if (!canEdit())
         return;
-    const QString id = Cx->asString(QStringLiteral("IDCIM"));
+    const QString id = Cx->asString(tables::contracts().idColumn);
     m_addCIM->ResetFields();
     m_addCIM->load(currentContract(*Cx));
     if (!m_addCIM->Execute(id))
         return;
     const ContractRecord contract = m_addCIM->record();
     m_dm.AddLog(contractLogText(QStringLiteral("Modificare"), contract.number, contract.date));
-    const QStringList sql = UpdateContractSql(table("CIM.dbf"), id, contract);
+    const QStringList sql = UpdateContractSql(table(tables::contracts()), id, contract);
     {
         FrozenLists frozen{Cx};
         ClosedLists closed{Cx};
         runSx(sql);
         closed.reopen({Cx});
     }
-    Cx->locate(QStringLiteral("IDCIM"), id);
+    Cx->locate(tables::contracts().idColumn, id);
 }
 
 void TEvidenta::DelCIMBClick()
@@ -95,14 +97,14 @@ void TEvidenta::DelCIMBClick()
         return;
     m_dm.AddLog(contractLogText(QStringLiteral("Stergere"), Cx->asString(QStringLiteral("NRC")),
                                 Cx->asString(QStringLiteral("DATAC"))));
-    const QString id = Cx->asString(QStringLiteral("IDCIM"));
+    const QString id = Cx->asString(tables::contracts().idColumn);
     {
         FrozenLists frozen{Cx, Dx};
         ClosedLists closed{Cx, Dx};
         // The contract's acts first, then the contract.
-        inOneChange({"Acte.dbf", "CIM.dbf"}, [&] {
-            runSx(DeleteWhereSql(table("Acte.dbf"), QStringLiteral("IDCIM"), id));
-            runSxAgainOn("CIM.dbf");
+        inOneChange({tables::acts(), tables::contracts()}, [&] {
+            runSx(DeleteWhereSql(table(tables::acts()), tables::contracts().idColumn, id));
+            runSxAgainOn(tables::contracts());
         });
         closed.reopen({Dx, Cx});
     }

@@ -11,6 +11,8 @@
 
 #include <QComboBox>
 
+namespace tables = core::tables;
+
 namespace {
 
 EmployeeRecord currentEmployee(const engine::Query &bx)
@@ -47,30 +49,30 @@ void TEvidenta::AddSalBClick()
     if (!canEdit() || !m_addSalariat->Execute(QStringLiteral("-1")))
         return;
     const EmployeeRecord employee = m_addSalariat->record();
-    const QString id = m_dm.NextId(QStringLiteral("IDSAL"));
+    const QString id = m_dm.NextId(tables::employees().idColumn);
     m_dm.AddLog(employeeLogText(QStringLiteral("Adaugare Unitatea: "), employee.name));
-    const QStringList sql = InsertEmployeeSql(table("Salariati.dbf"),
-                                              Ax->asString(QStringLiteral("IDUNIT")), id, employee);
+    const QStringList sql = InsertEmployeeSql(table(tables::employees()),
+                                              Ax->asString(tables::units().idColumn), id, employee);
     {
         ClosedLists closed{Bx, Cx, Dx};
         runSx(sql);
         closed.reopen({Dx, Cx, Bx});
     }
-    Bx->locate(QStringLiteral("IDSAL"), id);
+    Bx->locate(tables::employees().idColumn, id);
 }
 
 void TEvidenta::EditSalBClick()
 {
     if (!canEdit())
         return;
-    const QString id = Bx->asString(QStringLiteral("IDSAL"));
+    const QString id = Bx->asString(tables::employees().idColumn);
     m_addSalariat->ResetFields();
     m_addSalariat->load(currentEmployee(*Bx));
     if (!m_addSalariat->Execute(id))
         return;
     const EmployeeRecord employee = m_addSalariat->record();
     m_dm.AddLog(employeeLogText(QStringLiteral("Modificare Unit: "), employee.name));
-    const QStringList sql = UpdateEmployeeSql(table("Salariati.dbf"), id, employee);
+    const QStringList sql = UpdateEmployeeSql(table(tables::employees()), id, employee);
     FlagScope reloading(m_reloading);
     {
         FrozenLists frozen{Bx};
@@ -78,7 +80,7 @@ void TEvidenta::EditSalBClick()
         runSx(sql);
         closed.reopen({Bx});
     }
-    Bx->locate(QStringLiteral("IDSAL"), id);
+    Bx->locate(tables::employees().idColumn, id);
 }
 
 void TEvidenta::DelSalBClick()
@@ -92,13 +94,13 @@ void TEvidenta::DelSalBClick()
             TErori::Kind::Warning, TErori::Button::Da | TErori::Button::Nu) != TErori::Result::Da)
         return;
     m_dm.AddLog(employeeLogText(QStringLiteral("Stergere Unitatea: "), name));
-    const QString id = Bx->asString(QStringLiteral("IDSAL"));
+    const QString id = Bx->asString(tables::employees().idColumn);
     {
         FlagScope reloading(m_reloading);
-        inOneChange({"Salariati.dbf", "CIM.dbf", "Acte.dbf"}, [&] {
-            runSx(DeleteWhereSql(table("Salariati.dbf"), QStringLiteral("IDSAL"), id));
-            runSxAgainOn("CIM.dbf");
-            runSxAgainOn("Acte.dbf");
+        inOneChange({tables::employees(), tables::contracts(), tables::acts()}, [&] {
+            runSx(DeleteWhereSql(table(tables::employees()), tables::employees().idColumn, id));
+            runSxAgainOn(tables::contracts());
+            runSxAgainOn(tables::acts());
         });
         ClosedLists closed{Dx, Cx, Bx};
         FlagScope deferred(m_chainDeferred);

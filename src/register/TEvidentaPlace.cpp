@@ -5,9 +5,11 @@
 
 #include <QComboBox>
 
+namespace tables = core::tables;
+
 void TEvidenta::standOn(const RegisterPlace &place)
 {
-    if (place.unitId == 0 || !Ax->locate(QStringLiteral("IDUNIT"), QString::number(place.unitId)))
+    if (place.unitId == 0 || !Ax->locate(tables::units().idColumn, QString::number(place.unitId)))
         return;
     // The choice list holds each name once: a unit that shares its name with another is
     // reached through that name, as a click on it would.
@@ -17,7 +19,7 @@ void TEvidenta::standOn(const RegisterPlace &place)
     NumeU->setCurrentIndex(index);
     NumeUChange();
     if (place.employeeId != 0)
-        Bx->locate(QStringLiteral("IDSAL"), QString::number(place.employeeId));
+        Bx->locate(tables::employees().idColumn, QString::number(place.employeeId));
     if (place.contractId != 0)
-        Cx->locate(QStringLiteral("IDCIM"), QString::number(place.contractId));
+        Cx->locate(tables::contracts().idColumn, QString::number(place.contractId));
 }

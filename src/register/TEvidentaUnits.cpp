@@ -12,6 +12,8 @@
 
 #include <QComboBox>
 
+namespace tables = core::tables;
+
 namespace {
 
 UnitRecord currentUnit(const engine::Query &ax)
@@ -30,7 +32,7 @@ void TEvidenta::AddUnitBClick()
     const UnitRecord unit = m_addUnit->record();
     m_dm.AddLog(LogText({QStringLiteral("Adaugare Unitate: "), LogPiece::name(unit.name)}));
     const QStringList sql =
-        InsertUnitSql(table("Unitati.dbf"), m_dm.NextId(QStringLiteral("IDUNIT")), unit);
+        InsertUnitSql(table(tables::units()), m_dm.NextId(tables::units().idColumn), unit);
     {
         FlagScope reloading(m_reloading);
         ClosedLists closed{Ax};
@@ -46,14 +48,14 @@ void TEvidenta::EditUnitBClick()
 {
     if (!canEdit())
         return;
-    const QString id = Ax->asString(QStringLiteral("IDUNIT"));
+    const QString id = Ax->asString(tables::units().idColumn);
     m_addUnit->ResetFields();
     m_addUnit->load(currentUnit(*Ax));
     if (!m_addUnit->Execute(id))
         return;
     const UnitRecord unit = m_addUnit->record();
     m_dm.AddLog(LogText({QStringLiteral("Modificare Unitate: "), LogPiece::name(unit.name)}));
-    const QStringList sql = UpdateUnitSql(table("Unitati.dbf"), id, unit);
+    const QStringList sql = UpdateUnitSql(table(tables::units()), id, unit);
     {
         FlagScope reloading(m_reloading);
         ClosedLists closed{Ax};
@@ -76,17 +78,18 @@ void TEvidenta::DelUnitBClick()
             TErori::Kind::Warning, TErori::Button::Da | TErori::Button::Nu) != TErori::Result::Da)
         return;
     m_dm.AddLog(LogText({QStringLiteral("Stergere Unitate: "), LogPiece::name(name)}));
-    const QString id = Ax->asString(QStringLiteral("IDUNIT"));
+    const QString id = Ax->asString(tables::units().idColumn);
     {
         FlagScope reloading(m_reloading);
         // Every employee, contract and act carries its unit's id, so one condition clears
         // the unit and all it holds.
-        inOneChange({"Unitati.dbf", "Salariati.dbf", "CIM.dbf", "Acte.dbf"}, [&] {
-            runSx(DeleteWhereSql(table("Unitati.dbf"), QStringLiteral("IDUNIT"), id));
-            runSxAgainOn("Salariati.dbf");
-            runSxAgainOn("CIM.dbf");
-            runSxAgainOn("Acte.dbf");
-        });
+        inOneChange({tables::units(), tables::employees(), tables::contracts(), tables::acts()},
+                    [&] {
+                        runSx(DeleteWhereSql(table(tables::units()), tables::units().idColumn, id));
+                        runSxAgainOn(tables::employees());
+                        runSxAgainOn(tables::contracts());
+                        runSxAgainOn(tables::acts());
+                    });
         ClosedLists closed{Dx, Cx, Bx, Ax};
         FlagScope deferred(m_chainDeferred);
         unfilterDetails();

@@ -11,13 +11,11 @@ QStringList statement(const DataModule &data, const QString &unitName, const QDa
 {
     return {
         QStringLiteral("SELECT A.NRA, A.DATAA, A.TIPACT, B.NUME"),
-        QStringLiteral("FROM ") + data.quotedTable(QStringLiteral("Acte.dbf")) +
-            QStringLiteral(" A"),
-        QStringLiteral("JOIN ") + data.quotedTable(QStringLiteral("Salariati.dbf")) +
+        QStringLiteral("FROM ") + data.quotedTable(core::tables::acts()) + QStringLiteral(" A"),
+        QStringLiteral("JOIN ") + data.quotedTable(core::tables::employees()) +
             QStringLiteral(" B"),
         QStringLiteral("    ON A.IDSAL=B.IDSAL"),
-        QStringLiteral("JOIN ") + data.quotedTable(QStringLiteral("Unitati.dbf")) +
-            QStringLiteral(" C"),
+        QStringLiteral("JOIN ") + data.quotedTable(core::tables::units()) + QStringLiteral(" C"),
         QStringLiteral("    ON A.IDUNIT=C.IDUNIT"),
         QStringLiteral("WHERE C.NUMEU=") + engine::textLiteral(unitName),
         QStringLiteral("AND A.DATAA>=") + engine::dateLiteral(from),

@@ -94,8 +94,8 @@ bool TPerSelect::Execute()
 {
     m_chosen = false;
     NumeU->clear();
-    FillComboDistinct(NumeU, m_data.Sx(), m_data.tablePath(QStringLiteral("Unitati.dbf")),
-                      QString(), QStringLiteral("NUMEU"));
+    FillComboDistinct(NumeU, m_data.Sx(), m_data.tablePath(core::tables::units()), QString(),
+                      QStringLiteral("NUMEU"));
     Data0->setFocus();
     exec();
     return m_chosen;

@@ -12,14 +12,16 @@ namespace expiry {
 
 namespace {
 
+namespace tables = core::tables;
+
 bool changesTheEnd(const ActOnContract &act)
 {
     return act.kind == QLatin1String("ACT ADITIONAL") || act.kind == QLatin1String("DECIZIE");
 }
 
-qint64 idOf(const engine::Query &q, const char *column)
+qint64 idOf(const engine::Query &q, const core::tables::TableDef &table)
 {
-    return static_cast<qint64>(q.value(QLatin1String(column)).toNumber());
+    return static_cast<qint64>(q.value(table.idColumn).toNumber());
 }
 
 QString textOf(const engine::Query &q, const char *column)
@@ -43,20 +45,20 @@ bool IsListed(const ContractEnd &contract, const std::vector<ActOnContract> &act
 std::vector<ExpiringContract> ReadExpiringContracts(DataModule &dm, const QDate &today, int days)
 {
     QHash<qint64, std::vector<ActOnContract>> acts;
-    EachRow(dm, "Acte.dbf", [&](const engine::Query &q) {
-        acts[idOf(q, "IDCIM")].push_back(
+    EachRow(dm, tables::acts(), [&](const engine::Query &q) {
+        acts[idOf(q, tables::contracts())].push_back(
             {textOf(q, "TIPACT"), q.value(QStringLiteral("DATAA")).toDate()});
     });
     std::vector<ExpiringContract> listed;
-    EachRow(dm, "CIM.dbf", [&](const engine::Query &q) {
+    EachRow(dm, tables::contracts(), [&](const engine::Query &q) {
         const ContractEnd end{q.value(QStringLiteral("CIMC")).toNumber() != 0,
                               q.value(QStringLiteral("DATASTOP")).toDate()};
-        const qint64 id = idOf(q, "IDCIM");
+        const qint64 id = idOf(q, tables::contracts());
         if (!IsListed(end, acts.value(id), today, days))
             return;
         ExpiringContract c;
-        c.unitId = idOf(q, "IDUNIT");
-        c.employeeId = idOf(q, "IDSAL");
+        c.unitId = idOf(q, tables::units());
+        c.employeeId = idOf(q, tables::employees());
         c.contractId = id;
         c.number = textOf(q, "NRC");
         c.contractDate = q.value(QStringLiteral("DATAC")).toDate();
@@ -67,11 +69,13 @@ std::vector<ExpiringContract> ReadExpiringContracts(DataModule &dm, const QDate 
     if (listed.empty())
         return listed;
     QHash<qint64, QString> units;
-    EachRow(dm, "Unitati.dbf",
-            [&](const engine::Query &q) { units.insert(idOf(q, "IDUNIT"), textOf(q, "NUMEU")); });
+    EachRow(dm, tables::units(), [&](const engine::Query &q) {
+        units.insert(idOf(q, tables::units()), textOf(q, "NUMEU"));
+    });
     QHash<qint64, QString> employees;
-    EachRow(dm, "Salariati.dbf",
-            [&](const engine::Query &q) { employees.insert(idOf(q, "IDSAL"), textOf(q, "NUME")); });
+    EachRow(dm, tables::employees(), [&](const engine::Query &q) {
+        employees.insert(idOf(q, tables::employees()), textOf(q, "NUME"));
+    });
     for (ExpiringContract &c : listed) {
         c.unitName = units.value(c.unitId);
         c.employeeName = employees.value(c.employeeId);

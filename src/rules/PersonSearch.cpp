@@ -64,17 +64,18 @@ std::vector<const Person *> PersonIndex::find(const QString &text, int limit) co
 
 PersonIndex ReadPeople(DataModule &dm)
 {
-    const auto id = [](const engine::Query &q, const char *column) {
-        return static_cast<qint64>(q.value(QLatin1String(column)).toNumber());
+    namespace tables = core::tables;
+    const auto id = [](const engine::Query &q, const tables::TableDef &table) {
+        return static_cast<qint64>(q.value(table.idColumn).toNumber());
     };
     QHash<qint64, QString> units;
-    EachRow(dm, "Unitati.dbf", [&](const engine::Query &q) {
-        units.insert(id(q, "IDUNIT"), q.asString(QStringLiteral("NUMEU")));
+    EachRow(dm, tables::units(), [&](const engine::Query &q) {
+        units.insert(id(q, tables::units()), q.asString(QStringLiteral("NUMEU")));
     });
     std::vector<Person> people;
-    EachRow(dm, "Salariati.dbf", [&](const engine::Query &q) {
-        const qint64 unit = id(q, "IDUNIT");
-        people.push_back({unit, id(q, "IDSAL"), q.asString(QStringLiteral("NUME")),
+    EachRow(dm, tables::employees(), [&](const engine::Query &q) {
+        const qint64 unit = id(q, tables::units());
+        people.push_back({unit, id(q, tables::employees()), q.asString(QStringLiteral("NUME")),
                           q.asString(QStringLiteral("CNP")).trimmed(), units.value(unit)});
     });
     return PersonIndex(std::move(people));

@@ -54,7 +54,7 @@ void history(const QStringList &args, QTextStream &out)
     DatabaseFolder folder(args[0], Mode::MustExist);
     engine::Query &query = folder.data().Sx();
     query.setSql({QStringLiteral("SELECT IDLOG, DATAL, ORA, ACTIUNE, UTILIZATOR FROM ") +
-                  folder.data().quotedTable(QStringLiteral("Log.dbf"))});
+                  folder.data().quotedTable(core::tables::actionLog())});
     query.open();
     const QStringList columns = query.fieldNames();
     for (query.first(); !query.eof(); query.next()) {

@@ -23,19 +23,21 @@ QString wholeNumber(const QString &argument)
     return QString::number(id);
 }
 
-// The row of table whose idColumn is id.
-Row rowById(DataModule &data, const QString &table, const QString &idColumn, const QString &id)
+namespace tables = core::tables;
+
+// The row of table whose id is id.
+Row rowById(DataModule &data, const tables::TableDef &table, const QString &id)
 {
     engine::Query &query = data.Sx();
-    query.setSql(
-        {QStringLiteral("SELECT * FROM ") + data.quotedTable(table + QStringLiteral(".dbf")),
-         QStringLiteral("WHERE ") + idColumn + u'=' + id});
+    query.setSql({QStringLiteral("SELECT * FROM ") + data.quotedTable(table),
+                  QStringLiteral("WHERE ") + table.idColumn + u'=' + id});
     query.open();
     if (query.isEmpty()) {
         query.close();
-        throw CommandError(QStringLiteral("no row of %1 with %2 %3").arg(table, idColumn, id));
+        throw CommandError(
+            QStringLiteral("no row of %1 with %2 %3").arg(table.name, table.idColumn, id));
     }
-    Row row = Row::fromQuery(query, table);
+    Row row = Row::fromQuery(query, table.name);
     query.close();
     return row;
 }
@@ -43,10 +45,10 @@ Row rowById(DataModule &data, const QString &table, const QString &idColumn, con
 // The contract with its employee and unit.
 documents::DocumentRows contractRows(DataModule &data, const QString &contractId)
 {
-    const Row contract = rowById(data, QStringLiteral("CIM"), QStringLiteral("IDCIM"), contractId);
-    return {rowById(data, QStringLiteral("Unitati"), QStringLiteral("IDUNIT"), contract["IDUNIT"]),
-            rowById(data, QStringLiteral("Salariati"), QStringLiteral("IDSAL"), contract["IDSAL"]),
-            contract, Row()};
+    const Row contract = rowById(data, tables::contracts(), contractId);
+    return {rowById(data, tables::units(), contract[tables::units().idColumn]),
+            rowById(data, tables::employees(), contract[tables::employees().idColumn]), contract,
+            Row()};
 }
 
 void document(const QStringList &args, QTextStream &out)
@@ -58,8 +60,8 @@ void document(const QStringList &args, QTextStream &out)
     if (args[1] == QLatin1String("cim")) {
         document = documents::contractDocument(data, contractRows(data, id));
     } else if (args[1] == QLatin1String("act")) {
-        const Row act = rowById(data, QStringLiteral("Acte"), QStringLiteral("IDACT"), id);
-        documents::DocumentRows rows = contractRows(data, act["IDCIM"]);
+        const Row act = rowById(data, tables::acts(), id);
+        documents::DocumentRows rows = contractRows(data, act[tables::contracts().idColumn]);
         rows.act = act;
         const auto found = documents::actDocument(data, rows);
         if (!found)
