@@ -7,37 +7,48 @@ namespace engine::sql {
 
 namespace {
 
-// Up to this many entries are put in or taken out where they lie: each moves the tail of the
-// column once, cheaper than copying all of it while they are few.
-constexpr size_t kInPlace = 4;
+// Up to this many records changing places move the others' ranks by one each, in one pass
+// per record; more make the ranks again from the places.
+constexpr size_t kShifted = 4;
 
-// sorted (ascending) without the values of gone (all of them in it) and with those of come,
-// both ascending.
-template <typename T>
-void patch(std::vector<T> &sorted, const std::vector<T> &gone, const std::vector<T> &come)
+// Room for the records appended next, so that each append does not copy the column.
+template <typename T> void grow(std::vector<T> &column, size_t count)
 {
-    if (gone.size() + come.size() <= kInPlace) {
-        for (const T &v : gone)
-            sorted.erase(std::lower_bound(sorted.begin(), sorted.end(), v));
-        for (const T &v : come)
-            sorted.insert(std::lower_bound(sorted.begin(), sorted.end(), v), v);
-        return;
-    }
-    std::vector<T> out;
-    out.reserve(sorted.size() - gone.size() + come.size());
-    auto drop = gone.begin();
-    auto add = come.begin();
-    for (const T &v : sorted) {
-        if (drop != gone.end() && *drop == v) {
-            ++drop;
-            continue;
+    if (column.capacity() < count)
+        column.reserve(count + count / 16 + 64);
+    column.resize(count);
+}
+
+// sorted (ascending by less) without the values of gone (every one of them in it) and with
+// those of come, both ascending by less too. In place: only the part from the first value
+// taken out or put in moves, once.
+template <typename T, typename Less = std::less<>>
+void patch(std::vector<T> &sorted, const std::vector<T> &gone, const std::vector<T> &come,
+           Less less = {})
+{
+    if (!gone.empty()) {
+        auto write = std::lower_bound(sorted.begin(), sorted.end(), gone.front(), less);
+        auto drop = gone.begin();
+        for (auto read = write; read != sorted.end(); ++read) {
+            if (drop != gone.end() && *read == *drop)
+                ++drop;
+            else
+                *write++ = std::move(*read);
         }
-        for (; add != come.end() && *add < v; ++add)
-            out.push_back(*add);
-        out.push_back(v);
+        sorted.erase(write, sorted.end());
     }
-    out.insert(out.end(), add, come.end());
-    sorted = std::move(out);
+    if (come.empty())
+        return;
+    // Merged from the back, into the room made at the end.
+    auto had = std::ptrdiff_t(sorted.size());
+    auto add = std::ptrdiff_t(come.size());
+    grow(sorted, sorted.size() + come.size());
+    for (auto to = std::ptrdiff_t(sorted.size()); add > 0;) {
+        if (had > 0 && less(come[size_t(add - 1)], sorted[size_t(had - 1)]))
+            sorted[size_t(--to)] = std::move(sorted[size_t(--had)]);
+        else
+            sorted[size_t(--to)] = come[size_t(--add)];
+    }
 }
 
 // Every rank at or past place moves by step.
@@ -45,14 +56,6 @@ void shiftRanks(std::vector<int> &ranks, int place, int step)
 {
     for (int &rank : ranks)
         rank += rank >= place ? step : 0;
-}
-
-// Room for the records appended next, so that each append does not copy the column.
-template <typename T> void grow(std::vector<T> &column, int count)
-{
-    if (column.capacity() < size_t(count))
-        column.reserve(size_t(count) + size_t(count) / 16 + 64);
-    column.resize(size_t(count));
 }
 
 } // namespace
@@ -107,12 +110,12 @@ PictureData PictureData::carried(PictureData from, const DbfTable &to,
     d.m_extremes.clear(); // read off the ends of the sorted columns again
 
     for (auto &[field, values] : d.m_numbers) {
-        grow(values, count);
+        grow(values, size_t(count));
         for (const int r : changed)
             values[size_t(r)] = numberOf(to, r, field);
     }
     for (auto &[field, values] : d.m_texts) {
-        grow(values, count);
+        grow(values, size_t(count));
         for (const int r : changed)
             values[size_t(r)] = to.value(r, field).toText();
     }
@@ -136,12 +139,12 @@ PictureData PictureData::carried(PictureData from, const DbfTable &to,
                 gone.push_back(ranks[size_t(r)]);
         }
         std::sort(gone.begin(), gone.end(), std::greater<>());
-        grow(ranks, count);
+        grow(ranks, size_t(count));
         for (const int r : changed)
             ranks[size_t(r)] = -1;
         const OrderKeys keys(d, ranked.order);
         const auto less = [&keys](int a, int b) { return keys.less(a, b); };
-        if (gone.size() + come.size() <= kInPlace) {
+        if (gone.size() + come.size() <= kShifted) {
             for (const int place : gone) {
                 places.erase(places.begin() + place);
                 shiftRanks(ranks, place, -1);
@@ -158,17 +161,7 @@ PictureData PictureData::carried(PictureData from, const DbfTable &to,
         std::erase_if(places, [&](int r) { return ranks[size_t(r)] < 0; });
         std::vector<int> sortedCome = come;
         std::sort(sortedCome.begin(), sortedCome.end(), less);
-        std::vector<int> merged;
-        merged.reserve(places.size() + sortedCome.size());
-        auto next = places.begin();
-        for (const int r : sortedCome) {
-            const auto at = std::lower_bound(next, places.end(), r, less);
-            merged.insert(merged.end(), next, at);
-            merged.push_back(r);
-            next = at;
-        }
-        merged.insert(merged.end(), next, places.end());
-        places = std::move(merged);
+        patch(places, {}, sortedCome, less);
         ranks = d.ranksOf(places);
     }
     return from;
