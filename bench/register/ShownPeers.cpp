@@ -29,17 +29,27 @@ ShownPeers::ShownPeers(bench::Context &ctx, const officedata::Paths &office)
     m_nextAct = m_db->integer(QStringLiteral("SELECT MAX(IDACT) FROM acte")) + 1;
 }
 
+qint64 ShownPeers::contractsOf(bench::Sqlite &db, qint64 employee)
+{
+    qint64 first = -1;
+    db.rows(shown(QStringLiteral("SELECT IDCIM, * FROM cim WHERE IDSAL=%1 ORDER BY DATAC")
+                      .arg(employee)),
+            &first);
+    return first;
+}
+
+void ShownPeers::actsOf(bench::Sqlite &db, qint64 contract)
+{
+    db.rows(shown(QStringLiteral("SELECT * FROM acte WHERE IDCIM=%1 ORDER BY DATAA").arg(contract)));
+}
+
 void ShownPeers::unitLists(bench::Sqlite &db, qint64 unit)
 {
     qint64 employee = -1;
-    qint64 contract = -1;
     db.rows(shown(QStringLiteral("SELECT IDSAL, * FROM salariati WHERE IDUNIT=%1 ORDER BY NUME")
-                         .arg(unit)),
-               &employee);
-    db.rows(shown(QStringLiteral("SELECT IDCIM, * FROM cim WHERE IDSAL=%1 ORDER BY DATAC")
-                         .arg(employee)),
-               &contract);
-    db.rows(shown(QStringLiteral("SELECT * FROM acte WHERE IDCIM=%1 ORDER BY DATAA").arg(contract)));
+                      .arg(unit)),
+            &employee);
+    actsOf(db, contractsOf(db, employee));
 }
 
 void ShownPeers::changeWithLog(const QString &change, const QString &logText)
@@ -54,6 +64,13 @@ qint64 ShownPeers::nextUnit()
 {
     m_unitTurn = (m_unitTurn + 37) % m_counts.units;
     return m_unitTurn + 1;
+}
+
+void ShownPeers::nextEmployee(qint64 &unit, qint64 &employee)
+{
+    unit = nextUnit();
+    employee = m_db->integer(
+        QStringLiteral("SELECT IDSAL FROM salariati WHERE IDUNIT=%1 ORDER BY NUME LIMIT 1").arg(unit));
 }
 
 void ShownPeers::openLists(bench::Sqlite &db)
@@ -109,17 +126,10 @@ double ShownPeers::addContract()
                               .arg(employee)
                               .arg(id),
                           QStringLiteral("Adaugare CIM 12"));
-            m_db->rows(
-                shown(QStringLiteral("SELECT * FROM cim WHERE IDSAL=%1 ORDER BY DATAC").arg(employee)));
-            m_db->rows(
-                shown(QStringLiteral("SELECT * FROM acte WHERE IDCIM=%1 ORDER BY DATAA").arg(id)));
+            contractsOf(*m_db, employee);
+            actsOf(*m_db, id);
         },
-        [&] {
-            unit = nextUnit();
-            employee = m_db->integer(
-                QStringLiteral("SELECT IDSAL FROM salariati WHERE IDUNIT=%1 ORDER BY NUME LIMIT 1")
-                    .arg(unit));
-        });
+        [&] { nextEmployee(unit, employee); });
 }
 
 double ShownPeers::addAct()
@@ -144,8 +154,7 @@ double ShownPeers::addAct()
                     .arg(number)
                     .arg(contract),
                 QStringLiteral("Adaugare CERERE"));
-            m_db->rows(
-                shown(QStringLiteral("SELECT * FROM acte WHERE IDCIM=%1 ORDER BY DATAA").arg(contract)));
+            actsOf(*m_db, contract);
         },
         [&] {
             unit = nextUnit();
@@ -167,10 +176,5 @@ double ShownPeers::deleteEmployee()
                           QStringLiteral("Stergere Salariat"));
             unitLists(*m_db, unit);
         },
-        [&] {
-            unit = nextUnit();
-            employee = m_db->integer(
-                QStringLiteral("SELECT IDSAL FROM salariati WHERE IDUNIT=%1 ORDER BY NUME LIMIT 1")
-                    .arg(unit));
-        });
+        [&] { nextEmployee(unit, employee); });
 }

@@ -29,8 +29,13 @@ private:
     // contract's acts.
     static void openLists(bench::Sqlite &db);
     static void unitLists(bench::Sqlite &db, qint64 unit);
+    // An employee's contracts as shown; the first one's id (-1 for none).
+    static qint64 contractsOf(bench::Sqlite &db, qint64 employee);
+    static void actsOf(bench::Sqlite &db, qint64 contract);
     void changeWithLog(const QString &change, const QString &logText);
     qint64 nextUnit();
+    // The next unit and its first employee.
+    void nextEmployee(qint64 &unit, qint64 &employee);
 
     bench::Context &m_ctx;
     QString m_file;
