@@ -48,9 +48,10 @@ ActRecord currentAct(const engine::Query &acts, ActKind kind)
     return act;
 }
 
-// Runs the statement with the acts list closed and its views frozen, reopens the list, also
-// when the statement fails, and then lets stand place it.
-void changeActs(const ActContext &c, const QStringList &lines,
+// Runs the statement and writes its log entry as one change, with the acts list closed and
+// its views frozen; reopens the list, also when the change fails, and then lets stand place
+// it.
+void changeActs(const ActContext &c, const QStringList &lines, const QString &logText,
                 const std::function<void(engine::Query &)> &stand)
 {
     struct Frozen
@@ -62,8 +63,11 @@ void changeActs(const ActContext &c, const QStringList &lines,
 
     c.acts.close();
     try {
-        c.sx.setSql(lines);
-        c.sx.execSql();
+        c.dm.inOneChange({tables::acts(), tables::actionLog()}, [&] {
+            c.sx.setSql(lines);
+            c.sx.execSql();
+            c.dm.AddLog(logText);
+        });
     } catch (...) {
         try {
             c.acts.open();
@@ -129,9 +133,9 @@ bool ActOperations::addAct(ActKind kind, const ActContext &c)
         return false;
     const QString id = c.dm.NextId(tables::acts().idColumn);
     const ActRecord act = d.record();
-    c.dm.AddLog(ActLogText(QStringLiteral("Adaugare"), subjectOf(c), TipAct(kind),
-                           QString::number(act.number), engine::formatDate(act.date)));
     changeActs(c, InsertActSql(c.dm.quotedTable(tables::acts()), ownersOf(c), id, act, ActToday()),
+               ActLogText(QStringLiteral("Adaugare"), subjectOf(c), TipAct(kind),
+                          QString::number(act.number), engine::formatDate(act.date)),
                [&id](engine::Query &acts) { standOn(id, acts); });
     return true;
 }
@@ -150,9 +154,9 @@ bool ActOperations::editAct(const ActContext &c)
     if (!d.Execute(id.toLongLong(), c.unitId.toLongLong(), c.employeeName, c.unitName))
         return false;
     const ActRecord act = d.record();
-    c.dm.AddLog(ActLogText(QStringLiteral("Modificare"), subjectOf(c), TipAct(*kind),
-                           QString::number(act.number), engine::formatDate(act.date)));
     changeActs(c, UpdateActSql(c.dm.quotedTable(tables::acts()), id, act),
+               ActLogText(QStringLiteral("Modificare"), subjectOf(c), TipAct(*kind),
+                          QString::number(act.number), engine::formatDate(act.date)),
                [&id](engine::Query &acts) { standOn(id, acts); });
     return true;
 }
@@ -168,10 +172,10 @@ bool ActOperations::deleteAct(const ActContext &c)
                       TErori::Button::Da | TErori::Button::Nu) != TErori::Result::Da)
         return false;
     const QString id = c.acts.asString(tables::acts().idColumn);
-    c.dm.AddLog(ActLogText(QStringLiteral("Stergere"), subjectOf(c), tipAct,
-                           c.acts.asString(QStringLiteral("NRA")),
-                           c.acts.asString(QStringLiteral("DATAA"))));
     changeActs(c, DeleteActSql(c.dm.quotedTable(tables::acts()), id),
+               ActLogText(QStringLiteral("Stergere"), subjectOf(c), tipAct,
+                          c.acts.asString(QStringLiteral("NRA")),
+                          c.acts.asString(QStringLiteral("DATAA"))),
                [](engine::Query &acts) { acts.last(); });
     return true;
 }

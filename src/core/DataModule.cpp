@@ -227,6 +227,23 @@ void DataModule::PackTable(const QString &path)
     m_session.tables().pack(path);
 }
 
+void DataModule::inOneChange(
+    std::initializer_list<std::reference_wrapper<const core::tables::TableDef>> changed,
+    const std::function<void()> &statements)
+{
+    QStringList paths;
+    for (const core::tables::TableDef &table : changed)
+        paths.append(tablePath(table));
+    m_session.begin(paths);
+    try {
+        statements();
+        m_session.commit();
+    } catch (...) {
+        m_session.rollback();
+        throw;
+    }
+}
+
 // ---- action log
 
 void DataModule::AddLog(const QString &text)

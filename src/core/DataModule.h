@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 // What the start-up window owns for the whole program: the folder fields, the settings and
@@ -70,6 +71,12 @@ public:
     // Table upkeep. CreateTables creates the missing ones of the five, Log first.
     void CreateTables();
     void PackTable(const QString &path);
+
+    // Runs statements as one change of the named tables of DataFolder: an error or a kill
+    // leaves them all as they were. A change and its log entry go together this way.
+    void inOneChange(
+        std::initializer_list<std::reference_wrapper<const core::tables::TableDef>> changed,
+        const std::function<void()> &statements);
 
     // Action log. Texts longer than their column keep their first characters; a double quote
     // (a name another program stored) becomes a blank, whichever caller logs it.

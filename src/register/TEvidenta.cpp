@@ -582,24 +582,6 @@ void TEvidenta::runSx(const QStringList &lines)
     Sx->execSql();
 }
 
-void TEvidenta::inOneChange(
-    std::initializer_list<std::reference_wrapper<const tables::TableDef>> changed,
-    const std::function<void()> &statements)
-{
-    QStringList paths;
-    for (const tables::TableDef &table : changed)
-        paths.append(m_dm.tablePath(table));
-    engine::Session &session = m_dm.session();
-    session.begin(paths);
-    try {
-        statements();
-        session.commit();
-    } catch (...) {
-        session.rollback();
-        throw;
-    }
-}
-
 void TEvidenta::runSxAgainOn(const tables::TableDef &table)
 {
     Sx->setSqlLine(0, QStringLiteral("DELETE FROM ") + m_dm.quotedTable(table));

@@ -158,11 +158,6 @@ private:
     QString contractLogText(const QString &verb, const QString &number, const QString &date) const;
     void runSx(const QStringList &lines);
     void runSxAgainOn(const core::tables::TableDef &table);
-    // Runs the statements of one delete as one change of the named tables: a kill or an
-    // error leaves them all as they were, never a unit without its employees' contracts.
-    void
-    inOneChange(std::initializer_list<std::reference_wrapper<const core::tables::TableDef>> changed,
-                const std::function<void()> &statements);
     void allowEdit(QPushButton *button, bool when);
     bool canEdit() const { return m_canEdit; }
     static void setListFilter(engine::Query *list, const QString &expression);

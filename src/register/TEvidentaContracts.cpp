@@ -95,16 +95,18 @@ void TEvidenta::DelCIMBClick()
                       TErori::Kind::Confirmation,
                       TErori::Button::Da | TErori::Button::Nu) != TErori::Result::Da)
         return;
-    m_dm.AddLog(contractLogText(QStringLiteral("Stergere"), Cx->asString(QStringLiteral("NRC")),
-                                Cx->asString(QStringLiteral("DATAC"))));
+    const QString logText = contractLogText(QStringLiteral("Stergere"),
+                                            Cx->asString(QStringLiteral("NRC")),
+                                            Cx->asString(QStringLiteral("DATAC")));
     const QString id = Cx->asString(tables::contracts().idColumn);
     {
         FrozenLists frozen{Cx, Dx};
         ClosedLists closed{Cx, Dx};
         // The contract's acts first, then the contract.
-        inOneChange({tables::acts(), tables::contracts()}, [&] {
+        m_dm.inOneChange({tables::actionLog(), tables::acts(), tables::contracts()}, [&] {
             runSx(DeleteWhereSql(table(tables::acts()), tables::contracts().idColumn, id));
             runSxAgainOn(tables::contracts());
+            m_dm.AddLog(logText);
         });
         closed.reopen({Dx, Cx});
     }

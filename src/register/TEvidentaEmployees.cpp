@@ -93,14 +93,18 @@ void TEvidenta::DelSalBClick()
             QStringLiteral("\rDoriti sa stergeti salariatul\r") + name + QStringLiteral(" ?"),
             TErori::Kind::Warning, TErori::Button::Da | TErori::Button::Nu) != TErori::Result::Da)
         return;
-    m_dm.AddLog(employeeLogText(QStringLiteral("Stergere Unitatea: "), name));
+    const QString logText = employeeLogText(QStringLiteral("Stergere Unitatea: "), name);
     const QString id = Bx->asString(tables::employees().idColumn);
     {
         FlagScope reloading(m_reloading);
-        inOneChange({tables::employees(), tables::contracts(), tables::acts()}, [&] {
-            runSx(DeleteWhereSql(table(tables::employees()), tables::employees().idColumn, id));
-            runSxAgainOn(tables::contracts());
-            runSxAgainOn(tables::acts());
+        m_dm.inOneChange({tables::actionLog(), tables::employees(), tables::contracts(),
+                          tables::acts()},
+                         [&] {
+                             runSx(DeleteWhereSql(table(tables::employees()),
+                                                  tables::employees().idColumn, id));
+                             runSxAgainOn(tables::contracts());
+                             runSxAgainOn(tables::acts());
+                             m_dm.AddLog(logText);
         });
         ClosedLists closed{Dx, Cx, Bx};
         FlagScope deferred(m_chainDeferred);

@@ -1,9 +1,16 @@
 #include "ActOperationsTest.h"
 
 #include "ActsFixture.h"
+#include "engine/dbf/EngineError.h"
+#include "files/Hooks.h"
 #include "ui/TErori.h"
 
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
+#include <strings.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +45,46 @@ void twoActs(ActsWorld &w)
     w.addAct(1, 1, "01.02.2024", "CERERE", "concediu");
     w.addAct(2, 9, "30.06.2024", "ADEVERINTA", "0", "0", {}, {}, {}, "30.06.2024");
 }
+
+// The disk refuses the first write to one table (full for a moment); its file is named in
+// any letter case.
+class FailingWrite
+{
+public:
+    explicit FailingWrite(const QByteArray &fileName)
+    {
+        s_suffix = "/" + fileName;
+        s_fd = -1;
+        s_failed = false;
+        files::hooks().open = open;
+        files::hooks().pwrite = pwrite;
+    }
+    ~FailingWrite() { files::hooks() = files::defaultHooks(); }
+    static bool failed() { return s_failed; }
+
+private:
+    static int open(const char *path, int flags, mode_t mode)
+    {
+        const int fd = ::open(path, flags, mode);
+        const size_t n = std::strlen(path);
+        const size_t m = size_t(s_suffix.size());
+        if (fd >= 0 && n >= m && ::strcasecmp(path + n - m, s_suffix.constData()) == 0)
+            s_fd = fd;
+        return fd;
+    }
+    static ssize_t pwrite(int fd, const void *buf, size_t size, off_t offset)
+    {
+        if (fd == s_fd && !s_failed) {
+            s_failed = true;
+            errno = ENOSPC;
+            return -1;
+        }
+        return ::pwrite(fd, buf, size, offset);
+    }
+    static inline QByteArray s_suffix;
+    static inline int s_fd = -1;
+    static inline bool s_failed = false;
+};
 
 } // namespace
 
@@ -355,6 +402,57 @@ void ActOperationsTest::readOnlyRunChangesNothing()
     QVERIFY(answers.calls.isEmpty());
     QCOMPARE(w.actRows(), before);
     QCOMPARE(w.logTexts(), QStringList());
+}
+
+// An act and its log entry are one change: a log entry that cannot be written takes the
+// act's change back with it, an act that cannot be written leaves no log entry, and the list
+// shows the acts as they were.
+void ActOperationsTest::failedWriteLeavesNoChange_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QByteArray>("failing");
+    for (const char *operation : {"add", "edit", "delete"}) {
+        for (const char *file : {"Log.dbf", "Acte.dbf"})
+            QTest::addRow("%s, %s", operation, file) << QString(operation) << QByteArray(file);
+    }
+}
+
+void ActOperationsTest::failedWriteLeavesNoChange()
+{
+    QFETCH(QString, operation);
+    QFETCH(QByteArray, failing);
+    ActsWorld w;
+    twoActs(w);
+    w.openActs("2");
+    const QStringList before = w.actRows();
+    DialogOutcome outcome;
+    if (operation != "delete")
+        SaveNextDialog(
+            w.adev, [&] { FillInputs(w.adev, {{"NrA", "12"}, {"DataA", "01.09.2024"}}); },
+            &outcome);
+    ScriptedMessages answers(TErori::Result::Da);
+    bool thrown = false;
+    {
+        FailingWrite full(failing);
+        try {
+            if (operation == "add")
+                w.ops.addAct(ActKind::Adeverinta, w.context());
+            else if (operation == "edit")
+                w.ops.editAct(w.context());
+            else
+                w.ops.deleteAct(w.context());
+        } catch (const engine::EngineError &) {
+            thrown = true;
+        }
+        QCOMPARE(outcome.balloon, QString());
+        QVERIFY(FailingWrite::failed());
+    }
+    QVERIFY(thrown);
+    QCOMPARE(w.actRows(), before);
+    QCOMPARE(w.actRowsReadElsewhere(), before);
+    QCOMPARE(w.logTexts(), QStringList());
+    QVERIFY(w.acts.isActive());
+    QCOMPARE(w.acts.recordCount(), 2);
 }
 
 void ActOperationsTest::contextOfTheRegisterRows()

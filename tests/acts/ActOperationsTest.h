@@ -16,5 +16,7 @@ private Q_SLOTS:
     void remove();
     void givingUpWritesNothing();
     void readOnlyRunChangesNothing();
+    void failedWriteLeavesNoChange_data();
+    void failedWriteLeavesNoChange();
     void contextOfTheRegisterRows();
 };

@@ -1,13 +1,16 @@
 #include "WhenShown.h"
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
 namespace {
 
-void tryAfter(int ms, QWidget *widget, std::function<void()> act)
+void tryAfter(int ms, QPointer<QWidget> widget, std::function<void()> act)
 {
     QTimer::singleShot(ms, [widget, act = std::move(act)]() mutable {
+        if (!widget)
+            return;
         if (widget->isVisible())
             act();
         else
