@@ -327,7 +327,8 @@ void EvidentaTest::failedStatementLeavesWindowUsable()
             failed = true;
         }
         QVERIFY(failed);
-        QCOMPARE(db.lastLog(), QStringLiteral("Stergere Unitate: ALFA SRL"));
+        // The log entry is part of the delete: a delete that failed is not logged.
+        QCOMPARE(db.lastLog(), QString());
         // The reloading flag went with the failure: choosing a unit works again.
         chooseUnit(w, QStringLiteral("GOL SRL"));
         QCOMPARE(w.Bx->filter(), QStringLiteral("IDUNIT=3"));
