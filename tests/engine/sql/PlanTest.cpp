@@ -1,5 +1,7 @@
 #include "SqlFixture.h"
 
+#include "engine/dbf/Journal.h"
+
 #include <QDate>
 
 #include <algorithm>
@@ -267,6 +269,33 @@ TEST_F(Plans, AggregatesOfATableNotReadYetMatchThoseOfItsPicture)
     EXPECT_EQ(maxOf(), QStringLiteral("4321"));
     exec("DELETE FROM {P} WHERE ID=4321");
     EXPECT_EQ(maxOf(), QStringLiteral("299"));
+}
+
+// A writer killed mid-change left a record half written and its journal: the pass over the
+// file puts the change back first, as a whole read does, and never counts the half-written id.
+TEST_F(Plans, AggregatesOfATableNotReadYetPutBackAKilledWritersChange)
+{
+    const QString table = path(QStringLiteral("P.dbf"));
+    const QByteArray before = fileBytes(QStringLiteral("P.dbf"));
+    const engine::TablePtr t = engine::TableStore().read(table);
+    {
+        engine::Journal journal(table, before, t->header().recordLength);
+        journal.save({{0, t->record(0).toByteArray()}});
+    } // its writer is gone: the journal is hot
+    QByteArray halfDone = before;
+    halfDone.replace(t->header().headerLength + t->header().offsets[0], 6, "999999");
+    QFile file(table);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_EQ(file.write(halfDone), halfDone.size());
+    file.close();
+
+    engine::Session fresh;
+    engine::Query q(fresh);
+    q.setSql({expand("SELECT MAX(ID) AS MAX1 FROM {P}")});
+    q.open();
+    EXPECT_EQ(q.displayText(0, 0), QStringLiteral("300"));
+    EXPECT_EQ(fileBytes(QStringLiteral("P.dbf")), before);
+    EXPECT_FALSE(QFileInfo::exists(engine::Journal::pathFor(table)));
 }
 
 // A file whose header counts records it does not hold is refused by the pass over it as by
