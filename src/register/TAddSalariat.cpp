@@ -26,13 +26,45 @@ struct TAddSalariat::FormRows
     int row = 0;
 
     // The label in column, its input right of it over span columns.
-    void field(const char *label, QWidget *input, int column = 0, int span = 1)
+    void field(const char *label, QWidget *input, int column, int span = 1)
     {
         grid->addWidget(new QLabel(QLatin1String(label), owner), row, column);
         grid->addWidget(input, row, column + 1, 1, span);
     }
-    // A band's title over the whole width.
-    void title(const QString &text) { grid->addWidget(BoldLabel(text, owner), row++, 0, 1, 4); }
+    // One row: a field in the left half, in the right half, in both, or across the width.
+    void left(const char *label, QWidget *input)
+    {
+        field(label, input, 0);
+        ++row;
+    }
+    void right(const char *label, QWidget *input)
+    {
+        field(label, input, 2);
+        ++row;
+    }
+    void both(const char *leftLabel, QWidget *leftInput, const char *rightLabel,
+              QWidget *rightInput)
+    {
+        field(leftLabel, leftInput, 0);
+        field(rightLabel, rightInput, 2);
+        ++row;
+    }
+    void wide(const char *label, QWidget *input)
+    {
+        field(label, input, 0, 3);
+        ++row;
+    }
+    // A band's title across the width, or with an input beside it.
+    void title(const QString &text, QWidget *beside = nullptr)
+    {
+        if (beside) {
+            grid->addWidget(BoldLabel(text, owner), row, 0);
+            grid->addWidget(beside, row, 1);
+        } else {
+            grid->addWidget(BoldLabel(text, owner), row, 0, 1, 4);
+        }
+        ++row;
+    }
 };
 
 TAddSalariat::TAddSalariat(QWidget *parent) : VemoraDialog(parent)
@@ -72,8 +104,7 @@ void TAddSalariat::buildNameRow(FormRows &rows)
 {
     Nume = NewLineEdit(this, "Nume", 40);
     TypeInCapitals(Nume);
-    rows.field("Nume si prenume", Nume, 0, 3);
-    ++rows.row;
+    rows.wide("Nume si prenume", Nume);
 }
 
 void TAddSalariat::buildHomeBand(FormRows &rows)
@@ -86,13 +117,9 @@ void TAddSalariat::buildHomeBand(FormRows &rows)
     TypeInCapitals(Tel);
 
     rows.title(QStringLiteral("domiciliul"));
-    rows.field("Localitatea", Loc);
-    rows.field("Judetul", Jud, 2);
-    ++rows.row;
-    rows.field("Adresa", Adresa, 0, 3);
-    ++rows.row;
-    rows.field("Telefon", Tel);
-    ++rows.row;
+    rows.both("Localitatea", Loc, "Judetul", Jud);
+    rows.wide("Adresa", Adresa);
+    rows.left("Telefon", Tel);
 }
 
 void TAddSalariat::buildIdentityBand(FormRows &rows)
@@ -109,17 +136,10 @@ void TAddSalariat::buildIdentityBand(FormRows &rows)
     for (QLineEdit *e : {CISeria, CINr, CIElib})
         TypeInCapitals(e);
 
-    // The document type sits on the band's title row.
-    rows.grid->addWidget(BoldLabel(QStringLiteral("Act de identitate"), this), rows.row, 0);
-    rows.grid->addWidget(TipCI, rows.row++, 1);
-    rows.field("Seria", CISeria);
-    rows.field("Numarul", CINr, 2);
-    ++rows.row;
-    rows.field("Eliberat de", CIElib);
-    rows.field("La data de", CIData, 2);
-    ++rows.row;
-    rows.field("C.N.P.", CNP);
-    ++rows.row;
+    rows.title(QStringLiteral("Act de identitate"), TipCI);
+    rows.both("Seria", CISeria, "Numarul", CINr);
+    rows.both("Eliberat de", CIElib, "La data de", CIData);
+    rows.left("C.N.P.", CNP);
 }
 
 void TAddSalariat::buildWorkPermitBand(FormRows &rows)
@@ -131,11 +151,8 @@ void TAddSalariat::buildWorkPermitBand(FormRows &rows)
     TypeInCapitals(PMNr);
 
     rows.title(QStringLiteral("Permis de munca"));
-    rows.field("Seria", PMSeria);
-    rows.field("Numarul", PMNr, 2);
-    ++rows.row;
-    rows.field("La data de", PMData, 2);
-    ++rows.row;
+    rows.both("Seria", PMSeria, "Numarul", PMNr);
+    rows.right("La data de", PMData);
 }
 
 bool TAddSalariat::Execute(const QString &id)
