@@ -53,7 +53,8 @@ xls::Table queryTable(engine::Query &query, const QList<GridColumn> &columns, co
     const QStringList names = query.fieldNames();
     std::vector<int> fields;
     for (const GridColumn &column : columns) {
-        table.columns.push_back({column.title, column.band, column.decimals});
+        table.columns.push_back({column.title, column.band, column.decimals,
+                                 column.alignment.testFlag(Qt::AlignHCenter)});
         fields.push_back(fieldIndex(names, column.field));
     }
     const int rows = query.recordCount();

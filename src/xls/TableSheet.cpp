@@ -13,6 +13,12 @@ using V = CellStyle::Vertical;
 
 // Characters of Arial 10 across an A4 page standing, between the default margins.
 constexpr qsizetype PortraitWidth = 100;
+// A title up to this long keeps to one line.
+constexpr qsizetype ShortTitle = 24;
+// Characters of space between the widest text of a column and the next one.
+constexpr qsizetype Margin = 2;
+// The height of one line of Arial 10.
+constexpr double LinePoints = 12.75;
 
 // Spreadsheets count days from 30.12.1899 for every date after February 1900.
 double dateNumber(const QDate &date)
@@ -46,6 +52,38 @@ qsizetype longestWord(const QString &text)
     return longest;
 }
 
+// The lines text takes wrapped at word ends within width characters.
+int wrappedLines(const QString &text, qsizetype width)
+{
+    int lines = 1;
+    qsizetype used = 0;
+    for (const QString &word : text.split(u' ', Qt::SkipEmptyParts)) {
+        if (used > 0 && used + 1 + word.size() > width) {
+            ++lines;
+            used = 0;
+        }
+        used += (used > 0 ? 1 : 0) + word.size();
+    }
+    return lines;
+}
+
+// The characters each column shows, without its margin: its title on one line when that is
+// short, and its longest cell, within bounds. A longer text wraps within the column rather
+// than make every other column scroll off the screen.
+std::vector<qsizetype> columnWidths(const Table &table)
+{
+    std::vector<qsizetype> widths;
+    for (const TableColumn &column : table.columns)
+        widths.push_back(
+            std::max(std::min(column.title.size(), ShortTitle), longestWord(column.title)));
+    for (const std::vector<TableCell> &cells : table.rows)
+        for (size_t c = 0; c < std::min(widths.size(), cells.size()); ++c)
+            widths[c] = std::max(widths[c], shownLength(cells[c], table.columns[c].decimals));
+    for (qsizetype &width : widths)
+        width = std::clamp<qsizetype>(width, 4, 60);
+    return widths;
+}
+
 // Runs of consecutive columns sharing a band, as [first, last] from 0.
 std::vector<std::pair<int, int>> bandRuns(const std::vector<TableColumn> &columns)
 {
@@ -75,21 +113,32 @@ Workbook tableWorkbook(const Table &table)
     heading.wrap = true;
     heading.border = true;
     const int headingStyle = book.addStyle(heading);
-    CellStyle date;
+    // Data cells sit at the top of rows that a wrapped text makes taller.
+    CellStyle plain;
+    plain.vertical = V::Top;
+    const int plainStyle = book.addStyle(plain);
+    CellStyle wrapped = plain;
+    wrapped.wrap = true;
+    const int wrappedStyle = book.addStyle(wrapped);
+    CellStyle centred = plain;
+    centred.horizontal = H::Center;
+    const int centredStyle = book.addStyle(centred);
+    CellStyle date = plain;
     date.horizontal = H::Center;
     date.customFormat = QStringLiteral("dd.mm.yyyy");
     const int dateStyle = book.addStyle(date);
 
     const int columns = int(table.columns.size());
-    std::vector<int> numberStyles(size_t(columns), 0);
+    std::vector<int> numberStyles(size_t(columns), plainStyle);
     for (int c = 0; c < columns; ++c) {
         const int decimals = table.columns[size_t(c)].decimals;
         if (decimals >= 0) {
-            CellStyle number;
+            CellStyle number = plain;
             number.customFormat = numberFormat(decimals);
             numberStyles[size_t(c)] = book.addStyle(number);
         }
     }
+    const std::vector<qsizetype> widths = columnWidths(table);
 
     // The title, a blank row, then the column titles.
     int top = 1;
@@ -119,30 +168,45 @@ Workbook tableWorkbook(const Table &table)
             book.merge(top, first + 1, top, last + 1);
     }
     book.freezeRows(lastHeading);
+    // Titles wrap within their columns; a title without a band has the band's row as well.
+    int headingLines = 1;
+    for (int c = 0; c < columns; ++c) {
+        const TableColumn &column = table.columns[size_t(c)];
+        const int spare = lastHeading > top && column.band.isEmpty() ? 1 : 0;
+        headingLines =
+            std::max(headingLines, wrappedLines(column.title, widths[size_t(c)]) - spare);
+    }
+    book.setRowHeight(lastHeading, LinePoints * headingLines);
 
-    std::vector<qsizetype> widths(static_cast<size_t>(columns));
-    for (int c = 0; c < columns; ++c)
-        widths[size_t(c)] = longestWord(table.columns[size_t(c)].title);
     int row = lastHeading;
     for (const std::vector<TableCell> &cells : table.rows) {
         ++row;
+        int lines = 1;
         for (int c = 0; c < std::min(columns, int(cells.size())); ++c) {
             const TableCell &cell = cells[size_t(c)];
-            const int decimals = table.columns[size_t(c)].decimals;
-            widths[size_t(c)] = std::max(widths[size_t(c)], shownLength(cell, decimals));
-            if (const auto *text = std::get_if<QString>(&cell); text && !text->isEmpty())
-                book.setText(row, c + 1, *text);
-            else if (const auto *number = std::get_if<double>(&cell))
+            const qsizetype width = widths[size_t(c)];
+            if (const auto *text = std::get_if<QString>(&cell); text && !text->isEmpty()) {
+                // A text wider than its column wraps; the row is made as tall as it needs,
+                // since readers keep the height a row is written with. Its letters are
+                // narrower than the digits a column's width counts.
+                const bool wraps = text->size() > width;
+                if (wraps)
+                    lines = std::max(lines, wrappedLines(*text, (width + Margin) * 6 / 5));
+                book.setText(row, c + 1, *text,
+                             wraps                              ? wrappedStyle
+                             : table.columns[size_t(c)].centred ? centredStyle
+                                                                : plainStyle);
+            } else if (const auto *number = std::get_if<double>(&cell))
                 book.setNumber(row, c + 1, *number, numberStyles[size_t(c)]);
             else if (const auto *day = std::get_if<QDate>(&cell); day && day->isValid())
                 book.setNumber(row, c + 1, dateNumber(*day), dateStyle);
         }
+        if (lines > 1)
+            book.setRowHeight(row, LinePoints * lines);
     }
-    // A margin of two characters; a long text is cut at the column's edge rather than make
-    // every other column scroll off the screen.
     qsizetype total = 0;
     for (int c = 0; c < columns; ++c) {
-        const qsizetype width = std::clamp<qsizetype>(widths[size_t(c)], 4, 60) + 2;
+        const qsizetype width = widths[size_t(c)] + Margin;
         total += width;
         book.setColumnWidth(c + 1, double(width));
     }

@@ -19,6 +19,7 @@ struct TableColumn
     QString title;
     QString band;      // a title over consecutive columns that share it; empty for none
     int decimals = -1; // numbers shown with this many fraction digits; -1 as stored
+    bool centred = false; // texts in the middle of the column, as dates always are
 };
 
 // A list as a window shows it: its columns in order and its rows of typed cells.

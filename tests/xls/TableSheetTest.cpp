@@ -94,24 +94,38 @@ TEST(TableSheet, TitlesOverTypedCells)
     EXPECT_EQ(sheet[QStringLiteral("frozen_rows")].toInt(), 2) << "the titles stay in view";
 }
 
-TEST(TableSheet, WithoutBandsOneTitleRowAndLongTextsCut)
+TEST(TableSheet, WithoutBandsOneTitleRowLongTextsWrappedAndCentredColumns)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     xls::Table table;
     table.name = QStringLiteral("Istoric");
-    table.columns = {{QStringLiteral("Data"), {}}, {QStringLiteral("Actiunea"), {}}};
-    table.rows = {{QDate(2026, 12, 21), QString(300, u'x')}};
+    table.columns = {{QStringLiteral("Data"), {}},
+                     {QStringLiteral("Actiunea"), {}},
+                     {QStringLiteral("Pana la"), {}, -1, true}};
+    const QString words = QStringLiteral("salariatul solicita efectuarea concediului ").repeated(6);
+    table.rows = {{QDate(2026, 12, 21), words, QStringLiteral("-")},
+                  {QDate(2026, 12, 22), QStringLiteral("scurt")}};
     const QJsonObject sheet = readBack(table, dir);
     const QJsonObject cells = sheet[QStringLiteral("cells")].toObject();
     EXPECT_EQ(cells[QStringLiteral("1,2")][QStringLiteral("value")].toString(),
               QStringLiteral("Actiunea"));
     EXPECT_EQ(cells[QStringLiteral("2,1")][QStringLiteral("date")].toArray(),
               (QJsonArray{2026, 12, 21}));
-    EXPECT_EQ(cells[QStringLiteral("2,2")][QStringLiteral("value")].toString().size(), 300)
-        << "the text is whole, only its column is not";
+    const QJsonObject wrapped = cells[QStringLiteral("2,2")].toObject();
+    EXPECT_EQ(wrapped[QStringLiteral("value")].toString(), words) << "the text is whole";
+    EXPECT_EQ(wrapped[QStringLiteral("wrap")].toInt(), 1);
+    EXPECT_EQ(cells[QStringLiteral("3,2")][QStringLiteral("wrap")].toInt(), 0);
     EXPECT_TRUE(sheet[QStringLiteral("merged")].toArray().isEmpty());
-    EXPECT_LE(sheet[QStringLiteral("widths")][QStringLiteral("2")].toDouble(), 62);
+    EXPECT_LE(sheet[QStringLiteral("widths")][QStringLiteral("2")].toDouble(), 62)
+        << "a long text does not widen its column past the bound";
+    const QJsonObject heights = sheet[QStringLiteral("heights")].toObject();
+    EXPECT_GE(heights[QStringLiteral("2")].toDouble(), 3 * 12.75) << "tall enough for its lines";
+    EXPECT_LT(heights[QStringLiteral("3")].toDouble(12.75), 2 * 12.75)
+        << "a one-line row stays one line tall";
+    EXPECT_EQ(cells[QStringLiteral("2,3")][QStringLiteral("align")].toInt(), 2)
+        << "a centred column's text in the middle";
+    EXPECT_EQ(cells[QStringLiteral("3,2")][QStringLiteral("align")].toInt(), 0);
 }
 
 TEST(TableSheet, TitleAboveTheHeadingsAndWideListsPrintedSideways)
