@@ -84,7 +84,7 @@ void TAddDecizie::setupUi()
 void TAddDecizie::refillArticles()
 {
     Obs2->clear();
-    FillComboDistinct(Obs2, m_dm.Sx(), m_dm.tablePath(core::tables::acts()),
+    FillComboDistinct(Obs2, m_dm.Sx(), m_dm.quotedTable(core::tables::acts()),
                       QStringLiteral("TIPACT=\"DECIZIE\""), QStringLiteral("OBS2"));
 }
 

@@ -488,7 +488,7 @@ void TEvidenta::setListSql(engine::Query *list, const tables::TableDef &table,
 void TEvidenta::refillUnitChoice()
 {
     NumeU->clear();
-    FillComboDistinct(NumeU, *Sx, m_dm.tablePath(tables::units()), QString(),
+    FillComboDistinct(NumeU, *Sx, m_dm.quotedTable(tables::units()), QString(),
                       QStringLiteral("NUMEU"));
 }
 

@@ -94,7 +94,7 @@ bool TPerSelect::Execute()
 {
     m_chosen = false;
     NumeU->clear();
-    FillComboDistinct(NumeU, m_data.Sx(), m_data.tablePath(core::tables::units()), QString(),
+    FillComboDistinct(NumeU, m_data.Sx(), m_data.quotedTable(core::tables::units()), QString(),
                       QStringLiteral("NUMEU"));
     Data0->setFocus();
     exec();

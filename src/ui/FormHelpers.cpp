@@ -4,11 +4,11 @@
 
 #include <QComboBox>
 
-void FillComboDistinct(QComboBox *combo, engine::Query &sx, const QString &tablePath,
+void FillComboDistinct(QComboBox *combo, engine::Query &sx, const QString &quotedTable,
                        const QString &condition, const QString &column)
 {
     QStringList lines{QStringLiteral("SELECT DISTINCT ") + column,
-                      QStringLiteral("FROM \"") + tablePath + u'"'};
+                      QStringLiteral("FROM ") + quotedTable};
     if (!condition.trimmed().isEmpty())
         lines.append(QStringLiteral("WHERE ") + condition);
     lines.append(QStringLiteral("ORDER BY ") + column);

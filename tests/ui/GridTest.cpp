@@ -41,6 +41,7 @@ private Q_SLOTS:
 private:
     void exec(const QString &statement);
     QString path(const QString &file) const { return m_dir->path() + u'/' + file; }
+    QString quoted(const QString &file) const { return u'"' + path(file) + u'"'; }
     void openLog();
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -150,7 +151,7 @@ void GridTest::fillComboDistinct()
     m_query->setFiltered(true);
     m_query->open();
 
-    FillComboDistinct(&combo, *m_query, path("Acte.dbf"), condition, column);
+    FillComboDistinct(&combo, *m_query, quoted("Acte.dbf"), condition, column);
     QStringList items;
     for (int i = 0; i < combo.count(); ++i)
         items << combo.itemText(i);
@@ -165,9 +166,9 @@ void GridTest::fillComboDistinctErrorKeepsTheList()
     QComboBox combo;
     combo.addItems({"ALBA", "ARAD"});
     QVERIFY_THROWS_EXCEPTION(engine::EngineError,
-                             FillComboDistinct(&combo, *m_query, path("Lipsa.dbf"), "", "NUMEU"));
+                             FillComboDistinct(&combo, *m_query, quoted("Lipsa.dbf"), "", "NUMEU"));
     QVERIFY_THROWS_EXCEPTION(engine::EngineError,
-                             FillComboDistinct(&combo, *m_query, path("Acte.dbf"), "", "NUMEU"));
+                             FillComboDistinct(&combo, *m_query, quoted("Acte.dbf"), "", "NUMEU"));
     QCOMPARE(combo.count(), 2);
     QCOMPARE(combo.itemText(1), QStringLiteral("ARAD"));
 }
