@@ -57,7 +57,9 @@ struct Query::Impl
     std::function<void()> afterScroll;
 
     std::shared_ptr<const ResultSet> result;
-    std::vector<QString> calcValues; // calculated.size() per result row
+    // The rows whose calculated fields were set, calculated.size() texts each: a list of many
+    // thousand rows works out a screenful.
+    std::unordered_map<int, std::vector<QString>> calcValues;
     enum class Calc : char
     {
         Pending,
@@ -109,15 +111,20 @@ struct Query::Impl
         return *upper;
     }
 
+    QString calculatedValue(int row, size_t k) const
+    {
+        const auto it = calcValues.find(row);
+        return it == calcValues.end() ? QString() : it->second[k];
+    }
+
     // The handler runs for a row when one of its calculated fields is first read: a list of
     // many thousand rows shows only a screenful. Reads of the row it is working on see what it
     // has set so far; a handler that throws leaves the row to be worked out on the next read.
     QString calculatedText(int row, int col)
     {
-        const size_t base = size_t(row) * calculated.size();
-        const size_t at = base + size_t(col - resultColumns);
+        const size_t at = size_t(col - resultColumns);
         if (calcState[size_t(row)] != Calc::Pending || !calcHandler)
-            return calcValues[at];
+            return calculatedValue(row, at);
         const int outer = calcRow;
         const quint64 opened = generation;
         calcState[size_t(row)] = Calc::Running;
@@ -128,7 +135,7 @@ struct Query::Impl
             calcRow = outer;
             if (generation == opened) {
                 calcState[size_t(row)] = Calc::Pending;
-                std::fill_n(calcValues.begin() + qsizetype(base), calculated.size(), QString());
+                calcValues.erase(row);
             }
             throw;
         }
@@ -136,7 +143,7 @@ struct Query::Impl
         if (generation != opened)
             return {}; // the handler closed or reopened the query: this row is gone
         calcState[size_t(row)] = Calc::Done;
-        return calcValues[at];
+        return calculatedValue(row, at);
     }
 
     Value cell(int row, int col)
@@ -267,7 +274,9 @@ void Query::setCalculated(const QString &name, const QString &text)
     if (col < d->resultColumns)
         throw EngineError(QStringLiteral("%1 is not a calculated field").arg(name));
     const size_t k = size_t(col - d->resultColumns);
-    d->calcValues[size_t(d->calcRow) * d->calculated.size() + k] = text.left(d->calculated[k].size);
+    std::vector<QString> &texts = d->calcValues[d->calcRow];
+    texts.resize(d->calculated.size());
+    texts[k] = text.left(d->calculated[k].size);
 }
 
 void Query::open()
@@ -288,7 +297,7 @@ void Query::open()
     // A name that appears twice (SELECT * over a join) finds its first column.
     for (int i = int(d->names.size()) - 1; i >= 0; --i)
         d->byUpperName[d->names[i].toUpper()] = i;
-    d->calcValues.assign(size_t(result->rows.size()) * d->calculated.size(), QString());
+    d->calcValues.clear();
     ++d->generation;
     d->calcState.assign(d->calculated.empty() ? 0 : size_t(result->rows.size()),
                         Impl::Calc::Pending);
