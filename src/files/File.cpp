@@ -172,6 +172,12 @@ void File::sync() const
         fail(QStringLiteral("Cannot flush"), m_path);
 }
 
+void File::syncData() const
+{
+    if (hooks().fdatasync(m_fd) != 0)
+        fail(QStringLiteral("Cannot flush"), m_path);
+}
+
 void File::setMode(mode_t mode) const
 {
     if (hooks().fchmod(m_fd, mode) != 0)

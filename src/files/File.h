@@ -38,6 +38,8 @@ public:
     QByteArray readAt(qint64 offset, qsizetype size) const;
     void writeAt(qint64 offset, const QByteArray &bytes) const; // all bytes or FileError
     void sync() const;
+    // The content (and the size) alone: for files whose times nobody goes by.
+    void syncData() const;
     void setMode(mode_t mode) const;
     void close(); // reports a failing close, which on network folders can mean lost data
 

@@ -46,6 +46,7 @@ Hooks defaultHooks()
                  ::pread,
                  ::pwrite,
                  ::fsync,
+                 ::fdatasync,
                  ::rename,
                  systemRenameNoReplace,
                  ::link,

@@ -20,6 +20,7 @@ struct Hooks
     ssize_t (*pread)(int fd, void *buf, size_t size, off_t offset);
     ssize_t (*pwrite)(int fd, const void *buf, size_t size, off_t offset);
     int (*fsync)(int fd);
+    int (*fdatasync)(int fd);
     int (*rename)(const char *from, const char *to);
     // Renames unless the target exists (EEXIST); EINVAL where the file system cannot tell.
     int (*renameNoReplace)(const char *from, const char *to);

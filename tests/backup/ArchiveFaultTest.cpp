@@ -233,7 +233,7 @@ TEST_F(ArchiveFaults, BackupsPutBackUnfinishedChangesAndLeaveJournalsOut)
     const QString copy = backup::CopyToScratch(m_data, folder("Windows"));
     ASSERT_FALSE(copy.isEmpty());
     EXPECT_EQ(readFile(copy + "/Unitati.dbf").left(before.size()), before);
-    EXPECT_FALSE(QFileInfo::exists(engine::Journal::pathFor(table)));
+    EXPECT_FALSE(engine::Journal::pending(table));
     EXPECT_FALSE(QFileInfo::exists(engine::Journal::pathFor(copy + "/Unitati.dbf")));
 }
 

@@ -22,6 +22,8 @@ constexpr char kMagic[] = "VMJOURN1";
 constexpr int kMagicLength = 8;
 const QString kJournalSuffix = QStringLiteral("-journal");
 const QString kSetSuffix = QStringLiteral(".journal-set");
+// Written over the magic: the opening block no longer checks, so the journal holds nothing.
+const QByteArray kCleared(kMagicLength, '\0');
 
 void putInt(QByteArray &out, quint64 v, int bytes)
 {
@@ -114,6 +116,13 @@ bool setInUse(const QString &folder, const QString &setName)
     return false;
 }
 
+void clearFile(const File &journal, bool durable)
+{
+    journal.writeAt(0, kCleared);
+    if (durable)
+        journal.syncData();
+}
+
 void restore(const File &table, const Contents &c)
 {
     if (!c.valid)
@@ -134,6 +143,12 @@ void restore(const File &table, const Contents &c)
 QString Journal::pathFor(const QString &table)
 {
     return table + kJournalSuffix;
+}
+
+bool Journal::pending(const QString &table)
+{
+    const File f = File::openRegular(pathFor(table), O_RDONLY);
+    return f.isOpen() && f.readAt(0, kMagicLength) == QByteArray(kMagic, kMagicLength);
 }
 
 bool Journal::isJournalName(const QString &fileName)
@@ -160,9 +175,9 @@ File Journal::createSet(const QString &folder)
                 continue;
             files::fail(QStringLiteral("Cannot create the journal set"), path);
         }
-        // Its name reaches the disk with the folder flush of the set's first journal, before
-        // any table changes.
         f.lock(true);
+        // Before any journal names it, so that no table changes before it is on disk.
+        files::syncFolder(folder);
         return f;
     }
 }
@@ -187,8 +202,7 @@ void Journal::removeStaleSets(const QString &folder)
 
 void Journal::removeSet(const QString &setPath)
 {
-    files::removeFile(setPath);
-    files::syncFolder(files::folderOf(setPath));
+    files::removeFile(setPath); // flushes the folder
 }
 
 Journal::Journal(const QString &table, const QByteArray &head, int recordLength,
@@ -196,8 +210,13 @@ Journal::Journal(const QString &table, const QByteArray &head, int recordLength,
     : m_path(pathFor(table)), m_salt(QRandomGenerator::system()->generate64()),
       m_recordLength(recordLength)
 {
+    // A journal left by an earlier change holds none now: its writer cleared it, or the
+    // table's lock brought recovery first.
     m_file = File::open(m_path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC,
                         files::newFileMode(m_path, files::Permissions::FolderDefault));
+    m_created = m_file.isOpen();
+    if (!m_created && errno == EEXIST)
+        m_file = File::openRegular(m_path, O_RDWR);
     if (!m_file.isOpen())
         files::fail(QStringLiteral("Cannot create the journal"), m_path);
     QByteArray block(kMagic, kMagicLength);
@@ -236,47 +255,52 @@ void Journal::save(const std::vector<std::pair<int, QByteArray>> &originals)
     if (frames.isEmpty() && m_flushed)
         return;
     m_file.writeAt(m_end, frames);
-    m_file.sync();
-    if (!m_flushed)
+    m_file.syncData();
+    if (m_created)
         files::syncFolder(files::folderOf(m_path)); // the journal's name, before any change
+    m_created = false;
     m_flushed = true;
     m_end += frames.size();
     m_saved.unite(added);
 }
 
-void Journal::remove(bool commits)
+void Journal::clear(bool durable)
 {
+    clearFile(m_file, durable);
     m_file.close();
-    files::removeFile(m_path);
-    if (commits)
-        files::syncFolder(files::folderOf(m_path));
 }
 
 void Journal::rollBack(const File &table)
 {
     restore(table, parse(m_file.readAll()));
-    remove();
+    clear();
 }
 
 bool Journal::recover(const File &table)
 {
     const QString path = pathFor(table.path());
-    File journal = File::openRegular(path, O_RDONLY);
+    File journal = File::openRegular(path, O_RDWR);
     if (!journal.isOpen()) {
         if (errno == ENOENT)
             return false;
         files::fail(QStringLiteral("Cannot open the journal"), path);
     }
-    const Contents c = parse(journal.readAll());
-    journal.close();
+    const QByteArray bytes = journal.readAll();
+    const Contents c = parse(bytes);
+    if (!c.valid) {
+        // Torn while it was written, before its table was touched: nothing to put back.
+        if (bytes.startsWith(kMagic))
+            clearFile(journal, false);
+        return false;
+    }
     const QString setPath = c.setName.isEmpty() ? QString() : siblingPath(path, c.setName);
     // A journal of a file since replaced (a restore) holds nothing of this one.
     const struct stat st = table.status();
     const bool same = quint64(st.st_dev) == c.device && quint64(st.st_ino) == c.inode;
     if (same && (setPath.isEmpty() || exists(setPath)))
         restore(table, c);
-    files::removeFile(path);
-    files::syncFolder(files::folderOf(path));
+    clearFile(journal, true);
+    journal.close();
     if (!setPath.isEmpty() && exists(setPath) && !setInUse(files::folderOf(path), c.setName))
         removeSet(setPath);
     return true;

@@ -11,14 +11,15 @@
 namespace engine {
 
 // The original bytes of what a change of one table is about to overwrite, in a file beside
-// the table ("NAME-journal"), flushed before the table is touched. While the journal is
-// there, the table may be half changed; removing it commits the change. A journal found
-// with nobody holding the table's lock is hot: its writer died, and the table is put back
-// from it before anyone reads.
+// the table ("NAME-journal"), flushed before the table is touched. While the journal holds
+// a change, the table may be half changed; clearing its opening bytes commits the change.
+// The file stays for the next change, which costs no folder flush. A journal holding a
+// change with nobody holding the table's lock is hot: its writer died, and the table is
+// put back from it before anyone reads.
 //
 // A journal may belong to a set (several tables changed as one): it then names the set's
 // marker file, whose removal commits every table of the set at once. A journal whose set
-// marker is gone was committed and is only cleared away.
+// marker is gone was committed and is only cleared.
 //
 // Layout: "VMJOURN1", a random salt, the set marker's file name, the table's first 32
 // header bytes, its record length, its device and inode (a journal found beside another file
@@ -29,17 +30,19 @@ class Journal
 {
 public:
     static QString pathFor(const QString &table);
+    // Whether the journal of table may hold a change: a look at its first bytes.
+    static bool pending(const QString &table);
     static bool isJournalName(const QString &fileName);
     static bool isSetName(const QString &fileName);
-    // A fresh set marker in folder, locked while it is open.
+    // A fresh set marker in folder, locked while it is open, its name flushed.
     static files::File createSet(const QString &folder);
     static void removeSet(const QString &setPath);
     // Markers of transactions killed before their first journal: unlocked, unused by any
     // journal, a minute old.
     static void removeStaleSets(const QString &folder);
 
-    // Starts the journal of table, whose first bytes are head; the first save() flushes it
-    // and its folder.
+    // Starts the journal of table, whose first bytes are head; the first save() flushes it,
+    // and its folder when the file is new.
     Journal(const QString &table, const QByteArray &head, int recordLength,
             const QString &setPath = {});
     Journal(const Journal &) = delete;
@@ -49,17 +52,17 @@ public:
     // Adds the original bytes of these records (those not held yet) and flushes; only then
     // may the table change.
     void save(const std::vector<std::pair<int, QByteArray>> &originals);
-    // The commit of a table changed alone: the journal's name goes, and the folder is flushed.
-    // Without commits (a set's journal once its marker is gone), the folder is not flushed:
-    // a journal back after a power loss finds no marker and is cleared away.
-    void remove(bool commits = true);
+    // Clears the journal: the commit of a table changed alone, flushed when durable. A set's
+    // journal, once its marker is gone, needs no flush: back after a power loss, it finds no
+    // marker and is cleared then.
+    void clear(bool durable = true);
     // Puts the table (open for writing, locked exclusively) back as the journal holds it,
-    // flushes it and removes the journal.
+    // flushes it and clears the journal.
     void rollBack(const files::File &table);
 
     // Recovers table (open for writing, locked exclusively) from a journal left behind:
-    // rolled back when hot, cleared away when its set was committed. False when there was
-    // none.
+    // rolled back when hot, only cleared when its set was committed. False when there was
+    // no change in it.
     static bool recover(const files::File &table);
 
 private:
@@ -69,6 +72,7 @@ private:
     int m_recordLength = 0;
     qint64 m_end = 0;
     bool m_flushed = false;
+    bool m_created = false; // its name still has to reach the disk
     QSet<int> m_saved;
 };
 

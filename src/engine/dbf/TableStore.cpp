@@ -249,7 +249,7 @@ File openLocked(const TableStore &store, const QString &requested, bool exclusiv
         if (!isNamedBy(f, path))
             continue;
         // A journal beside a table locked here has no writer: it died mid-change.
-        if (statPath(Journal::pathFor(path), held)) {
+        if (Journal::pending(path)) {
             if (!exclusive) {
                 f.unlock();
                 f.close();
@@ -338,7 +338,7 @@ struct TableWriter::Impl
     {
         sync();
         if (journal) {
-            asEngineError(file.path(), [&] { journal->remove(); });
+            asEngineError(file.path(), [&] { journal->clear(); });
             journal.reset();
         }
     }
@@ -620,9 +620,10 @@ void TableStore::begin(const QStringList &paths)
 
 void TableStore::recoverUnfinished(const QString &path)
 {
-    struct stat st;
-    if (statPath(Journal::pathFor(path), st))
-        asEngineError(path, [&] { recoverUnlocked(path); });
+    asEngineError(path, [&] {
+        if (Journal::pending(path))
+            recoverUnlocked(path);
+    });
 }
 
 bool TableStore::inTransaction() const
@@ -681,7 +682,7 @@ void TableStore::Impl::endTransaction(bool commit)
         asEngineError(t.set, [&] { Journal::removeSet(t.set); });
     for (auto &w : t.writers) {
         if (w->journal) {
-            asEngineError(w->file.path(), [&] { w->journal->remove(false); });
+            asEngineError(w->file.path(), [&] { w->journal->clear(false); });
             w->journal.reset();
         }
     }

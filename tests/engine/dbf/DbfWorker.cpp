@@ -55,6 +55,13 @@ int dyingSync(int fd)
     return ::fsync(fd);
 }
 
+int dyingSyncData(int fd)
+{
+    if (dieNow())
+        ::raise(SIGKILL);
+    return ::fdatasync(fd);
+}
+
 int dyingRename(const char *from, const char *to)
 {
     if (dieNow())
@@ -76,6 +83,7 @@ void dieAt(int call)
         return;
     files::hooks().pwrite = dyingWrite;
     files::hooks().fsync = dyingSync;
+    files::hooks().fdatasync = dyingSyncData;
     files::hooks().rename = dyingRename;
     files::hooks().unlink = dyingUnlink;
 }

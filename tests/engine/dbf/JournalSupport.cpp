@@ -76,8 +76,12 @@ QJsonArray liveSeqs(const QString &path)
 
 bool leftovers(const QString &folder, bool sets)
 {
-    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
-        if (Journal::isJournalName(name) || (sets && Journal::isSetName(name)))
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden)) {
+        if (Journal::isJournalName(name) &&
+            Journal::pending(dir.filePath(name.chopped(int(Journal::pathFor({}).size())))))
+            return true;
+        if (sets && Journal::isSetName(name))
             return true;
     }
     return false;

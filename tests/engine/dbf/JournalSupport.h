@@ -32,8 +32,9 @@ QJsonArray peerRows(const QStringList &paths);
 // The same as the engine reads them.
 QJsonArray liveSeqs(const QString &path);
 
-// Journals left once the tables were read; with sets, the markers of transactions too (a
-// transaction killed before its first journal leaves a marker, cleared a minute later).
+// Journals still holding a change once the tables were read; with sets, the markers of
+// transactions too (a transaction killed before its first journal leaves a marker, cleared
+// a minute later).
 bool leftovers(const QString &folder, bool sets = true);
 
 } // namespace dbftest

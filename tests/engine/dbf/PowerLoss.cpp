@@ -103,9 +103,8 @@ ssize_t recordingWrite(int fd, const void *buf, size_t size, off_t offset)
     return n;
 }
 
-int recordingSync(int fd)
+int recordSync(int rc, int fd)
 {
-    const int rc = ::fsync(fd);
     if (rc != 0)
         return rc;
     if (g_track.folders.contains(fd))
@@ -113,6 +112,16 @@ int recordingSync(int fd)
     else if (g_track.files.contains(fd))
         g_disk->record(event(PowerLoss::Event::SyncFile, g_track.files.value(fd)));
     return rc;
+}
+
+int recordingSync(int fd)
+{
+    return recordSync(::fsync(fd), fd);
+}
+
+int recordingSyncData(int fd)
+{
+    return recordSync(::fdatasync(fd), fd);
 }
 
 int recordRename(int rc, const char *from, const char *to)
@@ -224,6 +233,7 @@ PowerLoss::PowerLoss(const QString &folder) : m_folder(QFileInfo(folder).absolut
     h.close = recordingClose;
     h.pwrite = recordingWrite;
     h.fsync = recordingSync;
+    h.fdatasync = recordingSyncData;
     h.rename = recordingRename;
     h.renameNoReplace = recordingRenameNoReplace;
     h.link = recordingLink;

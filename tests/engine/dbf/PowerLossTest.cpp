@@ -69,7 +69,7 @@ TEST(PowerLoss, ChangesLeaveTheOldOrTheNewStateAndKeepWhatReturned)
         const int returned = disk.calls();
         disk.stop();
         // What recovery flushes is not in question here; the checks go faster without it.
-        files::hooks().fsync = [](int) { return 0; };
+        files::hooks().fsync = files::hooks().fdatasync = [](int) { return 0; };
         int olds = 0, news = 0;
         for (int cut = 0; cut <= returned; ++cut) {
             for (int draw = 0; draw < 4; ++draw) {

@@ -3,6 +3,7 @@
 
 #include "engine/dbf/DbfTable.h"
 #include "engine/dbf/EngineError.h"
+#include "engine/dbf/Journal.h"
 #include "engine/dbf/TableStore.h"
 #include "files/Hooks.h"
 
@@ -287,8 +288,10 @@ TEST_F(TableStoreTest, PackKeepsLiveRecordsInOrder)
     struct stat st;
     ASSERT_EQ(::stat(QFile::encodeName(m_path).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+    // The deletes' journal stays for the next change, holding none.
     EXPECT_EQ(folder(), (QStringList{QStringLiteral(".Log.dbf.4242-0badf00d.tmp"),
-                                     QStringLiteral("Acte.dbf")}));
+                                     QStringLiteral("Acte.dbf"), QStringLiteral("Acte.dbf-journal")}));
+    EXPECT_FALSE(Journal::pending(m_path));
 }
 
 // A pack that fails at any step leaves the table as it was and no stray file beside it.
@@ -332,7 +335,9 @@ TEST_F(TableStoreTest, FailedPackChangesNothing)
         EXPECT_THROW(m_store.pack(m_path), EngineError);
         files::hooks() = files::defaultHooks();
         EXPECT_EQ(dbftest::readFile(m_path), before);
-        EXPECT_EQ(folder(), QStringList{QStringLiteral("Acte.dbf")});
+        EXPECT_EQ(folder(), (QStringList{QStringLiteral("Acte.dbf"),
+                                         QStringLiteral("Acte.dbf-journal")}));
+        EXPECT_FALSE(Journal::pending(m_path));
         EXPECT_EQ(liveIds(m_store.read(m_path)), (std::vector<int>{1, 2, 4, 5}));
     }
 }

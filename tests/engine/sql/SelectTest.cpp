@@ -144,7 +144,9 @@ TEST_F(RegisterFixture, TableFileNamesMatchWithoutRegardToCase)
               QStringList({"Gamma"}));
     exec("INSERT INTO \"" + path("unitati.Dbf") + "\" (IDUNIT, NUMEU) VALUES (5, \"Delta\")");
     EXPECT_EQ(rows("SELECT NUMEU FROM {Unitati} WHERE IDUNIT=5"), QStringList({"Delta"}));
-    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).filter("unitati", Qt::CaseInsensitive),
+    EXPECT_EQ(QDir(m_dir.path())
+                  .entryList({QStringLiteral("*.dbf")}, QDir::Files)
+                  .filter("unitati", Qt::CaseInsensitive),
               QStringList({"Unitati.dbf"}));
 }
 
