@@ -295,7 +295,7 @@ TEST_F(Plans, AggregatesOfATableNotReadYetPutBackAKilledWritersChange)
     q.open();
     EXPECT_EQ(q.displayText(0, 0), QStringLiteral("300"));
     EXPECT_EQ(fileBytes(QStringLiteral("P.dbf")), before);
-    EXPECT_FALSE(QFileInfo::exists(engine::Journal::pathFor(table)));
+    EXPECT_FALSE(engine::Journal::pending(table));
 }
 
 // A file whose header counts records it does not hold is refused by the pass over it as by
