@@ -28,26 +28,29 @@ struct PowerCase
     QStringList tables;
     std::function<void(TableStore &, const QStringList &)> change;
     State changed;
+    // The tables' journals kept from an earlier change: the new one is written over frames of
+    // the old, which torn sectors may leave showing.
+    bool kept = false;
 };
 
 TEST(PowerLoss, ChangesLeaveTheOldOrTheNewStateAndKeepWhatReturned)
 {
     const QStringList unit = {QStringLiteral("Unitati.dbf"), QStringLiteral("Salariati.dbf"),
                               QStringLiteral("CIM.dbf"), QStringLiteral("Acte.dbf")};
+    const auto update = [](TableStore &s, const QStringList &t) { rewriteAll(s, t[0], kNewSeq); };
+    const auto erase = [](TableStore &s, const QStringList &t) { eraseAll(s, t[0]); };
+    const auto eraseUnit = [](TableStore &s, const QStringList &tables) {
+        s.begin(tables);
+        for (const QString &t : tables)
+            eraseAll(s, t);
+        s.commit();
+    };
     const PowerCase cases[] = {
-        {"update", {QStringLiteral("Acte.dbf")},
-         [](TableStore &s, const QStringList &t) { rewriteAll(s, t[0], kNewSeq); },
-         State::Rewritten},
-        {"delete", {QStringLiteral("Acte.dbf")},
-         [](TableStore &s, const QStringList &t) { eraseAll(s, t[0]); }, State::Erased},
-        {"unit delete", unit,
-         [](TableStore &s, const QStringList &tables) {
-             s.begin(tables);
-             for (const QString &t : tables)
-                 eraseAll(s, t);
-             s.commit();
-         },
-         State::Erased},
+        {"update", {QStringLiteral("Acte.dbf")}, update, State::Rewritten},
+        {"delete", {QStringLiteral("Acte.dbf")}, erase, State::Erased},
+        {"unit delete", unit, eraseUnit, State::Erased},
+        {"update, journal kept", {QStringLiteral("Acte.dbf")}, update, State::Rewritten, true},
+        {"unit delete, journals kept", unit, eraseUnit, State::Erased, true},
     };
     QRandomGenerator random(20261221);
     QTemporaryDir seen;
@@ -60,6 +63,11 @@ TEST(PowerLoss, ChangesLeaveTheOldOrTheNewStateAndKeepWhatReturned)
         for (const QString &name : c.tables) {
             tables << dir.filePath(name);
             writeFile(tables.last(), fixture);
+        }
+        if (c.kept) {
+            TableStore store;
+            for (const QString &t : tables)
+                rewriteAll(store, t, 0); // the same values again
         }
         PowerLoss disk(dir.path());
         {
