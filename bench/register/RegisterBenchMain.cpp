@@ -15,6 +15,7 @@
 #include "engine/sql/Session.h"
 #include "framework/Bench.h"
 #include "listexport/ExportInExcel.h"
+#include "xls/TableSheet.h"
 #include "register/PersonFinder.h"
 #include "register/TAddCIM.h"
 #include "register/TEvidenta.h"
@@ -272,10 +273,14 @@ int main(int argc, char **argv)
                peers.deleteEmployee());
         // The longest list there is: every act, unfiltered, under the acts grid's columns.
         w.Dx->setFiltered(false);
-        ctx.figure(QStringLiteral("export-acts"), ctx.median([&] {
-            listexport::exportList(dm, *w.Dx, w.SMDBGrid2->queryModel()->columns(),
-                                   QStringLiteral("Acte"), QStringLiteral("Alte acte"));
-        }));
+        if (w.Dx->recordCount() > xls::MaxTableRows)
+            ctx.line(QStringLiteral("export-acts: %1 acts are more than a sheet holds; refused")
+                         .arg(w.Dx->recordCount()));
+        else
+            ctx.figure(QStringLiteral("export-acts"), ctx.median([&] {
+                listexport::exportList(dm, *w.Dx, w.SMDBGrid2->queryModel()->columns(),
+                                       QStringLiteral("Acte"), QStringLiteral("Alte acte"));
+            }));
         w.reject();
     });
     w.Execute();

@@ -43,6 +43,9 @@ QString writeReport(const DataModule &data, const xls::Table &table)
 void exportList(const DataModule &data, engine::Query &query, const QList<GridColumn> &columns,
                 const QString &name, const QString &title)
 {
+    // Refused before the rows are read, not after the clerk has watched them all read.
+    if (query.recordCount() > xls::MaxTableRows)
+        throw xls::WorkbookError::tooManyRows(query.recordCount());
     const core::Progress progress =
         query.recordCount() >= LongList ? ContorProgress() : core::Progress();
     progress.doStart(QStringLiteral("Export in Excel"));

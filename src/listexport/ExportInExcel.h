@@ -28,7 +28,8 @@ struct ListHeading
 };
 
 // Writes the visible rows of query under columns to a report, with the progress window for a
-// long list, and opens it.
+// long list, and opens it. A list longer than a sheet holds is refused before anything is
+// read or written (xls::WorkbookError).
 void exportList(const DataModule &data, engine::Query &query, const QList<GridColumn> &columns,
                 const QString &name, const QString &title);
 

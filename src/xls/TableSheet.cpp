@@ -1,6 +1,7 @@
 #include "xls/TableSheet.h"
 
 #include "xls/WorkbookBuilder.h"
+#include "xls/WorkbookError.h"
 
 #include <algorithm>
 
@@ -104,6 +105,8 @@ std::vector<std::pair<int, int>> bandRuns(const std::vector<TableColumn> &column
 
 Workbook tableWorkbook(const Table &table)
 {
+    if (table.rows.size() > size_t(MaxTableRows))
+        throw WorkbookError::tooManyRows(qsizetype(table.rows.size()));
     WorkbookBuilder book(table.name);
     const int bold = book.addFont({QStringLiteral("Arial"), 10, true, false});
     CellStyle heading;

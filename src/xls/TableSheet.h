@@ -31,11 +31,16 @@ struct Table
     std::vector<std::vector<TableCell>> rows;
 };
 
+// The rows a table may hold: a sheet's 65,536 rows less the title, the blank row under it and
+// two heading rows.
+constexpr int MaxTableRows = 65536 - 4;
+
 // A one-sheet workbook of the table: its title, then bold column titles over the rows (bands
 // merged over their columns, a title without a band over both heading rows) that stay in view
 // while the rows scroll, dates as date cells in the program's dd.mm.yyyy form, numbers as
 // numbers, columns as wide as their longest title or text within bounds. Printed on A4 scaled
 // to the page's width, turned sideways when the columns are wider than a standing page.
+// Throws WorkbookError::tooManyRows for a table of more than MaxTableRows rows.
 Workbook tableWorkbook(const Table &table);
 
 } // namespace xls

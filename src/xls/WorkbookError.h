@@ -12,6 +12,8 @@ class WorkbookError : public std::runtime_error
 public:
     explicit WorkbookError(const QString &text);
     static WorkbookError invalidFile(const QString &path);
+    // A list longer than one sheet of the format holds.
+    static WorkbookError tooManyRows(qsizetype rows);
     QString text() const { return QString::fromUtf8(what()); }
 };
 

@@ -157,4 +157,27 @@ TEST(TableSheet, TitleAboveTheHeadingsAndWideListsPrintedSideways)
     EXPECT_TRUE(peers::printedLandscape(written(table, dir))) << "wider than a standing page";
 }
 
+TEST(TableSheet, AsManyRowsAsASheetHoldsAndNoMore)
+{
+    xls::Table table;
+    table.name = QStringLiteral("Acte");
+    table.title = QStringLiteral("Alte acte");
+    table.columns = {{QStringLiteral("Numar"), QStringLiteral("Act")},
+                     {QStringLiteral("Data"), QStringLiteral("Act")}};
+    table.rows.assign(size_t(xls::MaxTableRows), {1.0, QDate(2024, 1, 31)});
+    table.rows.back() = {2.0, QDate(2024, 2, 29)};
+    const xls::Workbook full = xls::tableWorkbook(table);
+    EXPECT_EQ(full.usedRows(), 65536) << "title, blank row, two heading rows, then the rows";
+    EXPECT_EQ(full.cell(65536, 1).number, 2.0) << "the last row is not cut";
+
+    table.rows.push_back({3.0, QDate(2024, 3, 1)});
+    try {
+        xls::tableWorkbook(table);
+        FAIL() << "a row past the sheet's end was accepted";
+    } catch (const xls::WorkbookError &error) {
+        EXPECT_TRUE(error.text().startsWith(QStringLiteral("Lista are 65533 randuri")))
+            << error.text().toStdString();
+    }
+}
+
 } // namespace
