@@ -279,6 +279,7 @@ struct TableWriter::Impl
     QHash<int, qsizetype> placed;         // the offset in fresh of each record written
     TablePtr snapshot;                    // dropped by every change
     bool changed = false;
+    bool unflushed = false; // written since the last flush
     bool tracked = true;   // the file holds exactly base with the changes kept here
     bool replaced = false; // a pack put a new file in the table's place
     bool failed = false;   // a write may have been cut short
@@ -288,6 +289,7 @@ struct TableWriter::Impl
     void write(qint64 offset, const QByteArray &bytes)
     {
         changed = true;
+        unflushed = true;
         snapshot.reset();
         try {
             file.writeAt(offset, bytes);
@@ -318,10 +320,12 @@ struct TableWriter::Impl
         });
     }
 
+    // A commit() followed by the writer's end flushes once.
     void sync()
     {
-        if (changed)
+        if (unflushed)
             asEngineError(file.path(), [&] { file.sync(); });
+        unflushed = false;
     }
 
     // Puts the table back as the journal has it; what this writer kept is no longer the file.
