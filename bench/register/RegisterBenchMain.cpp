@@ -229,7 +229,8 @@ int main(int argc, char **argv)
                    w.NumeUChange();
                }),
                peers.unitSwitch());
-        // A search as the field runs it: the employees read on focus, then the matches.
+        // A search as the field runs it: the people read again only when their tables changed
+        // since the last search (here they did not), then the matches.
         action(QStringLiteral("register-find"),
                ctx.median([&] { w.Finder->search(QStringLiteral("an")); }),
                peers.find(QStringLiteral("an")));

@@ -54,20 +54,21 @@ void PersonFinder::setPicked(std::function<void(const people::Person &)> picked)
 bool PersonFinder::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_field && event->type() == QEvent::FocusIn)
-        runGuarded([this] { m_index = people::ReadPeople(m_dm); });
+        runGuarded([this] { m_people.refresh(m_dm); });
     return QObject::eventFilter(watched, event);
 }
 
 void PersonFinder::search(const QString &text)
 {
-    m_index = people::ReadPeople(m_dm);
+    m_people.refresh(m_dm);
     m_field->setText(text);
     showMatches(text);
 }
 
 void PersonFinder::showMatches(const QString &text)
 {
-    m_matches = m_index.find(text, kShownMatches);
+    m_shown = m_people.index();
+    m_matches = m_shown->find(text, kShownMatches);
     m_model->removeRows(0, m_model->rowCount());
     for (const people::Person *person : m_matches) {
         QList<QStandardItem *> row{new QStandardItem(person->name), new QStandardItem(person->cnp),

@@ -13,8 +13,8 @@ class QStandardItemModel;
 
 // The register's search field: while the user types a part of a name or the start of a
 // personal code, a list under the field shows the employees of every unit that match, with
-// their code and unit; Enter or a click on one hands it to the picked handler. The employees
-// are read again each time the field takes the focus, so changes made meanwhile are found.
+// their code and unit; Enter or a click on one hands it to the picked handler. Each time the
+// field takes the focus the employees are read again if their tables changed meanwhile.
 class PersonFinder final : public QObject
 {
     Q_OBJECT
@@ -40,7 +40,8 @@ private:
     QLineEdit *m_field;
     QCompleter *m_completer;
     QStandardItemModel *m_model;
-    people::PersonIndex m_index;
+    people::PeopleReader m_people;
+    std::shared_ptr<const people::PersonIndex> m_shown; // what m_matches point into
     std::vector<const people::Person *> m_matches;
     std::function<void(const people::Person &)> m_picked;
 };

@@ -1,5 +1,6 @@
 #include "rules/PersonSearch.h"
 
+#include "core/DataModule.h"
 #include "rules/EachRow.h"
 
 #include <QHash>
@@ -54,8 +55,8 @@ std::vector<const Person *> PersonIndex::find(const QString &text, int limit) co
     for (const Entry &entry : m_entries) {
         if (static_cast<int>(found.size()) >= limit)
             break;
-        const bool match = byCode ? entry.person.cnp.startsWith(searched)
-                                  : entry.searchName.contains(searched);
+        const bool match =
+            byCode ? entry.person.cnp.startsWith(searched) : entry.searchName.contains(searched);
         if (match)
             found.push_back(&entry.person);
     }
@@ -79,6 +80,20 @@ PersonIndex ReadPeople(DataModule &dm)
                           q.asString(QStringLiteral("CNP")).trimmed(), units.value(unit)});
     });
     return PersonIndex(std::move(people));
+}
+
+void PeopleReader::refresh(DataModule &dm)
+{
+    namespace tables = core::tables;
+    engine::TableStore &store = dm.session().tables();
+    // Taken before the reading, so a change made meanwhile is read again next time.
+    const quint64 units = store.read(dm.tablePath(tables::units()))->serial();
+    const quint64 employees = store.read(dm.tablePath(tables::employees()))->serial();
+    if (units != m_units || employees != m_employees) {
+        m_index = std::make_shared<const PersonIndex>(ReadPeople(dm));
+        m_units = units;
+        m_employees = employees;
+    }
 }
 
 } // namespace people

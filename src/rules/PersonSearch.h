@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 class DataModule;
@@ -42,5 +43,22 @@ private:
 };
 
 PersonIndex ReadPeople(DataModule &dm);
+
+// The people of a database folder for a search field: read again only when the units or the
+// employees table is no longer the picture they were read from (the table store brings a
+// picture up to date whenever any program changed the file, ours or another), so a search
+// that follows no change costs its matches only.
+class PeopleReader
+{
+public:
+    void refresh(DataModule &dm);
+    // Shared, so matches found in an index stay valid after a refresh replaced it.
+    std::shared_ptr<const PersonIndex> index() const { return m_index; }
+
+private:
+    quint64 m_units = 0;
+    quint64 m_employees = 0;
+    std::shared_ptr<const PersonIndex> m_index = std::make_shared<PersonIndex>();
+};
 
 } // namespace people

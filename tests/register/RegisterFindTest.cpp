@@ -2,6 +2,7 @@
 
 #include "RegisterFixture.h"
 #include "engine/sql/Query.h"
+#include "engine/sql/Session.h"
 #include "register/PersonFinder.h"
 #include "register/TEvidenta.h"
 
@@ -21,6 +22,7 @@ void RegisterFindTest::pickingAMatchOpensItsUnitOnTheEmployee()
     TEvidenta w(db.dm);
     QStringList matches;
     QStringList standing;
+    QStringList renamed;
     WhenShown(&w, [&] {
         // An employee added while the window is open is found too: the field reads on focus.
         db.addEmployee(1, 11, QStringLiteral("STEFANESCU IOAN"));
@@ -32,6 +34,15 @@ void RegisterFindTest::pickingAMatchOpensItsUnitOnTheEmployee()
         w.Finder->search(QStringLiteral("2900"));
         QTest::keyClick(w.Cauta, Qt::Key_Return);
         standing << w.NumeU->currentText() << w.Bx->asString("IDSAL");
+        // Another workstation renames the unit: the next search reads the people again.
+        engine::Session other;
+        other.execute(
+            QStringLiteral("UPDATE \"%1/Unitati.dbf\" SET NUMEU=\"GAMA SA\" WHERE IDUNIT=2")
+                .arg(db.folder())
+                .toUtf8());
+        w.Finder->search(QStringLiteral("2900"));
+        for (const people::Person *p : w.Finder->matches())
+            renamed << p->name + '|' + p->unitName;
         w.reject();
     });
     w.Execute();
@@ -39,4 +50,5 @@ void RegisterFindTest::pickingAMatchOpensItsUnitOnTheEmployee()
                                    "STEFANESCU IOAN|1800101080016|ALFA SRL"}));
     QCOMPARE(standing, (QStringList{"BETA SA", QString::fromUtf8("\xC5\x9E" "TEFAN MARIA"),
                                     "BETA SA", "21"}));
+    QCOMPARE(renamed, QStringList{QString::fromUtf8("\xC5\x9E" "TEFAN MARIA|GAMA SA")});
 }
