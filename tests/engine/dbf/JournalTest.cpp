@@ -68,8 +68,9 @@ TEST(Journal, KilledChangesLeaveTheOldOrTheNewState)
             for (const QString &t : c.tables) {
                 const State s = stateOf(t);
                 ASSERT_NE(s, State::Mixed) << t.toStdString();
-                if (t != c.tables.first())
+                if (t != c.tables.first()) {
                     ASSERT_EQ(s, seen) << "tables of one transaction differ";
+                }
                 seen = s;
             }
             ASSERT_TRUE(seen == State::Old || seen == c.changed);

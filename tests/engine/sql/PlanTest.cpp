@@ -164,8 +164,9 @@ TEST_F(Plans, FiltersOnWholeTableListsShowWhatTheyShowOverAnyResult)
                 EXPECT_EQ(whole,
                           filtered(QStringLiteral("SELECT * FROM {P} WHERE ID>0 ") + order, filter))
                     << when << ", " << order << ", " << filter.toStdString();
-                if (filter == "G=3")
+                if (filter == "G=3") {
                     EXPECT_FALSE(whole.isEmpty());
+                }
             }
         }
     };

@@ -152,8 +152,9 @@ TEST_F(AdminTool, WhatTheToolsMakeIsTheirUsersAlone)
     ASSERT_TRUE(QDir().mkdir(shared));
     ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 02775), 0);
     // Set up by another user, where the test can make it so.
-    if (::geteuid() == 0)
+    if (::geteuid() == 0) {
         ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), 65534, 65534), 0);
+    }
     ASSERT_EQ(admin({"init", shared}).exitCode, 0);
     ::umask(mask);
 
