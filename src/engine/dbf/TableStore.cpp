@@ -630,11 +630,6 @@ void TableStore::recoverUnfinished(const QString &path)
     });
 }
 
-bool TableStore::inTransaction() const
-{
-    return d->transaction.has_value();
-}
-
 void TableStore::commit()
 {
     if (!d->transaction)

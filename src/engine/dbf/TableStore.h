@@ -107,7 +107,6 @@ public:
     void begin(const QStringList &paths);
     void commit();
     void rollback();
-    bool inTransaction() const;
 
 private:
     friend class TableWriter;
