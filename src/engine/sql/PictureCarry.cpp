@@ -79,10 +79,19 @@ PictureData PictureData::carried(PictureData from, const DbfTable &to,
             wasLive[i] = std::binary_search(d.m_live->begin(), d.m_live->end(), r);
     }
 
+    // A record live in both pictures with a column's value unchanged keeps its entry there:
+    // taken out and put back it would move everything past it, which for most changes is
+    // most of the table.
+    const auto stays = [&](size_t i, const std::vector<char> &moved) {
+        return wasLive[i] && isLive[i] && !moved[i];
+    };
+
     if (d.m_live) {
         std::vector<int> gone;
         std::vector<int> come;
         for (size_t i = 0; i < changed.size(); ++i) {
+            if (wasLive[i] == isLive[i])
+                continue;
             if (wasLive[i])
                 gone.push_back(changed[i]);
             if (isLive[i])
@@ -91,17 +100,36 @@ PictureData PictureData::carried(PictureData from, const DbfTable &to,
         patch(*d.m_live, gone, come);
     }
 
+    // Each decoded column: the changed records' values now, and which of them differ.
+    std::unordered_map<int, std::vector<char>> moved;
+    std::unordered_map<int, std::vector<double>> numbersNow;
+    for (auto &[field, values] : d.m_numbers) {
+        std::vector<double> &now = numbersNow[field];
+        std::vector<char> &differs = moved.try_emplace(field, changed.size(), 0).first->second;
+        for (size_t i = 0; i < changed.size(); ++i) {
+            const int r = changed[i];
+            now.push_back(numberOf(to, r, field));
+            const double was = r < before ? values[size_t(r)] : std::nan("");
+            const bool same =
+                r < before && (was == now[i] || (std::isnan(was) && std::isnan(now[i])));
+            differs[i] |= !same;
+        }
+    }
+
     for (auto &[field, entries] : d.m_sorted) {
         const std::vector<double> &old = d.m_numbers.at(field);
+        const std::vector<double> &now = numbersNow.at(field);
+        const std::vector<char> &differs = moved.at(field);
         std::vector<Entry> gone;
         std::vector<Entry> come;
         for (size_t i = 0; i < changed.size(); ++i) {
+            if (stays(i, differs))
+                continue;
             const int r = changed[i];
             if (wasLive[i] && !std::isnan(old[size_t(r)]))
                 gone.emplace_back(old[size_t(r)], r);
-            const double now = isLive[i] ? numberOf(to, r, field) : std::nan("");
-            if (!std::isnan(now))
-                come.emplace_back(now, r);
+            if (isLive[i] && !std::isnan(now[i]))
+                come.emplace_back(now[i], r);
         }
         std::sort(gone.begin(), gone.end());
         std::sort(come.begin(), come.end());
@@ -110,14 +138,20 @@ PictureData PictureData::carried(PictureData from, const DbfTable &to,
     d.m_extremes.clear(); // read off the ends of the sorted columns again
 
     for (auto &[field, values] : d.m_numbers) {
+        const std::vector<double> &now = numbersNow.at(field);
         grow(values, size_t(count));
-        for (const int r : changed)
-            values[size_t(r)] = numberOf(to, r, field);
+        for (size_t i = 0; i < changed.size(); ++i)
+            values[size_t(changed[i])] = now[i];
     }
     for (auto &[field, values] : d.m_texts) {
+        std::vector<char> &differs = moved.try_emplace(field, changed.size(), 0).first->second;
         grow(values, size_t(count));
-        for (const int r : changed)
-            values[size_t(r)] = to.value(r, field).toText();
+        for (size_t i = 0; i < changed.size(); ++i) {
+            const int r = changed[i];
+            QByteArray now = to.value(r, field).toText();
+            differs[i] |= r >= before || values[size_t(r)] != now;
+            values[size_t(r)] = std::move(now);
+        }
     }
     d.m_table = &to;
     d.m_count = count;
@@ -125,23 +159,33 @@ PictureData PictureData::carried(PictureData from, const DbfTable &to,
     // Each order: the changed records taken out of their places and the live ones put back
     // where the patched columns place them. A few move the others' ranks by one each, in
     // one pass; many make the ranks again from the places.
-    std::vector<int> come;
-    for (size_t i = 0; i < changed.size(); ++i) {
-        if (isLive[i])
-            come.push_back(changed[i]);
-    }
     for (Ranked &ranked : d.m_ranks) {
         std::vector<int> &ranks = ranked.ranks;
         std::vector<int> &places = ranked.places;
+        // A record whose keys in this order are unchanged keeps its place, ties going by record.
+        std::vector<char> keyMoved(changed.size(), 0);
+        for (const auto &[field, descending] : ranked.order) {
+            const auto it = moved.find(field);
+            for (size_t i = 0; i < changed.size(); ++i)
+                keyMoved[i] |= it == moved.end() || it->second[i];
+        }
         std::vector<int> gone; // places, descending
-        for (const int r : changed) {
+        std::vector<int> come;
+        for (size_t i = 0; i < changed.size(); ++i) {
+            if (stays(i, keyMoved))
+                continue;
+            const int r = changed[i];
             if (r < before && ranks[size_t(r)] >= 0)
                 gone.push_back(ranks[size_t(r)]);
+            if (isLive[i])
+                come.push_back(r);
         }
         std::sort(gone.begin(), gone.end(), std::greater<>());
         grow(ranks, size_t(count));
-        for (const int r : changed)
-            ranks[size_t(r)] = -1;
+        for (size_t i = 0; i < changed.size(); ++i) {
+            if (!stays(i, keyMoved))
+                ranks[size_t(changed[i])] = -1;
+        }
         const OrderKeys keys(d, ranked.order);
         const auto less = [&keys](int a, int b) { return keys.less(a, b); };
         if (gone.size() + come.size() <= kShifted) {
