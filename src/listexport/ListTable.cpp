@@ -31,14 +31,6 @@ xls::TableCell cellOf(const engine::Value &value)
     return text;
 }
 
-int fieldIndex(const QStringList &names, const QString &field)
-{
-    for (int i = 0; i < names.size(); ++i)
-        if (names[i].compare(field, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
-
 // Rows between two reports to the progress window: it moves a few times a second, and its
 // repaints stay a small part of the work.
 constexpr int ProgressStep = 5000;
@@ -50,12 +42,11 @@ xls::Table queryTable(engine::Query &query, const QList<GridColumn> &columns, co
 {
     xls::Table table;
     table.name = name;
-    const QStringList names = query.fieldNames();
     std::vector<int> fields;
     for (const GridColumn &column : columns) {
         table.columns.push_back({column.title, column.band, column.decimals,
                                  column.alignment.testFlag(Qt::AlignHCenter)});
-        fields.push_back(fieldIndex(names, column.field));
+        fields.push_back(query.fieldIndex(column.field));
     }
     const int rows = query.recordCount();
     progress.doSetMaximum(rows);

@@ -30,15 +30,8 @@ void QueryTableModel::reload()
     m_rows = 0;
     if (m_query && m_query->isActive()) {
         m_rows = m_query->recordCount();
-        const QStringList names = m_query->fieldNames();
-        for (const GridColumn &c : m_columns) {
-            qsizetype at = -1;
-            for (qsizetype i = 0; i < names.size() && at < 0; ++i) {
-                if (names[i].compare(c.field, Qt::CaseInsensitive) == 0)
-                    at = i;
-            }
-            m_fieldIndex.append(int(at));
-        }
+        for (const GridColumn &c : m_columns)
+            m_fieldIndex.append(m_query->fieldIndex(c.field));
     }
     endResetModel();
     Q_EMIT currentRowChanged(m_query && m_query->isActive() ? m_query->recNo() : -1);

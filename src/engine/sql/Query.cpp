@@ -510,6 +510,14 @@ QStringList Query::fieldNames() const
     return names;
 }
 
+int Query::fieldIndex(const QString &field) const
+{
+    if (!isActive())
+        return -1;
+    const auto hit = d->byUpperName.constFind(field.toUpper());
+    return hit == d->byUpperName.constEnd() ? -1 : *hit;
+}
+
 bool Query::locate(const QString &field, const QString &value)
 {
     const int col = d->column(field);

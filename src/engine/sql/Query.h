@@ -82,6 +82,9 @@ public:
     QString displayText(int visibleRow, int column) const;
     Value value(int visibleRow, int column) const;
     QStringList fieldNames() const; // result columns, then calculated fields
+    // The column of field in fieldNames() (case-insensitive, the first of a repeated name); -1
+    // when the query is closed or has no such field.
+    int fieldIndex(const QString &field) const;
 
     // First visible row whose column equals value exactly (case included); stays put when
     // there is none.
