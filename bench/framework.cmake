@@ -16,4 +16,4 @@ add_executable(vemora-bench
   ${CMAKE_CURRENT_LIST_DIR}/framework/BenchMain.cpp
 )
 target_include_directories(vemora-bench PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(vemora-bench PRIVATE Qt6::Core)
+target_link_libraries(vemora-bench PRIVATE Qt6::Core vemora_files)

@@ -1,5 +1,7 @@
 #include "Bench.h"
 
+#include "files/Files.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QStringList>
@@ -8,6 +10,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+
+#include <unistd.h>
 
 namespace bench {
 
@@ -46,8 +50,11 @@ Registration::Registration(const char *name, int order, CaseFunction function)
 
 QString Context::cacheFolder() const
 {
-    const QString path = QDir::tempPath() + QStringLiteral("/vemora-bench");
-    QDir().mkpath(path);
+    // The user's own, private: a shared temporary folder lets anyone put a link or a table of
+    // their own where the data is expected.
+    const QString path =
+        QDir::tempPath() + QStringLiteral("/vemora-bench-") + QString::number(::getuid());
+    files::makePrivateFolder(path);
     return path;
 }
 
