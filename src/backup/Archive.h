@@ -22,6 +22,8 @@ namespace backup {
 // layer's own, so that its failures need no translation here.
 using ArchiveError = files::FileError;
 
+class BlockCompressor;
+
 // Whether a file name is no part of the database: a temporary file of a write, a table's
 // journal or a transaction's marker.
 bool isScratch(const QString &fileName);
@@ -36,9 +38,10 @@ bool IncarcaFisiere(const QString &folder, QStringList *files);
 // can be made, the source lists nothing, or a file fails to copy (no partial copy remains;
 // problem names the file and the reason). Each file is copied under its shared lock, so the
 // copy is the whole file between two writes; the program's temporary files stay behind, and
-// a file renamed over or removed since the listing is taken as it is then.
+// a file renamed over or removed since the listing is taken as it is then. A compressor
+// given is told of each copy as it is written, a table's first block held for its detaching.
 QString CopyToScratch(const QString &source, const QString &windowsFolder,
-                      QString *problem = nullptr);
+                      QString *problem = nullptr, BlockCompressor *compressor = nullptr);
 
 // Removes the folder with everything in it. True when nothing is left at the path; false for
 // a path that is not a folder.
@@ -59,6 +62,10 @@ void DetachTables(const QStringList &files);
 // the number of threads. Throws ArchiveError.
 void CompressFiles(const QStringList &files, const QString &target, const core::Progress &progress = {},
                    int threads = 0);
+// The same with the blocks of a compressor that saw the files written (CopyToScratch), the
+// same bytes; every file must have ended in it at its present size.
+void CompressFiles(const QStringList &files, const QString &target, const core::Progress &progress,
+                   BlockCompressor &compressor);
 
 // Unpacks every entry into folder. Returns true when an entry failed: the archive cannot be
 // read, its count is not positive, an entry is truncated or implausible (a name that is not

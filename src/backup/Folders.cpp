@@ -1,5 +1,6 @@
 #include "backup/Archive.h"
 
+#include "backup/BlockCompressor.h"
 #include "backup/FileLocks.h"
 
 #include "engine/dbf/EngineError.h"
@@ -22,20 +23,32 @@ namespace backup {
 
 namespace {
 
+// The files the detaching changes.
+bool isTable(const QString &file)
+{
+    return file.endsWith(QStringLiteral(".dbf"), Qt::CaseInsensitive);
+}
+
 // The scratch copy is read back at once and removed after the save; a killed save's copy is
 // removed by the next one. It need not outlive a crash, so it goes unflushed: flushing a
 // whole database only to delete it would cost more than the copy itself.
-void copyUnflushed(const files::File &in, const QString &to)
+void copyUnflushed(const files::File &in, const QString &to, BlockCompressor *compressor)
 {
     files::File out = files::File::open(to, O_WRONLY | O_CREAT | O_EXCL, 0600);
     if (!out.isOpen())
         files::fail(QStringLiteral("Cannot create"), to);
+    const int number = compressor ? compressor->add(to, isTable(to)) : -1;
     constexpr qsizetype kChunk = 1024 * 1024;
     for (qint64 at = 0;; at += kChunk) {
         const QByteArray chunk = in.readAt(at, kChunk);
         out.writeAt(at, chunk);
-        if (chunk.size() < kChunk)
+        if (chunk.size() < kChunk) {
+            if (compressor)
+                compressor->ended(number, at + chunk.size());
             break;
+        }
+        if (compressor)
+            compressor->grew(number, at + chunk.size());
     }
     out.close();
 }
@@ -105,7 +118,8 @@ bool RenameFolder(const QString &from, const QString &to)
     }
 }
 
-QString CopyToScratch(const QString &source, const QString &windowsFolder, QString *problem)
+QString CopyToScratch(const QString &source, const QString &windowsFolder, QString *problem,
+                      BlockCompressor *compressor)
 {
     // Scratch copies hold the whole database: their user's alone.
     const QString temp = windowsFolder + QStringLiteral("/Temp");
@@ -138,7 +152,8 @@ QString CopyToScratch(const QString &source, const QString &windowsFolder, QStri
             // renamed over it meanwhile is the one copied, one removed is left out.
             // A change a killed writer left half done is put back first.
             engine::TableStore::recoverUnfinished(file);
-            readUnderSharedLock(file, [&](const files::File &in) { copyUnflushed(in, copy); });
+            readUnderSharedLock(file,
+                                [&](const files::File &in) { copyUnflushed(in, copy, compressor); });
         } catch (const std::runtime_error &e) {
             // the file layer's errors and the engine's, each with its text
             copied = false;
@@ -157,7 +172,7 @@ QString CopyToScratch(const QString &source, const QString &windowsFolder, QStri
 void DetachTables(const QStringList &files)
 {
     for (const QString &file : files) {
-        if (file.endsWith(QStringLiteral(".dbf"), Qt::CaseInsensitive))
+        if (isTable(file))
             engine::detachIndex(file);
     }
 }

@@ -1,5 +1,6 @@
 #include "backup/Archive.h"
 
+#include "backup/BlockCompressor.h"
 #include "backup/FolderReplacement.h"
 
 
@@ -32,22 +33,25 @@ SaveOutcome AutoSave(const QString &dataFolder, const QString &windowsFolder, co
     QStringList sources;
     IncarcaFisiere(dataFolder, &sources);
     RefuseOversizedFiles(sources);
-    QString scratch;
+    RemoveOnExit removeScratch;
+    // Compresses the copy while it is made; stopped before the copy is removed.
+    BlockCompressor compressor;
     {
         ProgressStep step(progress, QStringLiteral("Pregatesc datele..."));
-        scratch = CopyToScratch(dataFolder, windowsFolder, problem);
+        removeScratch.folder = CopyToScratch(dataFolder, windowsFolder, problem, &compressor);
     }
+    const QString &scratch = removeScratch.folder;
     if (scratch.isEmpty())
         return SaveOutcome::NoScratchCopy;
-    RemoveOnExit removeScratch{scratch};
     QStringList files;
     if (!IncarcaFisiere(scratch, &files))
         return SaveOutcome::NothingToSave;
     DetachTables(files);
+    compressor.releaseFirstBlocks();
     // Detaching removed the index files from the copy.
     IncarcaFisiere(scratch, &files);
     ProgressStep step(progress, QStringLiteral("Salvez datele..."));
-    CompressFiles(files, target, progress);
+    CompressFiles(files, target, progress, compressor);
     return SaveOutcome::Saved;
 }
 

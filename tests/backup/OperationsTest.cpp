@@ -1,6 +1,7 @@
 #include "BackupFixture.h"
 
 #include "backup/Archive.h"
+#include "engine/dbf/TableStore.h"
 
 #include <QFileInfo>
 
@@ -62,6 +63,62 @@ TEST_F(Operations, AutoSaveArchivesDetachedTablesAndLeavesTheDatabaseAlone)
     QByteArray detached = m_table;
     detached[28] = 0;
     EXPECT_EQ(readFile(unpacked + "/Acte.dbf"), detached);
+}
+
+// The save compresses its copy while the copy is written, and a table's first block only
+// once the table is detached: its archive is that of the detached copy, blocks and stream
+// ends falling where they may.
+TEST_F(Operations, AutoSaveArchivesTheDetachedCopyWhateverTheTableSizes)
+{
+    constexpr int kBlock = 512 * 1024;
+    const QList<std::pair<QString, int>> sizes = {
+        {"Bloc.dbf", kBlock},
+        {"Doi.dbf", 2 * kBlock}, // ends where a chunk of the copy ends
+        {"Peste.dbf", 2 * kBlock + 1},
+        {"Sub.dbf", 3 * kBlock - 1},
+        {"Trei.dbf", 3 * kBlock},
+    };
+    const QString data = folder("Tables");
+    const QString detached = folder("Detached");
+    engine::TableStore().create(data + "/Gol.dbf",
+                                {{"IDUNIT", engine::FieldType::Numeric, 6}}); // no records
+    QByteArray empty = readFile(data + "/Gol.dbf");
+    empty[28] = 1;
+    writeFile(data + "/Gol.dbf", empty);
+    empty[28] = 0;
+    writeFile(detached + "/Gol.dbf", empty);
+    int seed = 10;
+    for (const auto &[name, size] : sizes) {
+        QByteArray table = text(size, ++seed);
+        table[28] = 1;
+        writeFile(data + "/" + name, table);
+        table[28] = 0;
+        writeFile(detached + "/" + name, table);
+    }
+    // Copied before its table, which removes it from the copy.
+    writeFile(data + "/DOI.MDX", noise(kBlock + 5, 1));
+    writeFile(data + "/Vemora.set", "[INDEX]\nIDACT=4\n");
+    writeFile(detached + "/Vemora.set", "[INDEX]\nIDACT=4\n");
+
+    const QString target = root() + "/copie.slr";
+    ASSERT_EQ(backup::AutoSave(data, m_windows, target), backup::SaveOutcome::Saved);
+    QStringList files;
+    ASSERT_TRUE(backup::IncarcaFisiere(detached, &files));
+    const QString reference = root() + "/reference.slr";
+    backup::CompressFiles(files, reference, {}, 1);
+    EXPECT_TRUE(readFile(target) == readFile(reference));
+
+    const QString unpacked = folder("Unpacked");
+    EXPECT_FALSE(backup::DecompressFiles(target, unpacked));
+    EXPECT_EQ(tree(unpacked), tree(detached));
+    for (const QString &name : tree(detached)) {
+        SCOPED_TRACE(name.toStdString());
+        const QByteArray bytes = readFile(unpacked + "/" + name);
+        EXPECT_TRUE(bytes == readFile(detached + "/" + name));
+        if (name.endsWith(".dbf")) {
+            EXPECT_EQ(bytes.at(28), 0);
+        }
+    }
 }
 
 TEST_F(Operations, AutoSaveReportsWhenNoScratchCopyCanBeMade)
