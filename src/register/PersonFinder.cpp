@@ -1,12 +1,14 @@
 #include "register/PersonFinder.h"
 
+#include "register/PersonMatchesModel.h"
 #include "ui/Guarded.h"
 
 #include <QCompleter>
 #include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QStandardItemModel>
+#include <QStyle>
+#include <QtMath>
 #include <QTreeView>
 
 namespace {
@@ -18,10 +20,8 @@ constexpr int kShownMatches = 200;
 
 PersonFinder::PersonFinder(DataModule &dm, QLineEdit *field, QObject *parent)
     : QObject(parent), m_dm(dm), m_field(field), m_completer(new QCompleter(this)),
-      m_model(new QStandardItemModel(0, 3, this))
+      m_model(new PersonMatchesModel(this))
 {
-    m_model->setHorizontalHeaderLabels(
-        {QStringLiteral("Nume si prenume"), QStringLiteral("CNP"), QStringLiteral("Unitatea")});
     auto *popup = new QTreeView;
     popup->setRootIsDecorated(false);
     popup->setUniformRowHeights(true);
@@ -41,7 +41,7 @@ PersonFinder::PersonFinder(DataModule &dm, QLineEdit *field, QObject *parent)
             [this](const QModelIndex &index) { runGuarded([&] { pick(index.row()); }); });
     // Enter without moving into the list takes the first match.
     connect(field, &QLineEdit::returnPressed, this, guarded([this] {
-                if (!m_completer->popup()->isVisible() && !m_matches.empty())
+                if (!m_completer->popup()->isVisible() && !matches().empty())
                     pick(0);
             }));
 }
@@ -65,35 +65,54 @@ void PersonFinder::search(const QString &text)
     showMatches(text);
 }
 
+const std::vector<const people::Person *> &PersonFinder::matches() const
+{
+    return m_model->matches();
+}
+
 void PersonFinder::showMatches(const QString &text)
 {
-    m_shown = m_people.index();
-    m_matches = m_shown->find(text, kShownMatches);
-    m_model->removeRows(0, m_model->rowCount());
-    for (const people::Person *person : m_matches) {
-        QList<QStandardItem *> row{new QStandardItem(person->name), new QStandardItem(person->cnp),
-                                   new QStandardItem(person->unitName)};
-        for (QStandardItem *item : row)
-            item->setEditable(false);
-        m_model->appendRow(row);
-    }
-    if (m_matches.empty()) {
+    std::shared_ptr<const people::PersonIndex> index = m_people.index();
+    std::vector<const people::Person *> found = index->find(text, kShownMatches);
+    m_model->setMatches(std::move(index), std::move(found));
+    if (matches().empty()) {
         m_completer->popup()->hide();
         return;
     }
-    auto *view = static_cast<QTreeView *>(m_completer->popup());
-    view->resizeColumnToContents(0);
-    view->resizeColumnToContents(1);
+    fitColumnsToMatches();
     // The field stands at the window's right edge: the list opens leftwards under it.
     const int width = std::max(m_field->width(), 560);
     m_completer->complete(QRect(m_field->width() - width, 0, width, m_field->height()));
 }
 
+// The name and code columns take their widest text, measured from the texts alone: the view's
+// own sizing lays out every cell through the style, which cost more than the search itself.
+void PersonFinder::fitColumnsToMatches()
+{
+    auto *view = static_cast<QTreeView *>(m_completer->popup());
+    const QFontMetricsF metrics(view->font());
+    // The margins the style puts on either side of an item's text.
+    const int margins =
+        2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    for (int column : {0, 1}) {
+        qreal widest = 0;
+        for (const people::Person *person : matches()) {
+            const QString &text = PersonMatchesModel::text(*person, column);
+            if (text.isEmpty())
+                continue;
+            // A last letter that leans out past its advance (A, V) is given its overhang.
+            const qreal overhang = std::max<qreal>(0, -metrics.rightBearing(text.back()));
+            widest = std::max(widest, metrics.horizontalAdvance(text) + overhang);
+        }
+        view->setColumnWidth(column, qCeil(widest) + margins);
+    }
+}
+
 void PersonFinder::pick(int row)
 {
-    if (row < 0 || row >= static_cast<int>(m_matches.size()))
+    if (row < 0 || row >= static_cast<int>(matches().size()))
         return;
-    const people::Person person = *m_matches[static_cast<size_t>(row)];
+    const people::Person person = *matches()[static_cast<size_t>(row)];
     m_completer->popup()->hide();
     if (m_picked)
         m_picked(person);

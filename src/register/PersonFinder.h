@@ -7,9 +7,9 @@
 #include <functional>
 
 class DataModule;
+class PersonMatchesModel;
 class QCompleter;
 class QLineEdit;
-class QStandardItemModel;
 
 // The register's search field: while the user types a part of a name or the start of a
 // personal code, a list under the field shows the employees of every unit that match, with
@@ -26,7 +26,7 @@ public:
     // Reads the employees and shows the matches of text, as typing it would.
     void search(const QString &text);
     // The matches shown, best first.
-    const std::vector<const people::Person *> &matches() const { return m_matches; }
+    const std::vector<const people::Person *> &matches() const;
     // Picks the match in row of the list, as Enter on it would.
     void pick(int row);
 
@@ -35,13 +35,12 @@ protected:
 
 private:
     void showMatches(const QString &text);
+    void fitColumnsToMatches();
 
     DataModule &m_dm;
     QLineEdit *m_field;
     QCompleter *m_completer;
-    QStandardItemModel *m_model;
+    PersonMatchesModel *m_model;
     people::PeopleReader m_people;
-    std::shared_ptr<const people::PersonIndex> m_shown; // what m_matches point into
-    std::vector<const people::Person *> m_matches;
     std::function<void(const people::Person &)> m_picked;
 };

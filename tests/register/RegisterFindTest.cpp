@@ -1,14 +1,40 @@
 #include "RegisterFindTest.h"
 
-#include "RegisterFixture.h"
 #include "engine/sql/Query.h"
 #include "engine/sql/Session.h"
 #include "register/PersonFinder.h"
 #include "register/TEvidenta.h"
+#include "RegisterFixture.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLineEdit>
 #include <QTest>
+#include <QTreeView>
+
+namespace {
+
+// The rows the finder's list shows, and whether its name and code columns are wide enough
+// for every text in them.
+QStringList shownRows(const PersonFinder &finder, bool &fits)
+{
+    auto *list = static_cast<QTreeView *>(finder.findChild<QCompleter *>()->popup());
+    const QAbstractItemModel *model = list->model();
+    QStringList rows;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < model->columnCount(); ++c)
+            cells << model->index(r, c).data().toString();
+        rows << cells.join('|');
+    }
+    const QAbstractItemView *view = list;
+    fits = list->columnWidth(0) >= view->sizeHintForColumn(0) &&
+           list->columnWidth(1) >= view->sizeHintForColumn(1);
+    return rows;
+}
+
+} // namespace
 
 void RegisterFindTest::pickingAMatchOpensItsUnitOnTheEmployee()
 {
@@ -17,10 +43,16 @@ void RegisterFindTest::pickingAMatchOpensItsUnitOnTheEmployee()
     db.addUnit(2, QStringLiteral("BETA SA"));
     db.addEmployee(1, 10, QStringLiteral("POPESCU ION"));
     db.addEmployee(2, 20, QStringLiteral("ANTON DAN"));
-    db.addEmployee(2, 21, QString::fromUtf8("\xC5\x9E" "TEFAN MARIA"));
+    db.addEmployee(2, 21,
+                   QString::fromUtf8("\xC5\x9E"
+                                     "TEFAN MARIA"));
     db.exec(QStringLiteral("UPDATE \"%1/Salariati.dbf\" SET CNP=\"2900101123456\" WHERE IDSAL=21"));
     TEvidenta w(db.dm);
     QStringList matches;
+    QStringList listed;
+    bool fits = false;
+    QStringList listedByCode;
+    bool fitsByCode = false;
     QStringList standing;
     QStringList renamed;
     WhenShown(&w, [&] {
@@ -29,9 +61,11 @@ void RegisterFindTest::pickingAMatchOpensItsUnitOnTheEmployee()
         w.Finder->search(QStringLiteral("stefan"));
         for (const people::Person *p : w.Finder->matches())
             matches << p->name + '|' + p->cnp + '|' + p->unitName;
+        listed = shownRows(*w.Finder, fits);
         w.Finder->pick(0);
         standing << w.NumeU->currentText() << w.Bx->asString("NUME");
         w.Finder->search(QStringLiteral("2900"));
+        listedByCode = shownRows(*w.Finder, fitsByCode);
         QTest::keyClick(w.Cauta, Qt::Key_Return);
         standing << w.NumeU->currentText() << w.Bx->asString("IDSAL");
         // Another workstation renames the unit: the next search reads the people again.
@@ -46,9 +80,18 @@ void RegisterFindTest::pickingAMatchOpensItsUnitOnTheEmployee()
         w.reject();
     });
     w.Execute();
-    QCOMPARE(matches, (QStringList{QString::fromUtf8("\xC5\x9E" "TEFAN MARIA|2900101123456|BETA SA"),
+    QCOMPARE(matches, (QStringList{QString::fromUtf8("\xC5\x9E"
+                                                     "TEFAN MARIA|2900101123456|BETA SA"),
                                    "STEFANESCU IOAN|1800101080016|ALFA SRL"}));
-    QCOMPARE(standing, (QStringList{"BETA SA", QString::fromUtf8("\xC5\x9E" "TEFAN MARIA"),
+    // The list shows the matches, and only them once a later search finds fewer.
+    QCOMPARE(listed, matches);
+    QCOMPARE(listedByCode, QStringList{matches.first()});
+    QVERIFY(fits);
+    QVERIFY(fitsByCode);
+    QCOMPARE(standing, (QStringList{"BETA SA",
+                                    QString::fromUtf8("\xC5\x9E"
+                                                      "TEFAN MARIA"),
                                     "BETA SA", "21"}));
-    QCOMPARE(renamed, QStringList{QString::fromUtf8("\xC5\x9E" "TEFAN MARIA|GAMA SA")});
+    QCOMPARE(renamed, QStringList{QString::fromUtf8("\xC5\x9E"
+                                                    "TEFAN MARIA|GAMA SA")});
 }
