@@ -1,3 +1,7 @@
+# Offscreen, and with the caches the programs keep for the user (the kept extremes) in the
+# build folder rather than the home of whoever runs the tests.
+set(VEMORA_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/test-cache")
+
 # vemora_gtest(NAME SOURCES... LIBS ...): one GoogleTest program registered with CTest.
 function(vemora_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
@@ -5,7 +9,7 @@ function(vemora_gtest name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${VEMORA_TEST_ENVIRONMENT}")
 endfunction()
 
 # vemora_qtest(NAME SOURCES... LIBS ...): one Qt Test program, run offscreen.
@@ -15,7 +19,7 @@ function(vemora_qtest name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${VEMORA_TEST_ENVIRONMENT}")
 endfunction()
 
 # vemora_windowless_test(NAME TARGET): a test that fails when TARGET links a window library,

@@ -65,10 +65,12 @@ void NewFile::write(const char *data, qint64 length)
     }
 }
 
-bool NewFile::settle(const std::function<bool(const QByteArray &, const QByteArray &)> &move)
+bool NewFile::settle(const std::function<bool(const QByteArray &, const QByteArray &)> &move,
+                     bool flush)
 {
     try {
-        m_file.sync();
+        if (flush)
+            m_file.sync();
         m_file.close();
         if (!move(encodeName(m_temporary), encodeName(m_target))) {
             discard();
@@ -79,17 +81,30 @@ bool NewFile::settle(const std::function<bool(const QByteArray &, const QByteArr
         throw;
     }
     m_done = true;
-    syncFolder(folderOf(m_target));
+    if (flush)
+        syncFolder(folderOf(m_target));
     return true;
 }
 
 void NewFile::commit()
 {
-    settle([&](const QByteArray &from, const QByteArray &to) {
-        if (hooks().rename(from.constData(), to.constData()) != 0)
-            fail(QStringLiteral("Cannot replace"), m_target);
-        return true;
-    });
+    replace(true);
+}
+
+void NewFile::commitUnflushed()
+{
+    replace(false);
+}
+
+void NewFile::replace(bool flush)
+{
+    settle(
+        [&](const QByteArray &from, const QByteArray &to) {
+            if (hooks().rename(from.constData(), to.constData()) != 0)
+                fail(QStringLiteral("Cannot replace"), m_target);
+            return true;
+        },
+        flush);
 }
 
 bool NewFile::commitIfAbsent()

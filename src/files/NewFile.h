@@ -22,6 +22,8 @@ public:
     NewFile &operator=(const NewFile &) = delete;
 
     const QString &target() const { return m_target; }
+    // The file as written so far; its time is what the target gets, a rename keeping it.
+    struct stat status() const { return m_file.status(); }
 
     void write(const char *data, qint64 length);
     void write(const QByteArray &bytes) { write(bytes.constData(), bytes.size()); }
@@ -29,13 +31,17 @@ public:
     // Flushes the file, renames it over the target (a link there is replaced, not written
     // through) and flushes the folder.
     void commit();
+    // The same without a flush of the file or the folder (Files.h: replaceUnflushed).
+    void commitUnflushed();
     // The same, unless a file of the target's name exists: then false, and nothing is left.
     bool commitIfAbsent();
 
 private:
-    // Flushes and closes the file, then move() puts it in place (false: the target was
+    // Flushes (unless told not to) and closes the file, then move() puts it in place (false: the target was
     // there); whatever fails leaves no temporary file.
-    bool settle(const std::function<bool(const QByteArray &from, const QByteArray &to)> &move);
+    bool settle(const std::function<bool(const QByteArray &from, const QByteArray &to)> &move,
+                bool flush = true);
+    void replace(bool flush);
     void discard() noexcept;
 
     QString m_target;

@@ -5,6 +5,7 @@ vemora_gtest(engine_sql_tests
     ${CMAKE_CURRENT_LIST_DIR}/sql/SelectTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sql/ChangeTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sql/DerivedDataTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sql/KeptExtremesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sql/LiteralTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sql/ErrorTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sql/QueryTest.cpp

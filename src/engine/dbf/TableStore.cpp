@@ -2,7 +2,9 @@
 
 #include "engine/dbf/DbfTable.h"
 #include "engine/dbf/EngineError.h"
+#include "engine/dbf/FileStamp.h"
 #include "engine/dbf/Journal.h"
+#include "engine/dbf/KeptExtremes.h"
 #include "files/File.h"
 #include "files/FileError.h"
 #include "files/Files.h"
@@ -17,7 +19,6 @@
 #include <cerrno>
 #include <exception>
 #include <optional>
-#include <ctime>
 #include <fcntl.h>
 #include <new>
 #include <unistd.h>
@@ -28,13 +29,6 @@ using files::File;
 
 namespace {
 
-// A cached picture is trusted on the file's state alone (identity, size, modification time)
-// only when that time lies this far before a moment the picture was known to be the file's
-// content: file systems stamp times in ticks (a few milliseconds locally, up to two seconds
-// on some shares), and a change made in the same tick would leave the state alike. A younger
-// picture is also checked against the file's first bytes, whose write generation every
-// writer of ours raises.
-constexpr qint64 kSettledNs = 2'000'000'000;
 constexpr int kMaxCached = 32;
 constexpr int kReopenAttempts = 100;
 constexpr char kEndOfFile = 0x1A;
@@ -44,35 +38,6 @@ constexpr qsizetype kMaxKeptWrites = 16 * 1024 * 1024;
 constexpr qsizetype kMaxHeaderLength = 0xFFFF; // its length is a 16-bit field
 // A scan reads and a pack writes this much at a time: few calls, and little memory.
 constexpr qint64 kScanRunBytes = 1024 * 1024;
-
-struct FileKey
-{
-    dev_t dev = 0;
-    ino_t ino = 0;
-    off_t size = 0;
-    qint64 mtimeNs = 0;
-    bool operator==(const FileKey &) const = default;
-};
-
-FileKey keyOf(const struct stat &st)
-{
-    return FileKey{st.st_dev, st.st_ino, st.st_size,
-                   qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
-}
-
-// Shares that keep whole (or even) seconds leave a wide window for a change by a program
-// that does not raise the generation; their young pictures are not kept.
-bool keepsFractions(const FileKey &key)
-{
-    return key.mtimeNs % 1'000'000'000 != 0;
-}
-
-qint64 nowNs()
-{
-    timespec ts;
-    clock_gettime(CLOCK_REALTIME, &ts);
-    return qint64(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
-}
 
 bool statPath(const QString &path, struct stat &st)
 {
@@ -131,10 +96,8 @@ struct TableStore::Impl
 {
     struct Cached
     {
-        FileKey key;
-        QByteArray head; // the file's first bytes as the picture has them
+        FileStamp stamp;
         TablePtr table;
-        bool settled = false; // the file's state alone proves the picture current
     };
     QHash<QString, Cached> cache;
     QHash<QString, TableWriter::Impl *> writers; // by resolved path
@@ -163,48 +126,38 @@ struct TableStore::Impl
     TablePtr settled(const QString &path, const struct stat &st) const
     {
         const auto it = cache.constFind(path);
-        return it != cache.constEnd() && it->settled && it->key == keyOf(st) ? it->table : nullptr;
+        return it != cache.constEnd() && it->stamp.proves(st) ? it->table : nullptr;
     }
 
     // The cached picture of a file held under a lock in state st, when it is still the
-    // file's content. A young picture costs a read of the file's first bytes.
+    // file's content.
     TablePtr confirmed(const File &file, const struct stat &st)
     {
         const auto it = cache.find(file.path());
-        if (it == cache.end() || it->key != keyOf(st))
-            return nullptr;
-        if (!it->settled) {
-            const qint64 checkedAt = nowNs(); // before the read, like a load's
-            if (file.readAt(0, DbfHeader::kFixedLength) != it->head)
-                return nullptr;
-            it->settled = it->key.mtimeNs < checkedAt - kSettledNs;
-        }
-        return it->table;
+        return it != cache.end() && it->stamp.holdsFor(file, st) ? it->table : nullptr;
     }
 
-    // Keeps table as the content of path in the state key, known to be so at checkedAt. A
-    // young picture is kept only when a writer of ours has stamped the file (for files
-    // only other programs write, the state alone must do) and the times have fractions.
-    void keep(const QString &path, const FileKey &key, TablePtr table, qint64 checkedAt)
+    // Keeps table as the content of path in the state st, known to be so at checkedAt,
+    // when that can be trusted later (FileStamp).
+    void keep(const QString &path, const struct stat &st, TablePtr table, qint64 checkedAt)
     {
-        const QByteArray head =
-            asDbf(table)->headerBytes().first(DbfHeader::kFixedLength).toByteArray();
-        const bool settled = key.mtimeNs < checkedAt - kSettledNs;
-        if (!settled && (DbfHeader::generation(head) == 0 || !keepsFractions(key))) {
+        std::optional<FileStamp> stamp =
+            FileStamp::of(st, asDbf(table)->headerBytes(), checkedAt);
+        if (!stamp) {
             cache.remove(path);
             return;
         }
         if (cache.size() >= kMaxCached && !cache.contains(path))
             cache.erase(cache.begin());
-        cache.insert(path, Cached{key, head, std::move(table), settled});
+        cache.insert(path, Cached{std::move(*stamp), std::move(table)});
     }
 
     // Reads the whole file held under a lock and keeps the picture when it can be trusted.
     TablePtr load(const File &file, const struct stat &st)
     {
-        const qint64 readAt = nowNs(); // before the read: a change after it is later still
+        const qint64 readAt = FileStamp::now(); // before the read: a change after it is later still
         TablePtr table = DbfTable::parse(file.path(), readTable(file));
-        keep(file.path(), keyOf(st), table, readAt);
+        keep(file.path(), st, table, readAt);
         return table;
     }
 };
@@ -284,6 +237,7 @@ struct TableWriter::Impl
     bool replaced = false; // a pack put a new file in the table's place
     bool failed = false;   // a write may have been cut short
     bool transactional = false;
+    struct stat opened = {}; // the file's state when the lock was taken
     std::unique_ptr<Journal> journal;
 
     void write(qint64 offset, const QByteArray &bytes)
@@ -406,6 +360,44 @@ struct TableWriter::Impl
         return snapshot;
     }
 
+    // The extremes kept for the table as this writer found it, when they held for it.
+    std::optional<KeptExtremes> extremesFound() const
+    {
+        std::optional<KeptExtremes> kept = KeptExtremes::load(file.path());
+        if (kept && !kept->stamp.holdsFor(opened, base->headerBytes(), FileStamp::now()))
+            kept.reset();
+        return kept;
+    }
+
+    // Under the lock, once committed: the kept extremes brought up to what this writer wrote,
+    // with the file's state after it. Those it cannot bring up to date are left to be worked
+    // out from the file again, as is everything when what was written is not known here.
+    void keepExtremes() noexcept
+    {
+        if (!changed || failed || !tracked || replaced)
+            return;
+        try {
+            const std::optional<KeptExtremes> found = extremesFound();
+            struct stat st;
+            if (!found || files::hooks().fstat(file.fd(), &st) != 0)
+                return;
+            std::optional<FileStamp> now = FileStamp::of(st, headerBytes, FileStamp::now());
+            if (!now)
+                return;
+            std::vector<std::pair<QByteArrayView, QByteArrayView>> changes;
+            for (auto it = placed.constBegin(); it != placed.constEnd(); ++it) {
+                const int r = it.key();
+                changes.emplace_back(r < base->recordCount() ? base->record(r) : QByteArrayView(),
+                                     QByteArrayView(fresh).sliced(*it, header.recordLength));
+            }
+            KeptExtremes next = found->afterChanges(header, changes);
+            next.stamp = std::move(*now);
+            KeptExtremes::keep(file.path(), next);
+        } catch (...) {
+            // out of memory: the next session works them out from the file
+        }
+    }
+
     // Leaves the store the picture of what this writer wrote, with the file's state after it
     // (taken under the lock), or nothing when that picture is not known for certain.
     void handOver() noexcept
@@ -419,7 +411,7 @@ struct TableWriter::Impl
             return;
         }
         try {
-            store.d->keep(file.path(), keyOf(st), current(), nowNs());
+            store.d->keep(file.path(), st, current(), FileStamp::now());
         } catch (...) {
             cache.remove(file.path()); // out of memory: the next read takes the file
         }
@@ -448,10 +440,12 @@ TableWriter::~TableWriter()
     if (!m_own)
         return;
     try {
-        if (d->failed || std::uncaught_exceptions() > m_exceptions)
+        if (d->failed || std::uncaught_exceptions() > m_exceptions) {
             d->rollBack();
-        else
+        } else {
             d->commitAlone();
+            d->keepExtremes();
+        }
     } catch (const EngineError &) {
         // the journal stays hot: the next reader or writer puts the table back
     }
@@ -492,6 +486,7 @@ std::unique_ptr<TableWriter::Impl> TableWriter::open(TableStore &store, const QS
                                                                {},
                                                                {},
                                                                table});
+    d->opened = st;
     store.d->writers.insert(d->file.path(), d.get());
     return d;
 }
@@ -685,6 +680,8 @@ void TableStore::Impl::endTransaction(bool commit)
             w->journal.reset();
         }
     }
+    for (auto &w : t.writers)
+        w->keepExtremes();
 }
 
 QString TableStore::resolve(const QString &path) const
@@ -741,16 +738,18 @@ bool TableStore::holds(const QString &path) const
     return known(path) || known(resolve(path));
 }
 
-void TableStore::scan(const QString &path,
-                      const std::function<bool(const DbfHeader &, QByteArrayView)> &visit)
+std::optional<FileStamp>
+TableStore::scan(const QString &path,
+                 const std::function<bool(const DbfHeader &, QByteArrayView)> &visit)
 {
-    asEngineError(path, [&] {
+    return asEngineError(path, [&]() -> std::optional<FileStamp> {
         struct stat st;
         File file = openLocked(*this, path, false, st);
-        const DbfHeader header =
-            DbfHeader::parse(file.path(), file.readAt(0, kMaxHeaderLength), st.st_size);
+        const qint64 readAt = FileStamp::now();
+        const QByteArray head = file.readAt(0, kMaxHeaderLength);
+        const DbfHeader header = DbfHeader::parse(file.path(), head, st.st_size);
         if (!visit(header, {}))
-            return;
+            return std::nullopt;
         const qint64 length = header.recordLength;
         const qint64 perRun = std::max<qint64>(1, kScanRunBytes / length);
         for (qint64 first = 0; first < header.recordCount; first += perRun) {
@@ -763,9 +762,28 @@ void TableStore::scan(const QString &path,
                                                  "being read")
                                       .arg(file.path()));
             if (!visit(header, run))
-                return;
+                return std::nullopt;
         }
         file.unlock();
+        return FileStamp::of(st, head, readAt);
+    });
+}
+
+bool TableStore::stillHolds(const QString &path, FileStamp &stamp)
+{
+    const QString resolved = resolve(path);
+    if (d->writers.contains(resolved))
+        return false; // changed or not, its picture is at hand
+    struct stat st;
+    if (!statPath(resolved, st))
+        return false;
+    if (stamp.proves(st))
+        return true;
+    return asEngineError(path, [&] {
+        File file = openLocked(*this, path, false, st);
+        const bool holds = stamp.holdsFor(file, st);
+        file.unlock();
+        return holds;
     });
 }
 
@@ -816,7 +834,18 @@ void TableStore::pack(const QString &path)
         }
         run.append(kEndOfFile);
         out.write(run);
+        // The live records' extremes stay as they were; the new file is this writer's alone
+        // until the rename, which keeps its state.
+        const qint64 writtenAt = FileStamp::now();
+        const struct stat packed = out.status();
+        std::optional<KeptExtremes> kept = writer.d->extremesFound();
         out.commit();
+        if (kept) {
+            if (std::optional<FileStamp> stamp = FileStamp::of(packed, header, writtenAt)) {
+                kept->stamp = std::move(*stamp);
+                KeptExtremes::keep(target, *kept);
+            }
+        }
     });
     writer.d->changed = true;
     writer.d->replaced = true;

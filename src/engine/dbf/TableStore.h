@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dbf/DbfTable.h"
+#include "engine/dbf/FileStamp.h"
 #include "engine/dbf/Value.h"
 
 #include <QList>
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -67,8 +69,10 @@ QByteArray encodeRecord(const QList<FieldDef> &fields, const std::vector<Value> 
 // time are unchanged and that time lay well before the earlier read (a change in the same
 // clock tick would leave them alike). A picture younger than that is served only after a
 // look, under a shared lock, at the file's first bytes, where every writer of ours raises a
-// write generation; otherwise the file is read again. A writer starts from the store's
-// picture and leaves it the picture of what it wrote, so neither needs the whole file.
+// write generation; otherwise the file is read again (the rule is FileStamp's). A writer
+// starts from the store's picture and leaves it the picture of what it wrote, so neither
+// needs the whole file. Once it has committed, still under its lock, it brings the kept
+// extremes of the table (KeptExtremes) up to what it wrote.
 // Errors are EngineError: "Table does not exist: PATH", "Damaged table file PATH: ...".
 class TableStore
 {
@@ -88,9 +92,16 @@ public:
     // One pass over the table file under a shared lock, keeping neither a picture nor the
     // whole file in memory: for a question about every record that needs few of its bytes.
     // visit sees the header with no records first, then runs of whole records (deletion
-    // flag first) in file order; returning false ends the pass.
-    void scan(const QString &path,
-              const std::function<bool(const DbfHeader &, QByteArrayView records)> &visit);
+    // flag first) in file order; returning false ends the pass. Gives the stamp of the
+    // content passed over when the pass went to its end and the stamp can be trusted later.
+    std::optional<FileStamp>
+    scan(const QString &path,
+         const std::function<bool(const DbfHeader &, QByteArrayView records)> &visit);
+    // Whether what was learnt of the table file under stamp still holds, by the rule the
+    // pictures go by: the file's state alone, or with a look under a shared lock at its
+    // first bytes (a stamp that settles by it is updated). False for a table this store's
+    // writer holds. Throws as read() does.
+    bool stillHolds(const QString &path, FileStamp &stamp);
     // Writes the empty table under a temporary name and moves it into place; throws when a
     // file of that name in any letter case exists, or for a column it cannot write.
     void create(const QString &path, const QList<FieldDef> &fields);
