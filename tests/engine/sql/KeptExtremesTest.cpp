@@ -232,6 +232,28 @@ const ForeignChange foreignChanges[] = {
 
 INSTANTIATE_TEST_SUITE_P(Peer, ForeignChangeTest, ::testing::ValuesIn(foreignChanges));
 
+// Values kept by our own write are young: the file's state alone cannot prove them, as
+// another workstation may change the table within the same clock tick. Its writer raises
+// the write generation, which tells the change apart though time and size stay alike.
+TEST_F(KeptExtremesTest, AChangeInTheSameTickIsNeverHidden)
+{
+    ASSERT_EQ(freshExtremes(), "5\t1\t15.01.2020");
+    exec("UPDATE {T} SET NAME=\"x\" WHERE ID=3");
+    ASSERT_EQ(keptNow(), "5\t1\t15.01.2020");
+    EXPECT_EQ(runPython("import os,struct,sys\n"
+                        "p = sys.argv[1]; st = os.stat(p)\n"
+                        "b = bytearray(open(p, 'rb').read())\n"
+                        "i = b.index(b'     5')\n"
+                        "b[i:i + 6] = b'    60'\n"
+                        "g = struct.unpack_from('<I', b, 16)[0]\n"
+                        "struct.pack_into('<I', b, 16, g + 1)\n"
+                        "with open(p, 'r+b') as f: f.write(b)\n"
+                        "os.utime(p, ns=(st.st_atime_ns, st.st_mtime_ns))",
+                        {table()}),
+              "");
+    EXPECT_EQ(freshExtremes(), "60\t1\t15.01.2020");
+}
+
 // A kept file that is not a sound one of this table is ignored, and the values are worked
 // out from the table and kept again; the user sees no error.
 struct BadKeptFile
