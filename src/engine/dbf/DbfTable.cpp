@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
-#include <cstring>
-#include <functional>
 
 namespace engine {
 namespace {
@@ -118,61 +116,22 @@ std::shared_ptr<const DbfTable> DbfTable::parse(const QString &path, QByteArray 
     DbfHeader header = DbfHeader::parse(path, file);
     const int headerLength = header.headerLength;
     std::shared_ptr<DbfTable> t(new DbfTable(path, std::move(header), file.first(headerLength)));
-    const char *at = file.constData() + headerLength;
-    t->m_records.resize(size_t(t->m_header.recordCount));
-    for (const char *&r : t->m_records) {
-        r = at;
-        at += t->m_header.recordLength;
-    }
-    t->m_chunks.push_back(std::move(file)); // moving keeps the bytes where they are
+    t->m_records = RecordPages(std::move(file), headerLength, int(t->m_header.recordLength),
+                               int(t->m_header.recordCount));
     return t;
 }
 
 std::shared_ptr<const DbfTable> DbfTable::changed(const DbfTable &from, QByteArray header,
-                                                  int count, QByteArray fresh,
+                                                  int count, const QByteArray &fresh,
                                                   const QHash<int, qsizetype> &placed)
 {
     std::shared_ptr<DbfTable> t(new DbfTable(from.m_path, from.m_header, std::move(header)));
     t->m_header.recordCount = count;
-    t->m_records = from.m_records;
-    t->m_records.resize(size_t(count), nullptr);
-    t->m_chunks = from.m_chunks;
-    for (auto it = placed.constBegin(); it != placed.constEnd(); ++it)
-        t->m_records[size_t(it.key())] = fresh.constData() + it.value();
+    t->m_records = from.m_records.changed(count, fresh, placed);
     t->m_origin = from.m_serial;
     t->m_changed.assign(placed.keyBegin(), placed.keyEnd());
     std::sort(t->m_changed.begin(), t->m_changed.end());
-    Q_ASSERT(std::find(t->m_records.begin(), t->m_records.end(), nullptr) == t->m_records.end());
-    t->m_chunks.push_back(std::move(fresh));
-    t->mergeChunks();
     return t;
-}
-
-// Each writer adds a chunk; past a few, the records outside the file image are copied into
-// one, so a picture's chunk list stays short however many changes it comes from.
-void DbfTable::mergeChunks()
-{
-    constexpr size_t kMaxChunks = 16;
-    if (m_chunks.size() <= kMaxChunks)
-        return;
-    const auto inImage = [image = QByteArrayView(m_chunks.front())](const char *p) {
-        const std::less<const char *> before;
-        return !before(p, image.data()) && before(p, image.data() + image.size());
-    };
-    const qsizetype length = m_header.recordLength;
-    const qsizetype moved = std::count_if(m_records.begin(), m_records.end(),
-                                          [&](const char *p) { return !inImage(p); });
-    QByteArray merged(moved * length, Qt::Uninitialized);
-    char *to = merged.data();
-    for (const char *&p : m_records) {
-        if (!inImage(p)) {
-            std::memcpy(to, p, size_t(length));
-            p = to;
-            to += length;
-        }
-    }
-    m_chunks.resize(1);
-    m_chunks.push_back(std::move(merged));
 }
 
 DbfTable::DbfTable(const QString &path, DbfHeader header, QByteArray headerBytes)
@@ -194,7 +153,7 @@ const char *DbfTable::recordData(int record) const
 {
     if (record < 0 || record >= m_header.recordCount)
         throw EngineError(QStringLiteral("Record %1 is outside table %2").arg(record).arg(m_path));
-    return m_records[size_t(record)];
+    return m_records.at(record);
 }
 
 QByteArrayView DbfTable::record(int record) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dbf/DbfHeader.h"
+#include "engine/dbf/RecordPages.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -26,7 +27,7 @@ public:
     // header, count the new number of records, and placed maps each record written to the
     // offset of its bytes in fresh. Every record past from's count must be placed.
     static std::shared_ptr<const DbfTable> changed(const DbfTable &from, QByteArray header,
-                                                   int count, QByteArray fresh,
+                                                   int count, const QByteArray &fresh,
                                                    const QHash<int, qsizetype> &placed);
 
     // Tells pictures apart for as long as the program runs, even once one is let go.
@@ -52,15 +53,11 @@ public:
 private:
     DbfTable(const QString &path, DbfHeader header, QByteArray headerBytes);
     const char *recordData(int record) const;
-    void mergeChunks();
 
     QString m_path;
     DbfHeader m_header;
     QByteArray m_headerBytes;
-    // The bytes the records lie in, never changed while this picture lives: the file as read
-    // first, then the records writers put in.
-    std::vector<QByteArray> m_chunks;
-    std::vector<const char *> m_records;
+    RecordPages m_records; // never changed while this picture lives
     quint64 m_serial;
     quint64 m_origin = 0;
     std::vector<int> m_changed;

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -239,6 +240,56 @@ TEST_F(TableStoreTest, PictureAfterOwnWriteIsTheFile)
             expectSamePicture(reopened, TableStore().read(m_path));
         }
     }
+}
+
+// Pictures made by writers share the records they left alone. Over many writers spread across a
+// table of several hundred records (records changed again and again, once each, in runs,
+// deleted, appended across the end), each new picture is the file, and every earlier one still holds
+// exactly what it held when it was made.
+TEST_F(TableStoreTest, EarlierPicturesKeepTheirRecordsThroughLaterChanges)
+{
+    m_store.begin({m_path}); // one flush for all the appends
+    {
+        TableWriter w(m_store, m_path);
+        for (int id = 6; id <= 700; ++id)
+            w.append(row(id, "r"));
+    }
+    m_store.commit();
+    TableStore store; // starts from the file as read
+    QRandomGenerator random(20261221);
+    std::vector<std::pair<TablePtr, std::vector<QByteArray>>> earlier;
+    const auto bytesOf = [](const TablePtr &t) {
+        std::vector<QByteArray> records;
+        for (int r = 0; r < t->recordCount(); ++r)
+            records.push_back(t->record(r).toByteArray());
+        return records;
+    };
+    for (int writer = 0; writer < 60; ++writer) {
+        SCOPED_TRACE(writer);
+        {
+            TableWriter w(store, m_path);
+            const int count = w.current()->recordCount();
+            const int hot = int(random.bounded(count)); // changed by many writers
+            w.overwrite(hot, row(writer, "des"));
+            for (int i = int(random.bounded(40)); i > 0; --i) {
+                const int r = int(random.bounded(count));
+                if (random.bounded(4) == 0)
+                    w.markDeleted(r);
+                else
+                    w.overwrite(r, row(1000 * writer + i, "rar"));
+            }
+            const int run = int(random.bounded(count - 80)); // a run, in part changed again later
+            for (int r = run + int(random.bounded(20)); r < run + 80; ++r)
+                w.overwrite(r, row(r, "sir"));
+            for (int i = int(random.bounded(3)); i > 0; --i)
+                w.append(row(-writer, "nou"));
+        }
+        const TablePtr now = store.read(m_path);
+        expectSamePicture(now, TableStore().read(m_path));
+        earlier.emplace_back(now, bytesOf(now));
+    }
+    for (const auto &[picture, records] : earlier)
+        EXPECT_EQ(bytesOf(picture), records);
 }
 
 TEST_F(TableStoreTest, OneWriterPerTableAndStore)
