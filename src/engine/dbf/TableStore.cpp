@@ -239,6 +239,8 @@ struct TableWriter::Impl
     bool transactional = false;
     struct stat opened = {}; // the file's state when the lock was taken
     std::unique_ptr<Journal> journal;
+    // Asked once: the clock's date costs a look at the time zone each time.
+    QDate today = QDate::currentDate();
 
     void write(qint64 offset, const QByteArray &bytes)
     {
@@ -313,8 +315,13 @@ struct TableWriter::Impl
         headerBytes.replace(DbfHeader::kGenerationOffset, g.size(), g);
     }
 
-    void setStamp(const QByteArray &stamp)
+    // The date and count of the last change: a statement's records after the first leave them
+    // as they are, and the header is not written again for each.
+    void setStamp(int count)
     {
+        const QByteArray stamp = DbfHeader::stamp(today, count);
+        if (QByteArrayView(headerBytes).sliced(DbfHeader::kStampOffset, stamp.size()) == stamp)
+            return;
         write(DbfHeader::kStampOffset, stamp);
         headerBytes.replace(DbfHeader::kStampOffset, stamp.size(), stamp);
     }
@@ -534,7 +541,7 @@ void TableWriter::append(const QByteArray &record)
     d->write(offset, staged);
     if (!d->journal)
         d->sync();
-    d->setStamp(DbfHeader::stamp(QDate::currentDate(), at + 1));
+    d->setStamp(at + 1);
     if (record[0] != '*')
         d->write(offset, record.first(1));
     ++d->header.recordCount;
@@ -550,7 +557,7 @@ void TableWriter::overwrite(int record, const QByteArray &bytes)
     d->journalOriginals({record});
     d->raiseGeneration();
     d->write(recordOffset(d->header, record), bytes);
-    d->setStamp(DbfHeader::stamp(QDate::currentDate(), d->header.recordCount));
+    d->setStamp(int(d->header.recordCount));
     d->place(record, bytes);
 }
 
