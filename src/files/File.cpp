@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <new>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace files {
@@ -13,6 +14,7 @@ namespace {
 // One byte far past any table's data: a lock there stands for the whole file and never
 // meets the record locks other programs may take near the data.
 constexpr off_t kLockOffset = 0x7FFFFFFE;
+constexpr qsizetype kHugePage = 2 * 1024 * 1024;
 
 // wait: F_OFD_SETLKW rather than F_OFD_SETLK. False with errno set when it cannot be had.
 bool setLock(int fd, short type, bool wait)
@@ -125,7 +127,7 @@ QByteArray File::readAll() const
         for (;;) {
             if (done == bytes.size())
                 bytes.resize(bytes.size() + 4096); // grown since the size was taken
-            done += readInto(m_fd, m_path, bytes.data() + done, bytes.size() - done, done);
+            done += readInto(done, bytes.data() + done, bytes.size() - done);
             if (done < bytes.size())
                 break;
         }
@@ -138,13 +140,30 @@ QByteArray File::readAll() const
 
 QByteArray File::readAt(qint64 offset, qsizetype size) const
 {
+    QByteArray bytes = bufferFor(size);
+    bytes.resize(readInto(offset, bytes.data(), size));
+    return bytes;
+}
+
+QByteArray File::bufferFor(qsizetype size) const
+{
     try {
         QByteArray bytes(size, Qt::Uninitialized);
-        bytes.resize(readInto(m_fd, m_path, bytes.data(), size, offset));
+        // Faulting fresh memory in page by page costs more than copying the file into it.
+        if (size >= kHugePage * 2) {
+            const auto from = (quintptr(bytes.data()) + kHugePage - 1) & ~quintptr(kHugePage - 1);
+            const auto to = (quintptr(bytes.data()) + quintptr(size)) & ~quintptr(kHugePage - 1);
+            ::madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
+        }
         return bytes;
     } catch (const std::bad_alloc &) {
         outOfMemory(m_path, size);
     }
+}
+
+qsizetype File::readInto(qint64 offset, char *into, qsizetype size) const
+{
+    return files::readInto(m_fd, m_path, into, size, offset);
 }
 
 void File::writeAt(qint64 offset, const QByteArray &bytes) const

@@ -36,6 +36,12 @@ public:
     QByteArray readAll() const;
     // Up to size bytes from offset; fewer where the file ends sooner.
     QByteArray readAt(qint64 offset, qsizetype size) const;
+    // The same into memory of the caller's, which several threads may fill at once; returns
+    // the bytes read.
+    qsizetype readInto(qint64 offset, char *into, qsizetype size) const;
+    // Memory for size bytes of this file, not yet touched, for readInto. Not enough memory
+    // throws FileError.
+    QByteArray bufferFor(qsizetype size) const;
     void writeAt(qint64 offset, const QByteArray &bytes) const; // all bytes or FileError
     void sync() const;
     // The content (and the size) alone: for files whose times nobody goes by.

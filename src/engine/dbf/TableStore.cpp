@@ -5,6 +5,7 @@
 #include "engine/dbf/FileStamp.h"
 #include "engine/dbf/Journal.h"
 #include "engine/dbf/KeptExtremes.h"
+#include "engine/dbf/TableImage.h"
 #include "files/File.h"
 #include "files/FileError.h"
 #include "files/Files.h"
@@ -87,7 +88,7 @@ QByteArray readTable(const File &file)
         return v;
     };
     const qint64 held = le(8, 2) + le(4, 4) * le(10, 2) + 1; // header, records, end mark
-    return file.readAt(0, qsizetype(std::min<qint64>(held, file.status().st_size)));
+    return readImage(file, std::min<qint64>(held, file.status().st_size));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "engine/sql/SqlColumns.h"
 
+#include "engine/dbf/Parallel.h"
+#include "engine/sql/ParallelSort.h"
 #include "engine/sql/SqlValue.h"
 
 #include <algorithm>
@@ -8,17 +10,41 @@
 
 namespace engine::sql {
 
+namespace {
+
+// Records decoded or sorted per range of work: small enough to spread a table over every
+// core, large enough that a range costs more than handing it to a thread.
+constexpr qint64 kRecordsPerRange = 16 * 1024;
+
+// The items of [0, n) that keep(i) keeps, in that order: counted per range, then written
+// into one vector made here (memory taken on the worker threads would stay with them).
+template <typename Keep> std::vector<int> kept(int n, const Keep &keep)
+{
+    const Parallel::Split split = Parallel::split(n, kRecordsPerRange);
+    std::vector<size_t> starts(size_t(split.ranges) + 1, 0);
+    Parallel::run(split.ranges, [&](int i) {
+        for (qint64 r = split.begin(i); r < split.end(i); ++r)
+            starts[size_t(i) + 1] += keep(int(r)) ? 1 : 0;
+    });
+    for (size_t i = 1; i < starts.size(); ++i)
+        starts[i] += starts[i - 1];
+    std::vector<int> out(starts.back());
+    Parallel::run(split.ranges, [&](int i) {
+        int *to = out.data() + starts[size_t(i)];
+        for (qint64 r = split.begin(i); r < split.end(i); ++r) {
+            if (keep(int(r)))
+                *to++ = int(r);
+        }
+    });
+    return out;
+}
+
+} // namespace
+
 const std::vector<int> &PictureData::live()
 {
     if (!m_live) {
-        std::vector<int> out;
-        const int n = m_table->recordCount();
-        out.reserve(size_t(n));
-        for (int r = 0; r < n; ++r) {
-            if (!m_table->isDeleted(r))
-                out.push_back(r);
-        }
-        m_live = std::move(out);
+        m_live = kept(m_table->recordCount(), [this](int r) { return !m_table->isDeleted(r); });
     }
     return *m_live;
 }
@@ -38,10 +64,11 @@ const std::vector<double> &PictureData::numbers(int field)
     auto it = m_numbers.find(field);
     if (it != m_numbers.end())
         return it->second;
-    const int n = m_table->recordCount();
-    std::vector<double> out(static_cast<size_t>(n));
-    for (int r = 0; r < n; ++r)
-        out[size_t(r)] = numberOf(*m_table, r, field);
+    std::vector<double> out(size_t(m_table->recordCount()));
+    Parallel::forRanges(qint64(out.size()), kRecordsPerRange, [&](qint64 begin, qint64 end) {
+        for (qint64 r = begin; r < end; ++r)
+            out[size_t(r)] = numberOf(*m_table, int(r), field);
+    });
     return m_numbers.emplace(field, std::move(out)).first->second;
 }
 
@@ -50,10 +77,11 @@ const std::vector<QByteArray> &PictureData::texts(int field)
     auto it = m_texts.find(field);
     if (it != m_texts.end())
         return it->second;
-    const int n = m_table->recordCount();
-    std::vector<QByteArray> out(static_cast<size_t>(n));
-    for (int r = 0; r < n; ++r)
-        out[size_t(r)] = m_table->value(r, field).toText();
+    std::vector<QByteArray> out(size_t(m_table->recordCount()));
+    Parallel::forRanges(qint64(out.size()), kRecordsPerRange, [&](qint64 begin, qint64 end) {
+        for (qint64 r = begin; r < end; ++r)
+            out[size_t(r)] = m_table->value(int(r), field).toText();
+    });
     return m_texts.emplace(field, std::move(out)).first->second;
 }
 
@@ -63,13 +91,18 @@ const std::vector<PictureData::Entry> &PictureData::sorted(int field)
     if (it != m_sorted.end())
         return it->second;
     const std::vector<double> &values = numbers(field);
-    std::vector<Entry> out;
-    out.reserve(live().size());
-    for (int r : live()) {
-        if (!std::isnan(values[size_t(r)]))
-            out.emplace_back(values[size_t(r)], r);
-    }
-    std::sort(out.begin(), out.end());
+    const std::vector<int> &records = live();
+    const std::vector<int> known = kept(int(records.size()), [&](int i) {
+        return !std::isnan(values[size_t(records[size_t(i)])]);
+    });
+    std::vector<Entry> out(known.size());
+    Parallel::forRanges(qint64(out.size()), kRecordsPerRange, [&](qint64 begin, qint64 end) {
+        for (qint64 i = begin; i < end; ++i) {
+            const int r = records[size_t(known[size_t(i)])];
+            out[size_t(i)] = {values[size_t(r)], r};
+        }
+    });
+    parallelSort(out, std::less<Entry>());
     return m_sorted.emplace(field, std::move(out)).first->second;
 }
 
@@ -180,10 +213,46 @@ bool PictureData::OrderKeys::less(int a, int b) const
 std::vector<int> PictureData::ranksOf(const std::vector<int> &sortedRecords) const
 {
     std::vector<int> ranks(size_t(m_count), -1);
-    for (size_t i = 0; i < sortedRecords.size(); ++i)
-        ranks[size_t(sortedRecords[i])] = int(i);
+    Parallel::forRanges(qint64(sortedRecords.size()), kRecordsPerRange,
+                        [&](qint64 begin, qint64 end) {
+                            for (qint64 i = begin; i < end; ++i)
+                                ranks[size_t(sortedRecords[size_t(i)])] = int(i);
+                        });
     return ranks;
 }
+
+namespace {
+
+// An order of up to N number keys, packed beside the record that breaks their ties: a
+// plain sort of small rows.
+template <size_t N, typename Key> void sortByNumbers(std::vector<int> &records, const Key &key)
+{
+    struct Row
+    {
+        std::array<double, N> keys;
+        int record;
+        bool operator<(const Row &o) const
+        {
+            return keys != o.keys ? keys < o.keys : record < o.record;
+        }
+    };
+    std::vector<Row> rows(records.size());
+    Parallel::forRanges(qint64(rows.size()), kRecordsPerRange, [&](qint64 begin, qint64 end) {
+        for (qint64 i = begin; i < end; ++i) {
+            Row &row = rows[size_t(i)];
+            row.record = records[size_t(i)];
+            for (size_t k = 0; k < N; ++k)
+                row.keys[k] = key(k, row.record);
+        }
+    });
+    parallelSort(rows, std::less<Row>());
+    Parallel::forRanges(qint64(rows.size()), kRecordsPerRange, [&](qint64 begin, qint64 end) {
+        for (qint64 i = begin; i < end; ++i)
+            records[size_t(i)] = rows[size_t(i)].record;
+    });
+}
+
+} // namespace
 
 const std::vector<int> &PictureData::ranks(const Order &order)
 {
@@ -193,32 +262,15 @@ const std::vector<int> &PictureData::ranks(const Order &order)
     }
     const OrderKeys keys(*this, order);
     std::vector<int> sortedRecords = live();
-    if (keys.size() <= 4 && keys.numericOnly()) {
-        // Keys side by side with the record as the last one: a plain sort of packed rows.
-        struct Row
-        {
-            std::array<double, 4> keys;
-            int record;
-            bool operator<(const Row &o) const
-            {
-                return keys != o.keys ? keys < o.keys : record < o.record;
-            }
-        };
-        std::vector<Row> rows;
-        rows.reserve(sortedRecords.size());
-        for (int r : sortedRecords) {
-            Row row{{0, 0, 0, 0}, r};
-            for (size_t i = 0; i < keys.size(); ++i)
-                row.keys[i] = keys.number(i, r);
-            rows.push_back(row);
-        }
-        std::sort(rows.begin(), rows.end());
-        for (size_t i = 0; i < rows.size(); ++i)
-            sortedRecords[i] = rows[i].record;
-    } else {
-        std::sort(sortedRecords.begin(), sortedRecords.end(),
-                  [&keys](int a, int b) { return keys.less(a, b); });
-    }
+    const auto key = [&keys](size_t i, int r) { return i < keys.size() ? keys.number(i, r) : 0.0; };
+    if (!keys.numericOnly() || keys.size() > 4)
+        parallelSort(sortedRecords, [&keys](int a, int b) { return keys.less(a, b); });
+    else if (keys.size() <= 1)
+        sortByNumbers<1>(sortedRecords, key);
+    else if (keys.size() == 2)
+        sortByNumbers<2>(sortedRecords, key);
+    else
+        sortByNumbers<4>(sortedRecords, key);
     std::vector<int> ranks = ranksOf(sortedRecords);
     m_ranks.push_back({order, std::move(ranks), std::move(sortedRecords)});
     return m_ranks.back().ranks;

@@ -2,6 +2,7 @@
 
 #include "engine/dbf/DbfTable.h"
 #include "engine/dbf/EngineError.h"
+#include "engine/dbf/Parallel.h"
 #include "engine/sql/ExtremesScan.h"
 #include "engine/sql/KeyedRows.h"
 #include "engine/sql/SqlCondition.h"
@@ -18,6 +19,9 @@
 namespace engine::sql {
 
 namespace {
+
+// Rows placed or copied per range of work when a result spans a large table.
+constexpr qint64 kRowsPerRange = 64 * 1024;
 
 // The store reports a missing table as "Table does not exist: <path>" itself.
 TablePtr readTable(TableStore &store, const QString &path)
@@ -446,10 +450,8 @@ private:
         if (n == 1 && (data(0).hasRanks(tableOrder) || rows.size() * 4 >= data(0).live().size())) {
             const std::vector<int> &ranks = data(0).ranks(tableOrder);
             const size_t places = data(0).live().size();
-            std::vector<int> out;
-            out.reserve(rows.size());
             if (rows.size() * 16 < places) {
-                out = rows;
+                std::vector<int> out = rows;
                 std::sort(out.begin(), out.end(), [&](int a, int b) {
                     return ranks[size_t(tuples[size_t(a)])] < ranks[size_t(tuples[size_t(b)])];
                 });
@@ -457,13 +459,14 @@ private:
             }
             // Most of the table: drop each row into its place.
             std::vector<int> byPlace(places, -1);
-            for (int i : rows)
-                byPlace[size_t(ranks[size_t(tuples[size_t(i)])])] = i;
-            for (int i : byPlace) {
-                if (i >= 0)
-                    out.push_back(i);
-            }
-            return out;
+            Parallel::forRanges(qint64(rows.size()), kRowsPerRange, [&](qint64 begin, qint64 end) {
+                for (qint64 k = begin; k < end; ++k) {
+                    const int i = rows[size_t(k)];
+                    byPlace[size_t(ranks[size_t(tuples[size_t(i)])])] = i;
+                }
+            });
+            std::erase(byPlace, -1);
+            return byPlace;
         }
         std::vector<SortKey> keys;
         for (const OrderItem &o : m_select.orderBy) {
@@ -599,12 +602,13 @@ private:
             result->columns.append(o.def);
             sources.push_back(o.source);
         }
-        std::vector<int> records;
-        records.reserve(rows.size() * n);
-        for (int i : rows) {
-            const auto from = tuples.begin() + long(size_t(i) * n);
-            records.insert(records.end(), from, from + long(n));
-        }
+        std::vector<int> records(rows.size() * n);
+        Parallel::forRanges(qint64(rows.size()), kRowsPerRange, [&](qint64 begin, qint64 end) {
+            for (qint64 k = begin; k < end; ++k) {
+                const auto from = tuples.begin() + long(size_t(rows[size_t(k)]) * n);
+                std::copy(from, from + long(n), records.begin() + long(size_t(k) * n));
+            }
+        });
         result->rows = ResultRows(tables(), std::move(sources), std::move(records));
         if (width() == 1 && m_filters.front().empty() && !m_alwaysFalse && !m_select.distinct)
             result->keyed = keyedRows(outs);
