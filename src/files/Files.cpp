@@ -113,13 +113,6 @@ void replaceFile(const QString &path, const QByteArray &bytes, Permissions permi
     file.commit();
 }
 
-void replaceUnflushed(const QString &path, const QByteArray &bytes)
-{
-    NewFile file(path, Permissions::Private);
-    file.write(bytes);
-    file.commitUnflushed();
-}
-
 void copyFile(const QString &from, const QString &to, Permissions permissions)
 {
     const File in = File::openRegular(from, O_RDONLY);

@@ -41,10 +41,6 @@ mode_t newFileMode(const QString &path, Permissions permissions);
 void replaceFile(const QString &path, const QByteArray &bytes,
                  Permissions permissions = Permissions::FolderDefault);
 
-// The same, private, flushing nothing: for a cache whose content proves itself, where a file
-// lost or torn by a power loss is only a miss and a flush would cost more than it saves.
-void replaceUnflushed(const QString &path, const QByteArray &bytes);
-
 // Copies the regular file from to to through a NewFile: to is replaced only by a complete,
 // flushed copy.
 void copyFile(const QString &from, const QString &to,

@@ -65,12 +65,10 @@ void NewFile::write(const char *data, qint64 length)
     }
 }
 
-bool NewFile::settle(const std::function<bool(const QByteArray &, const QByteArray &)> &move,
-                     bool flush)
+bool NewFile::settle(const std::function<bool(const QByteArray &, const QByteArray &)> &move)
 {
     try {
-        if (flush)
-            m_file.sync();
+        m_file.sync();
         m_file.close();
         if (!move(encodeName(m_temporary), encodeName(m_target))) {
             discard();
@@ -81,30 +79,17 @@ bool NewFile::settle(const std::function<bool(const QByteArray &, const QByteArr
         throw;
     }
     m_done = true;
-    if (flush)
-        syncFolder(folderOf(m_target));
+    syncFolder(folderOf(m_target));
     return true;
 }
 
 void NewFile::commit()
 {
-    replace(true);
-}
-
-void NewFile::commitUnflushed()
-{
-    replace(false);
-}
-
-void NewFile::replace(bool flush)
-{
-    settle(
-        [&](const QByteArray &from, const QByteArray &to) {
-            if (hooks().rename(from.constData(), to.constData()) != 0)
-                fail(QStringLiteral("Cannot replace"), m_target);
-            return true;
-        },
-        flush);
+    settle([&](const QByteArray &from, const QByteArray &to) {
+        if (hooks().rename(from.constData(), to.constData()) != 0)
+            fail(QStringLiteral("Cannot replace"), m_target);
+        return true;
+    });
 }
 
 bool NewFile::commitIfAbsent()

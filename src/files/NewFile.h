@@ -31,17 +31,13 @@ public:
     // Flushes the file, renames it over the target (a link there is replaced, not written
     // through) and flushes the folder.
     void commit();
-    // The same without a flush of the file or the folder (Files.h: replaceUnflushed).
-    void commitUnflushed();
     // The same, unless a file of the target's name exists: then false, and nothing is left.
     bool commitIfAbsent();
 
 private:
-    // Flushes (unless told not to) and closes the file, then move() puts it in place (false: the target was
+    // Flushes and closes the file, then move() puts it in place (false: the target was
     // there); whatever fails leaves no temporary file.
-    bool settle(const std::function<bool(const QByteArray &from, const QByteArray &to)> &move,
-                bool flush = true);
-    void replace(bool flush);
+    bool settle(const std::function<bool(const QByteArray &from, const QByteArray &to)> &move);
     void discard() noexcept;
 
     QString m_target;

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <cmath>
 #include <fcntl.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@ namespace engine {
 namespace {
 
 constexpr QByteArrayView kMagic = "vemora-extremes 1";
+constexpr QByteArrayView kCheck = "check ";
 // Far more than any table's columns take; a larger file is not one of ours.
 constexpr qsizetype kMaxFileBytes = 64 * 1024;
 
@@ -70,6 +72,9 @@ std::optional<KeptExtremes::Extreme> extremeOf(const QByteArray &line)
     return e;
 }
 
+// The file is written in place, as a rename over it costs a file system more than the
+// whole change of a table: whatever follows the check line is the tail of a longer earlier
+// content, and a write cut short or crossed by another fails the check.
 QByteArray textOf(const QString &table, const KeptExtremes &kept)
 {
     QByteArray body = kMagic.toByteArray() + '\n' + table.toUtf8() + '\n' + kept.stamp.text() +
@@ -78,32 +83,59 @@ QByteArray textOf(const QString &table, const KeptExtremes &kept)
         body += e.field.name + ' ' + char(e.field.type) + ' ' +
                 QByteArray::number(e.field.width) + ' ' + QByteArray::number(e.field.decimals) +
                 ' ' + (e.largest ? "max" : "min") + ' ' + valueText(e.value) + '\n';
-    return body + checksumOf(body) + '\n';
+    return body + kCheck.toByteArray() + checksumOf(body) + '\n';
 }
 
 std::optional<KeptExtremes> parse(const QString &table, const QByteArray &text)
 {
-    if (!text.endsWith('\n'))
-        return std::nullopt;
-    const qsizetype lastLine = text.lastIndexOf('\n', text.size() - 2) + 1;
-    const QByteArrayView body = QByteArrayView(text).first(lastLine);
-    if (lastLine == 0 || text.mid(lastLine, text.size() - lastLine - 1) != checksumOf(body))
-        return std::nullopt;
-    const QList<QByteArray> lines = body.toByteArray().split('\n');
-    // The body ends with its line end: the split leaves an empty last part.
+    const QList<QByteArray> lines = text.split('\n');
     if (lines.size() < 4 || lines[0] != kMagic || QString::fromUtf8(lines[1]) != table)
         return std::nullopt;
     std::optional<FileStamp> stamp = FileStamp::from(lines[2]);
     if (!stamp)
         return std::nullopt;
     KeptExtremes kept{std::move(*stamp), {}};
+    qsizetype bodyLength = lines[0].size() + lines[1].size() + lines[2].size() + 3;
     for (qsizetype i = 3; i + 1 < lines.size(); ++i) {
+        if (lines[i].startsWith(kCheck)) {
+            if (lines[i].sliced(kCheck.size()) != checksumOf(QByteArrayView(text).first(bodyLength)))
+                return std::nullopt;
+            return kept;
+        }
         std::optional<KeptExtremes::Extreme> e = extremeOf(lines[i]);
         if (!e)
             return std::nullopt;
         kept.extremes.push_back(std::move(*e));
+        bodyLength += lines[i].size() + 1;
     }
-    return kept;
+    return std::nullopt;
+}
+
+// The user's own file, not shared with anyone by its mode or by another name.
+bool isOwnFile(const struct stat &st)
+{
+    return st.st_uid == ::geteuid() && (st.st_mode & 077) == 0 && st.st_nlink == 1;
+}
+
+void write(const QString &file, const QByteArray &text)
+{
+    const auto open = [&](int exclusive) {
+        return files::File::openRegular(file, O_RDWR | O_CREAT | O_NOFOLLOW | exclusive, 0600);
+    };
+    files::File f = open(0);
+    if (!f.isOpen() && errno == ENOENT) {
+        files::makePrivateFolder(files::folderOf(file));
+        f = open(0);
+    }
+    // Anything else in its place (a link, a file others may write) is replaced, never
+    // written through.
+    if (!f.isOpen() || !isOwnFile(f.status())) {
+        f = files::File();
+        files::removeFile(file);
+        f = open(O_EXCL);
+    }
+    if (f.isOpen())
+        f.writeAt(0, text);
 }
 
 bool sameField(const FieldDef &a, const FieldDef &b)
@@ -200,9 +232,9 @@ std::optional<KeptExtremes> KeptExtremes::load(const QString &tablePath)
         const files::File f = files::File::openRegular(fileFor(folder, table), O_RDONLY | O_NOFOLLOW);
         if (!f.isOpen())
             return std::nullopt;
-        // Only the user's own file in the user's own folder: nobody else may plant values.
+        // Only the user's own file: nobody else may plant values.
         const struct stat st = f.status();
-        if (st.st_uid != ::geteuid() || (st.st_mode & 022) != 0 || st.st_size > kMaxFileBytes)
+        if (!isOwnFile(st) || st.st_size > kMaxFileBytes)
             return std::nullopt;
         return parse(table, f.readAt(0, kMaxFileBytes));
     } catch (const files::FileError &) {
@@ -217,8 +249,7 @@ void KeptExtremes::keep(const QString &tablePath, const KeptExtremes &kept) noex
         if (folder.isEmpty())
             return;
         const QString table = absoluteOf(tablePath);
-        files::makePrivateFolder(folder);
-        files::replaceUnflushed(fileFor(folder, table), textOf(table, kept));
+        write(fileFor(folder, table), textOf(table, kept));
     } catch (...) {
         // A value not kept is worked out again from the table next time.
     }
