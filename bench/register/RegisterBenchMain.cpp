@@ -4,8 +4,6 @@
 // document (the opener recorded, not started), deleting an employee and exporting every act to a
 // workbook; before them the start-up's work.
 
-#include "ShownPeers.h"
-#include "StartupBench.h"
 #include "acts/ActDialogs.h"
 #include "acts/MemoEdit.h"
 #include "acts/TAddCerere.h"
@@ -15,14 +13,16 @@
 #include "engine/sql/Session.h"
 #include "framework/Bench.h"
 #include "listexport/ExportInExcel.h"
-#include "xls/TableSheet.h"
 #include "register/PersonFinder.h"
 #include "register/TAddCIM.h"
 #include "register/TEvidenta.h"
+#include "ShownPeers.h"
+#include "StartupBench.h"
 #include "ui/DataGrid.h"
 #include "ui/FileOpener.h"
 #include "ui/TErori.h"
 #include "ui/TNumericF.h"
+#include "xls/TableSheet.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -141,6 +141,16 @@ void nextWithDetails(TEvidenta &w, int &unit, engine::Query *list, engine::Query
     }
 }
 
+// A setup that moved the lists, followed by the drawing it leaves owed: otherwise the event
+// loop of the action's dialog would draw it inside the timing (the peers draw nothing).
+std::function<void()> drawn(std::function<void()> setup)
+{
+    return [setup = std::move(setup)] {
+        setup();
+        QCoreApplication::processEvents();
+    };
+}
+
 void copyTemplates(const QString &folder)
 {
     for (const char *name :
@@ -225,10 +235,10 @@ int main(int argc, char **argv)
     QTimer::singleShot(0, &w, [&] {
         int unit = 0;
         action(QStringLiteral("register-unit-switch"), ctx.median([&] {
-                   unit = (unit + 1) % w.NumeU->count();
-                   w.NumeU->setCurrentIndex(unit);
-                   w.NumeUChange();
-               }),
+            unit = (unit + 1) % w.NumeU->count();
+            w.NumeU->setCurrentIndex(unit);
+            w.NumeUChange();
+        }),
                peers.unitSwitch());
         // A search as the field runs it: the people read again only when their tables changed
         // since the last search (here they did not), then the matches.
@@ -244,7 +254,7 @@ int main(int argc, char **argv)
                        });
                        w.AddCIMBClick();
                    },
-                   [&] { nextUnitWithEmployees(w, unit); }),
+                   drawn([&] { nextUnitWithEmployees(w, unit); })),
                peers.addContract());
         int number = 1000000;
         bool refused = false;
@@ -260,19 +270,20 @@ int main(int argc, char **argv)
                        w.Cerere1->trigger();
                        refused = refused || w.Dx->recordCount() != before + 1;
                    },
-                   [&] { nextWithDetails(w, unit, w.Bx, w.Cx); }),
+                   drawn([&] { nextWithDetails(w, unit, w.Bx, w.Cx); })),
                peers.addAct());
         if (refused)
             ctx.line(QStringLiteral("register-add-act: an act was not added"));
-        ctx.figure(
-            QStringLiteral("document-contract"),
-            ctx.median([&] { w.ListCIMBClick(); }, [&] { nextWithDetails(w, unit, w.Bx, w.Cx); }));
-        ctx.figure(
-            QStringLiteral("document-act"),
-            ctx.median([&] { w.ListActBClick(); }, [&] { nextWithDetails(w, unit, w.Cx, w.Dx); }));
-        action(QStringLiteral("register-delete-employee"),
-               ctx.median([&] { w.DelSalBClick(); }, [&] { nextUnitWithEmployees(w, unit); }),
-               peers.deleteEmployee());
+        ctx.figure(QStringLiteral("document-contract"),
+                   ctx.median([&] { w.ListCIMBClick(); },
+                              drawn([&] { nextWithDetails(w, unit, w.Bx, w.Cx); })));
+        ctx.figure(QStringLiteral("document-act"),
+                   ctx.median([&] { w.ListActBClick(); },
+                              drawn([&] { nextWithDetails(w, unit, w.Cx, w.Dx); })));
+        action(
+            QStringLiteral("register-delete-employee"),
+            ctx.median([&] { w.DelSalBClick(); }, drawn([&] { nextUnitWithEmployees(w, unit); })),
+            peers.deleteEmployee());
         // The longest list there is: every act, unfiltered, under the acts grid's columns.
         w.Dx->setFiltered(false);
         if (w.Dx->recordCount() > xls::MaxTableRows)
