@@ -159,18 +159,24 @@ void DataModule::WriteMachineSetting(const QString &key, const QString &text)
 
 QString DataModule::NextId(const QString &key)
 {
-    qint64 id = 0;
+    return NextIds({key}).constFirst();
+}
+
+QStringList DataModule::NextIds(const QStringList &keys)
+{
+    QStringList ids;
     core::IniFile(settingsPath())
-        .update(IdSection, key, [&](const std::optional<QByteArray> &stored) {
-            id = core::fixedpoint::parse(stored.value_or(QByteArray()));
+        .update(IdSection, keys, [&](const QString &key, const std::optional<QByteArray> &stored) {
+            qint64 id = core::fixedpoint::parse(stored.value_or(QByteArray()));
             if (id == 0)
                 id = core::fixedpoint::One;
             if (id > std::numeric_limits<qint64>::max() - core::fixedpoint::One)
                 throw core::SettingsError(
                     QStringLiteral("The counter %1 of %2 is exhausted").arg(key, settingsPath()));
+            ids.append(QString::fromLatin1(core::fixedpoint::format(id)));
             return core::fixedpoint::format(id + core::fixedpoint::One);
         });
-    return QString::fromLatin1(core::fixedpoint::format(id));
+    return ids;
 }
 
 void DataModule::SetIdCounter(const QString &key, qint64 fixed)
@@ -248,8 +254,19 @@ void DataModule::inOneChange(
 
 void DataModule::AddLog(const QString &text)
 {
+    writeLog(text, NextId(core::tables::actionLog().idColumn));
+}
+
+QString DataModule::AddLogAndNextId(const QString &text, const QString &key)
+{
+    const QStringList ids = NextIds({core::tables::actionLog().idColumn, key});
+    writeLog(text, ids.at(0));
+    return ids.at(1);
+}
+
+void DataModule::writeLog(const QString &text, const QString &id)
+{
     const core::tables::TableDef &log = core::tables::actionLog();
-    const QString id = NextId(log.idColumn);
     const QDateTime now = QDateTime::currentDateTime();
     Sx().setSql(core::statements::addLog(quotedTable(log), id, now.date(),
                                          now.time().toString(QStringLiteral("HH:mm:ss")), text,

@@ -63,6 +63,9 @@ public:
     // every other process using the file, so no id is handed out twice. Returns the counter
     // (0 or absent taken as 1) in its shortest form and leaves it one higher.
     QString NextId(const QString &key);
+    // The same for several counters at once, in one write of the file (each write costs two
+    // flushes): their ids in the order of keys. A counter that cannot be raised raises none.
+    QStringList NextIds(const QStringList &keys);
     void SetIdCounter(const QString &key, qint64 fixed);
     // Raises each table's counter to its largest id + 1; never lowers one, since an id drawn
     // by another workstation may not be in its table yet.
@@ -81,6 +84,8 @@ public:
     // Action log. Texts longer than their column keep their first characters; a double quote
     // (a name another program stored) becomes a blank, whichever caller logs it.
     void AddLog(const QString &text);
+    // AddLog, and the next id of key, the two counters raised in one write (NextIds).
+    QString AddLogAndNextId(const QString &text, const QString &key);
     void PurgeLog();
 
     // The act number register's order check; empty when the number fits. The ids and the
@@ -92,6 +97,7 @@ public:
 
 private:
     void raiseIdCounter(const QString &key, qint64 atLeast);
+    void writeLog(const QString &text, const QString &id);
     engine::Session &m_session;
     std::unique_ptr<engine::Query> m_sx;
     std::unique_ptr<engine::Query> m_check; // the order check's own query

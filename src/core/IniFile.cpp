@@ -76,15 +76,27 @@ void IniFile::setValue(const QString &section, const QString &key, const QByteAr
 void IniFile::update(const QString &section, const QString &key,
                      const std::function<QByteArray(const std::optional<QByteArray> &)> &change)
 {
-    refuseUnstorable(m_path, section, key, {});
+    update(
+        section, QStringList{key},
+        [&](const QString &, const std::optional<QByteArray> &stored) { return change(stored); });
+}
+
+void IniFile::update(
+    const QString &section, const QStringList &keys,
+    const std::function<QByteArray(const QString &key, const std::optional<QByteArray> &)> &change)
+{
+    for (const QString &key : keys)
+        refuseUnstorable(m_path, section, key, {});
     try {
         // The lock is released only once the new file is in place.
         const files::File file = openLocked(m_path);
         files::removeStaleTemporaries(files::folderOf(m_path));
         IniText text(file.readAll());
-        const QByteArray value = change(text.value(section, key));
-        refuseUnstorable(m_path, section, key, value);
-        text.setValue(section, key, value);
+        for (const QString &key : keys) {
+            const QByteArray value = change(key, text.value(section, key));
+            refuseUnstorable(m_path, section, key, value);
+            text.setValue(section, key, value);
+        }
         files::replaceFile(m_path, text.bytes(), files::Permissions::FolderDefault);
     } catch (const files::FileError &e) {
         throw SettingsError::unableToWrite(m_path, e.reason());

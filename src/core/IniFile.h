@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -33,6 +34,11 @@ public:
     // what it returns before the lock is released. An exception from change writes nothing.
     void update(const QString &section, const QString &key,
                 const std::function<QByteArray(const std::optional<QByteArray> &)> &change);
+    // The same over several keys of one section, in their order, with one lock and one write
+    // for them all (a repeated key sees what its first change stored).
+    void update(const QString &section, const QStringList &keys,
+                const std::function<QByteArray(const QString &key,
+                                               const std::optional<QByteArray> &)> &change);
 
 private:
     QString m_path;

@@ -51,8 +51,9 @@ void TEvidenta::AddCIMBClick()
     if (!canEdit() || !m_addCIM->Execute(QStringLiteral("-1")))
         return;
     const ContractRecord contract = m_addCIM->record();
-    m_dm.AddLog(contractLogText(QStringLiteral("Adaugare"), contract.number, contract.date));
-    const QString id = m_dm.NextId(tables::contracts().idColumn);
+    const QString id = m_dm.AddLogAndNextId(
+        contractLogText(QStringLiteral("Adaugare"), contract.number, contract.date),
+        tables::contracts().idColumn);
     const QStringList sql =
         InsertContractSql(table(tables::contracts()), Ax->asString(tables::units().idColumn),
                           Bx->asString(tables::employees().idColumn), id, contract);
@@ -95,9 +96,9 @@ void TEvidenta::DelCIMBClick()
                       TErori::Kind::Confirmation,
                       TErori::Button::Da | TErori::Button::Nu) != TErori::Result::Da)
         return;
-    const QString logText = contractLogText(QStringLiteral("Stergere"),
-                                            Cx->asString(QStringLiteral("NRC")),
-                                            Cx->asString(QStringLiteral("DATAC")));
+    const QString logText =
+        contractLogText(QStringLiteral("Stergere"), Cx->asString(QStringLiteral("NRC")),
+                        Cx->asString(QStringLiteral("DATAC")));
     const QString id = Cx->asString(tables::contracts().idColumn);
     {
         FrozenLists frozen{Cx, Dx};

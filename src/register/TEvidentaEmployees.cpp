@@ -49,8 +49,9 @@ void TEvidenta::AddSalBClick()
     if (!canEdit() || !m_addSalariat->Execute(QStringLiteral("-1")))
         return;
     const EmployeeRecord employee = m_addSalariat->record();
-    const QString id = m_dm.NextId(tables::employees().idColumn);
-    m_dm.AddLog(employeeLogText(QStringLiteral("Adaugare Unitatea: "), employee.name));
+    const QString id =
+        m_dm.AddLogAndNextId(employeeLogText(QStringLiteral("Adaugare Unitatea: "), employee.name),
+                             tables::employees().idColumn);
     const QStringList sql = InsertEmployeeSql(table(tables::employees()),
                                               Ax->asString(tables::units().idColumn), id, employee);
     {

@@ -30,9 +30,10 @@ void TEvidenta::AddUnitBClick()
     if (!canEdit() || !m_addUnit->Execute(QStringLiteral("-1")))
         return;
     const UnitRecord unit = m_addUnit->record();
-    m_dm.AddLog(LogText({QStringLiteral("Adaugare Unitate: "), LogPiece::name(unit.name)}));
-    const QStringList sql =
-        InsertUnitSql(table(tables::units()), m_dm.NextId(tables::units().idColumn), unit);
+    const QString id = m_dm.AddLogAndNextId(
+        LogText({QStringLiteral("Adaugare Unitate: "), LogPiece::name(unit.name)}),
+        tables::units().idColumn);
+    const QStringList sql = InsertUnitSql(table(tables::units()), id, unit);
     {
         FlagScope reloading(m_reloading);
         ClosedLists closed{Ax};

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <limits>
 #include <set>
 
 namespace {
@@ -69,6 +70,24 @@ TEST_F(IdAllocator, CountersAreKeptPerKeyInSectionIndex)
     data.SetIdCounter("IDCIM", 500000);
     EXPECT_EQ(data.NextId("IDCIM"), "50");
     EXPECT_EQ(stored("INDEX", "IDSAL"), "4");
+}
+
+// Several counters drawn in one write hand out what one draw after another would.
+TEST_F(IdAllocator, SeveralCountersAtOnceAreEachRaised)
+{
+    core::IniFile(data.settingsPath()).setValue("INDEX", "IDLOG", "7");
+    EXPECT_EQ(data.NextIds({"IDLOG", "IDCIM", "idlog"}), (QStringList{"7", "1", "8"}));
+    EXPECT_EQ(stored("INDEX", "IDLOG"), "9");
+    EXPECT_EQ(stored("INDEX", "IDCIM"), "2");
+}
+
+// A counter that cannot be raised leaves the ones drawn with it as they were.
+TEST_F(IdAllocator, AnExhaustedCounterRaisesNoneDrawnWithIt)
+{
+    core::IniFile(data.settingsPath()).setValue("INDEX", "IDLOG", "7");
+    data.SetIdCounter("IDCIM", std::numeric_limits<qint64>::max());
+    EXPECT_THROW(data.NextIds({"IDLOG", "IDCIM"}), core::SettingsError);
+    EXPECT_EQ(stored("INDEX", "IDLOG"), "7");
 }
 
 TEST_F(IdAllocator, SettingsAndCounters)
