@@ -85,18 +85,8 @@ VEMORA_BENCH(backup, 40)
         if (backup::AutoSave(data, windows, archive) != backup::SaveOutcome::Saved)
             throw std::runtime_error("the save did not complete");
     });
-    const QString serialArchive = work.path() + QStringLiteral("/serial.slr");
-    const double serial = ctx.median([&] { backup::CompressFiles(sources, serialArchive, {}, 1); });
-
-    const QString gz = work.path() + QStringLiteral("/gz");
-    const double gzip9 = ctx.median(
-        [&] {
-            run(QStringLiteral("gzip"), QStringList{QStringLiteral("-9"), QStringLiteral("-f")} + filesOf(gz, ".dbf"));
-        },
-        [&] {
-            QDir(gz).removeRecursively();
-            copyFolder(data, gz);
-        });
+    // Right after ours: on a shared machine the load drifts over the minutes that the runs on
+    // one core take.
     const QString pz = work.path() + QStringLiteral("/pigz");
     const QString cores = QString::number(std::max(1u, std::thread::hardware_concurrency()));
     const double pigz9 = ctx.median(
@@ -108,6 +98,18 @@ VEMORA_BENCH(backup, 40)
         [&] {
             QDir(pz).removeRecursively();
             copyFolder(data, pz);
+        });
+    const QString serialArchive = work.path() + QStringLiteral("/serial.slr");
+    const double serial = ctx.median([&] { backup::CompressFiles(sources, serialArchive, {}, 1); });
+
+    const QString gz = work.path() + QStringLiteral("/gz");
+    const double gzip9 = ctx.median(
+        [&] {
+            run(QStringLiteral("gzip"), QStringList{QStringLiteral("-9"), QStringLiteral("-f")} + filesOf(gz, ".dbf"));
+        },
+        [&] {
+            QDir(gz).removeRecursively();
+            copyFolder(data, gz);
         });
     ctx.compare(QStringLiteral("backup"), ours, gzip9);
     ctx.compare(QStringLiteral("backup-pigz"), ours, pigz9);
