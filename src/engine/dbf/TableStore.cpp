@@ -717,14 +717,17 @@ bool TableStore::exists(const QString &path) const
 
 TablePtr TableStore::read(const QString &path)
 {
-    const QString resolved = resolve(path);
+    // One look at the name as written serves both to resolve it and to check the picture:
+    // a reopened list costs little more than that look.
+    struct stat st;
+    const bool named = statPath(path, st);
+    const QString resolved = named ? path : resolve(path);
     // This store's own writer holds the lock: its picture is the current one.
     if (TableWriter::Impl *w = d->writers.value(resolved))
         return w->current();
     // An unchanged file is served without opening it: any change since the picture was
     // taken has moved its time, its size or its identity.
-    struct stat st;
-    if (statPath(resolved, st)) {
+    if (named || statPath(resolved, st)) {
         if (TablePtr t = d->settled(resolved, st))
             return t;
     }
