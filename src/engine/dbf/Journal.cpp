@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 
 namespace engine {
@@ -39,14 +40,54 @@ quint64 getInt(const QByteArray &in, qsizetype at, int bytes)
     return v;
 }
 
+constexpr quint64 kOffsetBasis = 14695981039346656037ull;
+constexpr quint64 kPrime = 1099511628211ull;
+
 // Seeded with the journal's salt, so that bytes of an earlier file that happen to lie where
 // a frame should be (after a power loss) do not pass for one.
 quint64 checksum(quint64 salt, QByteArrayView bytes)
 {
-    quint64 h = 14695981039346656037ull ^ salt;
+    quint64 h = kOffsetBasis ^ salt;
     for (const char c : bytes)
-        h = (h ^ quint8(c)) * 1099511628211ull;
+        h = (h ^ quint8(c)) * kPrime;
     return h;
+}
+
+void putAt(char *to, quint64 v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        to[i] = char((v >> (8 * i)) & 0xFF);
+}
+
+// Writes each frame's checksum after its first body bytes. Each checksum is a chain of
+// multiplies, one per byte: four frames at a time keep four chains in flight instead of
+// waiting on one.
+void sealFrames(quint64 salt, char *frames, qsizetype count, qsizetype body)
+{
+    const qsizetype stride = body + 8;
+    qsizetype f = 0;
+    for (; f + 4 <= count; f += 4) {
+        char *const p = frames + f * stride;
+        const auto *a = reinterpret_cast<const quint8 *>(p);
+        const auto *b = a + stride;
+        const auto *c = b + stride;
+        const auto *d = c + stride;
+        quint64 ha = kOffsetBasis ^ salt, hb = ha, hc = ha, hd = ha;
+        for (qsizetype i = 0; i < body; ++i) {
+            ha = (ha ^ a[i]) * kPrime;
+            hb = (hb ^ b[i]) * kPrime;
+            hc = (hc ^ c[i]) * kPrime;
+            hd = (hd ^ d[i]) * kPrime;
+        }
+        putAt(p + body, ha, 8);
+        putAt(p + stride + body, hb, 8);
+        putAt(p + 2 * stride + body, hc, 8);
+        putAt(p + 3 * stride + body, hd, 8);
+    }
+    for (; f < count; ++f) {
+        char *const p = frames + f * stride;
+        putAt(p + body, checksum(salt, QByteArrayView(p, body)), 8);
+    }
 }
 
 struct Contents
@@ -238,22 +279,26 @@ Journal::Journal(const QString &table, const QByteArray &head, int recordLength,
     m_end = block.size();
 }
 
-void Journal::save(const std::vector<std::pair<int, QByteArray>> &originals)
+void Journal::save(const std::vector<std::pair<int, QByteArrayView>> &originals)
 {
-    QByteArray frames;
+    const qsizetype body = 4 + m_recordLength;
+    QByteArray frames(qsizetype(originals.size()) * (body + 8), Qt::Uninitialized);
+    char *to = frames.data();
     QSet<int> added;
+    added.reserve(qsizetype(originals.size()));
     for (const auto &[record, bytes] : originals) {
         if (m_saved.contains(record) || added.contains(record))
             continue;
-        QByteArray frame;
-        putInt(frame, quint64(record), 4);
-        frame.append(bytes);
-        putInt(frame, checksum(m_salt, frame), 8);
-        frames.append(frame);
+        Q_ASSERT(bytes.size() == m_recordLength);
+        putAt(to, quint64(record), 4);
+        std::memcpy(to + 4, bytes.data(), size_t(m_recordLength));
+        to += body + 8;
         added.insert(record);
     }
+    frames.truncate(to - frames.constData());
     if (frames.isEmpty() && m_flushed)
         return;
+    sealFrames(m_salt, frames.data(), added.size(), body);
     m_file.writeAt(m_end, frames);
     m_file.syncData();
     if (m_created)

@@ -51,7 +51,7 @@ public:
     bool holds(int record) const { return m_saved.contains(record); }
     // Adds the original bytes of these records (those not held yet) and flushes; only then
     // may the table change.
-    void save(const std::vector<std::pair<int, QByteArray>> &originals);
+    void save(const std::vector<std::pair<int, QByteArrayView>> &originals);
     // Clears the journal: the commit of a table changed alone, flushed when durable. A set's
     // journal, once its marker is gone, needs no flush: back after a power loss, it finds no
     // marker and is cleared then.

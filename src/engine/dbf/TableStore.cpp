@@ -261,10 +261,10 @@ struct TableWriter::Impl
     // those appended since are not counted by the journal's header.
     void journalOriginals(const std::vector<int> &records)
     {
-        std::vector<std::pair<int, QByteArray>> originals;
+        std::vector<std::pair<int, QByteArrayView>> originals;
         for (const int r : records) {
             if (r < base->recordCount() && !(journal && journal->holds(r)))
-                originals.emplace_back(r, base->record(r).toByteArray());
+                originals.emplace_back(r, base->record(r));
         }
         if (journal && originals.empty())
             return;
