@@ -27,8 +27,7 @@ qint64 FileStamp::now()
     return qint64(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
 }
 
-std::optional<FileStamp> FileStamp::of(const struct stat &st, QByteArrayView head,
-                                       qint64 checkedAt)
+std::optional<FileStamp> FileStamp::of(const struct stat &st, QByteArrayView head, qint64 checkedAt)
 {
     if (head.size() < DbfHeader::kFixedLength)
         return std::nullopt;
@@ -47,8 +46,8 @@ std::optional<FileStamp> FileStamp::of(const struct stat &st, QByteArrayView hea
 
 bool FileStamp::sameState(const FileStamp &o) const
 {
-    return m_dev == o.m_dev && m_ino == o.m_ino && m_size == o.m_size &&
-           m_mtimeNs == o.m_mtimeNs && m_head == o.m_head;
+    return m_dev == o.m_dev && m_ino == o.m_ino && m_size == o.m_size && m_mtimeNs == o.m_mtimeNs &&
+           m_head == o.m_head;
 }
 
 bool FileStamp::proves(const struct stat &st) const
@@ -81,8 +80,8 @@ bool FileStamp::holdsFor(const files::File &file, const struct stat &st)
 QByteArray FileStamp::text() const
 {
     return QByteArray::number(qulonglong(m_dev)) + ' ' + QByteArray::number(qulonglong(m_ino)) +
-           ' ' + QByteArray::number(qlonglong(m_size)) + ' ' + QByteArray::number(m_mtimeNs) +
-           ' ' + (m_settled ? '1' : '0') + ' ' + m_head.toHex();
+           ' ' + QByteArray::number(qlonglong(m_size)) + ' ' + QByteArray::number(m_mtimeNs) + ' ' +
+           (m_settled ? '1' : '0') + ' ' + m_head.toHex();
 }
 
 std::optional<FileStamp> FileStamp::from(QByteArrayView text)

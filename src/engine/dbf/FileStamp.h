@@ -24,8 +24,8 @@ class FileStamp
 public:
     // The stamp of content known to be the file's at checkedAt (taken before it was read, or
     // while a writer's lock still held it), the file being in state st with these first
-    // bytes (at least DbfHeader::kFixedLength). None when such a stamp could never be trusted later:
-    // a young one of a file no writer of ours has stamped, or on a share that keeps whole
+    // bytes (at least DbfHeader::kFixedLength). None when such a stamp could never be trusted
+    // later: a young one of a file no writer of ours has stamped, or on a share that keeps whole
     // seconds, where another program's change would go unseen too often.
     static std::optional<FileStamp> of(const struct stat &st, QByteArrayView head,
                                        qint64 checkedAt);

@@ -77,12 +77,12 @@ std::optional<KeptExtremes::Extreme> extremeOf(const QByteArray &line)
 // content, and a write cut short or crossed by another fails the check.
 QByteArray textOf(const QString &table, const KeptExtremes &kept)
 {
-    QByteArray body = kMagic.toByteArray() + '\n' + table.toUtf8() + '\n' + kept.stamp.text() +
-                      '\n';
+    QByteArray body =
+        kMagic.toByteArray() + '\n' + table.toUtf8() + '\n' + kept.stamp.text() + '\n';
     for (const KeptExtremes::Extreme &e : kept.extremes)
-        body += e.field.name + ' ' + char(e.field.type) + ' ' +
-                QByteArray::number(e.field.width) + ' ' + QByteArray::number(e.field.decimals) +
-                ' ' + (e.largest ? "max" : "min") + ' ' + valueText(e.value) + '\n';
+        body += e.field.name + ' ' + char(e.field.type) + ' ' + QByteArray::number(e.field.width) +
+                ' ' + QByteArray::number(e.field.decimals) + ' ' + (e.largest ? "max" : "min") +
+                ' ' + valueText(e.value) + '\n';
     return body + kCheck.toByteArray() + checksumOf(body) + '\n';
 }
 
@@ -98,7 +98,8 @@ std::optional<KeptExtremes> parse(const QString &table, const QByteArray &text)
     qsizetype bodyLength = lines[0].size() + lines[1].size() + lines[2].size() + 3;
     for (qsizetype i = 3; i + 1 < lines.size(); ++i) {
         if (lines[i].startsWith(kCheck)) {
-            if (lines[i].sliced(kCheck.size()) != checksumOf(QByteArrayView(text).first(bodyLength)))
+            if (lines[i].sliced(kCheck.size()) !=
+                checksumOf(QByteArrayView(text).first(bodyLength)))
                 return std::nullopt;
             return kept;
         }
@@ -229,7 +230,8 @@ std::optional<KeptExtremes> KeptExtremes::load(const QString &tablePath)
         return std::nullopt;
     const QString table = absoluteOf(tablePath);
     try {
-        const files::File f = files::File::openRegular(fileFor(folder, table), O_RDONLY | O_NOFOLLOW);
+        const files::File f =
+            files::File::openRegular(fileFor(folder, table), O_RDONLY | O_NOFOLLOW);
         if (!f.isOpen())
             return std::nullopt;
         // Only the user's own file: nobody else may plant values.

@@ -39,9 +39,9 @@ struct KeptExtremes
     // from: for each record written, its bytes before (empty for an append) and after. An
     // extreme that may have been taken away with no value known to stand in its place is
     // dropped. The stamp is left to the caller.
-    KeptExtremes afterChanges(const DbfHeader &header,
-                              const std::vector<std::pair<QByteArrayView, QByteArrayView>>
-                                  &changes) const;
+    KeptExtremes
+    afterChanges(const DbfHeader &header,
+                 const std::vector<std::pair<QByteArrayView, QByteArrayView>> &changes) const;
 
     static std::optional<KeptExtremes> load(const QString &tablePath);
     static void keep(const QString &tablePath, const KeptExtremes &kept) noexcept;

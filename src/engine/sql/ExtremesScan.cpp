@@ -63,8 +63,7 @@ std::vector<Wanted> wantedOf(const Select &select, const KeptExtremes &kept)
 {
     std::vector<Wanted> out;
     for (const SelectItem &item : select.items) {
-        const KeptExtremes::Extreme *e =
-            kept.find(item.column.name, item.kind == SelectItem::Max);
+        const KeptExtremes::Extreme *e = kept.find(item.column.name, item.kind == SelectItem::Max);
         if (!e)
             return {};
         out.push_back({-1, e->largest, e->field, shownName(item), e->value});
@@ -94,8 +93,7 @@ std::shared_ptr<const ResultSet> resultOf(const std::vector<Wanted> &wanted)
 
 // The values kept from an earlier session, when they still hold for the file.
 std::shared_ptr<const ResultSet> fromKept(const Select &select, TableStore &store,
-                                          const QString &table,
-                                          std::optional<KeptExtremes> &kept)
+                                          const QString &table, std::optional<KeptExtremes> &kept)
 {
     if (!kept)
         return nullptr;
@@ -131,13 +129,11 @@ std::shared_ptr<const ResultSet> extremesByScan(const Select &select, TableStore
             if (!applies)
                 return false;
             const qsizetype length = header.recordLength;
-            for (const char *r = records.data(); r < records.data() + records.size();
-                 r += length) {
+            for (const char *r = records.data(); r < records.data() + records.size(); r += length) {
                 if (*r == '*')
                     continue;
                 for (Wanted &w : wanted) {
-                    const double v =
-                        extremeValueOf(w.def, r + header.offsets[size_t(w.field)]);
+                    const double v = extremeValueOf(w.def, r + header.offsets[size_t(w.field)]);
                     if (beats(v, w.best, w.largest))
                         w.best = v;
                 }

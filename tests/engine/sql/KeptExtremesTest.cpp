@@ -308,8 +308,7 @@ TEST_P(BadKeptFileTest, IsIgnoredAndWrittenAgain)
 }
 
 const BadKeptFile badKeptFiles[] = {
-    {"cut short",
-     [](const QString &f, const QString &) { writeBytes(f, bytesOf(f).first(40)); }},
+    {"cut short", [](const QString &f, const QString &) { writeBytes(f, bytesOf(f).first(40)); }},
     {"empty", [](const QString &f, const QString &) { writeBytes(f, {}); }},
     {"random bytes",
      [](const QString &f, const QString &) { writeBytes(f, QByteArray(300, '\x9c')); }},
