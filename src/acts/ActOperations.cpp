@@ -50,9 +50,9 @@ ActRecord currentAct(const engine::Query &acts, ActKind kind)
 
 // Runs the statement and writes its log entry as one change, with the acts list closed and
 // its views frozen; reopens the list, also when the change fails, and then lets stand place
-// it.
+// it. The entry takes logId when the caller drew it already, else the log's next id.
 void changeActs(const ActContext &c, const QStringList &lines, const QString &logText,
-                const std::function<void(engine::Query &)> &stand)
+                const QString &logId, const std::function<void(engine::Query &)> &stand)
 {
     struct Frozen
     {
@@ -66,7 +66,10 @@ void changeActs(const ActContext &c, const QStringList &lines, const QString &lo
         c.dm.inOneChange({tables::acts(), tables::actionLog()}, [&] {
             c.sx.setSql(lines);
             c.sx.execSql();
-            c.dm.AddLog(logText);
+            if (logId.isEmpty())
+                c.dm.AddLog(logText);
+            else
+                c.dm.AddLog(logText, logId);
         });
     } catch (...) {
         try {
@@ -131,12 +134,14 @@ bool ActOperations::addAct(ActKind kind, const ActContext &c)
     ActDialog &d = dialog(kind);
     if (!d.Execute(-1, c.unitId.toLongLong(), c.employeeName, c.unitName))
         return false;
-    const QString id = c.dm.NextId(tables::acts().idColumn);
+    // The act's id and its log entry's in one write of the counters.
+    const QStringList ids = c.dm.NextIds({tables::acts().idColumn, tables::actionLog().idColumn});
+    const QString &id = ids.at(0);
     const ActRecord act = d.record();
     changeActs(c, InsertActSql(c.dm.quotedTable(tables::acts()), ownersOf(c), id, act, ActToday()),
                ActLogText(QStringLiteral("Adaugare"), subjectOf(c), TipAct(kind),
                           QString::number(act.number), engine::formatDate(act.date)),
-               [&id](engine::Query &acts) { standOn(id, acts); });
+               ids.at(1), [&id](engine::Query &acts) { standOn(id, acts); });
     return true;
 }
 
@@ -157,7 +162,7 @@ bool ActOperations::editAct(const ActContext &c)
     changeActs(c, UpdateActSql(c.dm.quotedTable(tables::acts()), id, act),
                ActLogText(QStringLiteral("Modificare"), subjectOf(c), TipAct(*kind),
                           QString::number(act.number), engine::formatDate(act.date)),
-               [&id](engine::Query &acts) { standOn(id, acts); });
+               QString(), [&id](engine::Query &acts) { standOn(id, acts); });
     return true;
 }
 
@@ -176,6 +181,6 @@ bool ActOperations::deleteAct(const ActContext &c)
                ActLogText(QStringLiteral("Stergere"), subjectOf(c), tipAct,
                           c.acts.asString(QStringLiteral("NRA")),
                           c.acts.asString(QStringLiteral("DATAA"))),
-               [](engine::Query &acts) { acts.last(); });
+               QString(), [](engine::Query &acts) { acts.last(); });
     return true;
 }

@@ -254,17 +254,17 @@ void DataModule::inOneChange(
 
 void DataModule::AddLog(const QString &text)
 {
-    writeLog(text, NextId(core::tables::actionLog().idColumn));
+    AddLog(text, NextId(core::tables::actionLog().idColumn));
 }
 
 QString DataModule::AddLogAndNextId(const QString &text, const QString &key)
 {
     const QStringList ids = NextIds({core::tables::actionLog().idColumn, key});
-    writeLog(text, ids.at(0));
+    AddLog(text, ids.at(0));
     return ids.at(1);
 }
 
-void DataModule::writeLog(const QString &text, const QString &id)
+void DataModule::AddLog(const QString &text, const QString &id)
 {
     const core::tables::TableDef &log = core::tables::actionLog();
     const QDateTime now = QDateTime::currentDateTime();

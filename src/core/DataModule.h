@@ -84,6 +84,8 @@ public:
     // Action log. Texts longer than their column keep their first characters; a double quote
     // (a name another program stored) becomes a blank, whichever caller logs it.
     void AddLog(const QString &text);
+    // The entry under an id drawn beforehand with NextIds, together with another counter.
+    void AddLog(const QString &text, const QString &id);
     // AddLog, and the next id of key, the two counters raised in one write (NextIds).
     QString AddLogAndNextId(const QString &text, const QString &key);
     void PurgeLog();
@@ -97,7 +99,6 @@ public:
 
 private:
     void raiseIdCounter(const QString &key, qint64 atLeast);
-    void writeLog(const QString &text, const QString &id);
     engine::Session &m_session;
     std::unique_ptr<engine::Query> m_sx;
     std::unique_ptr<engine::Query> m_check; // the order check's own query

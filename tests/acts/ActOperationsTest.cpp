@@ -168,6 +168,7 @@ void ActOperationsTest::add()
     w.openActs();
     const QString contract = w.contractRow();
     const QStringList before = w.actRows();
+    const QString logId = w.dm.ReadCounterText("INDEX", "IDLOG");
     ActDialog *d = dialogFor(w, ActKind(kind));
     DialogOutcome outcome;
     SaveNextDialog(
@@ -177,6 +178,9 @@ void ActOperationsTest::add()
     QCOMPARE(outcome.balloon, QString());
     QCOMPARE(w.sx.sql(), withFolder(statement, w.folder()));
     QCOMPARE(w.logTexts(), QStringList{log});
+    // The entry has the log's own counter, drawn with the act's.
+    QCOMPARE(w.rows("SELECT IDLOG FROM \"%1/Log.dbf\""), QStringList{logId});
+    QCOMPARE(w.dm.ReadCounterText("INDEX", "IDLOG"), QString::number(logId.toInt() + 1));
     QCOMPARE(w.actRows(), before + QStringList{row});
     QCOMPARE(w.actRowsReadElsewhere(), w.actRows());
     QCOMPARE(w.contractRow(), contract);
