@@ -234,12 +234,17 @@ int main(int argc, char **argv)
 
     QTimer::singleShot(0, &w, [&] {
         int unit = 0;
-        action(QStringLiteral("register-unit-switch"), ctx.median([&] {
+        const auto switchUnit = [&] {
             unit = (unit + 1) % w.NumeU->count();
             w.NumeU->setCurrentIndex(unit);
             w.NumeUChange();
-        }),
-               peers.unitSwitch());
+        };
+        action(QStringLiteral("register-unit-switch"), ctx.median(switchUnit), peers.unitSwitch());
+        // The same with the window drawn again, which no other line includes.
+        ctx.figure(QStringLiteral("register-unit-switch-drawn"), ctx.median([&] {
+            switchUnit();
+            QCoreApplication::processEvents();
+        }));
         // A search as the field runs it: the people read again only when their tables changed
         // since the last search (here they did not), then the matches.
         action(QStringLiteral("register-find"),
