@@ -2,10 +2,10 @@
 
 #include "files/FileError.h"
 #include "files/Hooks.h"
+#include "files/HugePages.h"
 
 #include <cerrno>
 #include <new>
-#include <sys/mman.h>
 #include <unistd.h>
 
 namespace files {
@@ -14,7 +14,8 @@ namespace {
 // One byte far past any table's data: a lock there stands for the whole file and never
 // meets the record locks other programs may take near the data.
 constexpr off_t kLockOffset = 0x7FFFFFFE;
-constexpr qsizetype kHugePage = 2 * 1024 * 1024;
+// Below this, a look at the system's free memory would cost more than it saves.
+constexpr qsizetype kWorthHugePages = 8 * 1024 * 1024;
 
 // wait: F_OFD_SETLKW rather than F_OFD_SETLK. False with errno set when it cannot be had.
 bool setLock(int fd, short type, bool wait)
@@ -149,12 +150,8 @@ QByteArray File::bufferFor(qsizetype size) const
 {
     try {
         QByteArray bytes(size, Qt::Uninitialized);
-        // Faulting fresh memory in page by page costs more than copying the file into it.
-        if (size >= kHugePage * 2) {
-            const auto from = (quintptr(bytes.data()) + kHugePage - 1) & ~quintptr(kHugePage - 1);
-            const auto to = (quintptr(bytes.data()) + quintptr(size)) & ~quintptr(kHugePage - 1);
-            ::madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
-        }
+        if (size >= kWorthHugePages)
+            adviseHugePages(bytes.data(), size);
         return bytes;
     } catch (const std::bad_alloc &) {
         outOfMemory(m_path, size);

@@ -11,6 +11,7 @@ vemora_gtest(engine_sql_tests
     ${CMAKE_CURRENT_LIST_DIR}/sql/QueryTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sql/PlanTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sql/ParallelBuildTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sql/FieldNumberTest.cpp
   LIBS vemora_engine)
 target_compile_definitions(engine_sql_tests PRIVATE VEMORA_PYTHON="${VEMORA_PYTHON}")
 

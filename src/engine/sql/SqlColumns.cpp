@@ -1,6 +1,8 @@
 #include "engine/sql/SqlColumns.h"
 
 #include "engine/dbf/Parallel.h"
+#include "engine/sql/FieldNumber.h"
+#include "engine/sql/PackedOrder.h"
 #include "engine/sql/ParallelSort.h"
 #include "engine/sql/SqlValue.h"
 
@@ -16,26 +18,39 @@ namespace {
 // core, large enough that a range costs more than handing it to a thread.
 constexpr qint64 kRecordsPerRange = 16 * 1024;
 
-// The items of [0, n) that keep(i) keeps, in that order: counted per range, then written
-// into one vector made here (memory taken on the worker threads would stay with them).
+// A pass over a large table waits on memory, not on decoding: the bytes of the record this
+// far ahead are asked for while the current one is read.
+constexpr int kAhead = 12;
+
+void prefetch(const DbfTable &table, qint64 record, int offset)
+{
+    if (record < table.recordCount())
+        __builtin_prefetch(table.record(int(record)).data() + offset);
+}
+
+// The items of [0, n) that keep(i) keeps, in that order. Each range writes its items where
+// it begins in one list made here (memory taken on the worker threads would stay with them),
+// which is then closed up.
 template <typename Keep> std::vector<int> kept(int n, const Keep &keep)
 {
     const Parallel::Split split = Parallel::split(n, kRecordsPerRange);
-    std::vector<size_t> starts(size_t(split.ranges) + 1, 0);
+    std::vector<int> out(static_cast<size_t>(n));
+    std::vector<qint64> counts(size_t(split.ranges));
     Parallel::run(split.ranges, [&](int i) {
-        for (qint64 r = split.begin(i); r < split.end(i); ++r)
-            starts[size_t(i) + 1] += keep(int(r)) ? 1 : 0;
-    });
-    for (size_t i = 1; i < starts.size(); ++i)
-        starts[i] += starts[i - 1];
-    std::vector<int> out(starts.back());
-    Parallel::run(split.ranges, [&](int i) {
-        int *to = out.data() + starts[size_t(i)];
+        int *const from = out.data() + split.begin(i);
+        int *to = from;
         for (qint64 r = split.begin(i); r < split.end(i); ++r) {
             if (keep(int(r)))
                 *to++ = int(r);
         }
+        counts[size_t(i)] = to - from;
     });
+    qint64 length = split.ranges > 0 ? counts.front() : 0;
+    for (int i = 1; i < split.ranges; ++i) {
+        std::copy_n(out.begin() + split.begin(i), counts[size_t(i)], out.begin() + length);
+        length += counts[size_t(i)];
+    }
+    out.resize(size_t(length));
     return out;
 }
 
@@ -44,19 +59,20 @@ template <typename Keep> std::vector<int> kept(int n, const Keep &keep)
 const std::vector<int> &PictureData::live()
 {
     if (!m_live) {
-        m_live = kept(m_table->recordCount(), [this](int r) { return !m_table->isDeleted(r); });
+        m_live = kept(m_table->recordCount(), [this](int r) {
+            prefetch(*m_table, r + kAhead, 0);
+            return !m_table->isDeleted(r);
+        });
     }
     return *m_live;
 }
 
 double PictureData::numberOf(const DbfTable &table, int record, int field)
 {
-    const Value v = table.value(record, field);
-    if (v.isNumber())
-        return v.toNumber();
-    if (v.isDate())
-        return double(v.toDate().toJulianDay());
-    return std::nan("");
+    if (field < 0 || field >= table.fields().size())
+        return table.value(record, field).toNumber(); // throws for the column
+    return fieldNumber(table.fields()[field],
+                       table.record(record).data() + table.header().offsets[size_t(field)]);
 }
 
 const std::vector<double> &PictureData::numbers(int field)
@@ -66,8 +82,11 @@ const std::vector<double> &PictureData::numbers(int field)
         return it->second;
     std::vector<double> out(size_t(m_table->recordCount()));
     Parallel::forRanges(qint64(out.size()), kRecordsPerRange, [&](qint64 begin, qint64 end) {
-        for (qint64 r = begin; r < end; ++r)
+        const int offset = m_table->header().offsets.at(size_t(field));
+        for (qint64 r = begin; r < end; ++r) {
+            prefetch(*m_table, r + kAhead, offset);
             out[size_t(r)] = numberOf(*m_table, int(r), field);
+        }
     });
     return m_numbers.emplace(field, std::move(out)).first->second;
 }
@@ -79,8 +98,11 @@ const std::vector<QByteArray> &PictureData::texts(int field)
         return it->second;
     std::vector<QByteArray> out(size_t(m_table->recordCount()));
     Parallel::forRanges(qint64(out.size()), kRecordsPerRange, [&](qint64 begin, qint64 end) {
-        for (qint64 r = begin; r < end; ++r)
+        const int offset = m_table->header().offsets.at(size_t(field));
+        for (qint64 r = begin; r < end; ++r) {
+            prefetch(*m_table, r + kAhead, offset);
             out[size_t(r)] = m_table->value(int(r), field).toText();
+        }
     });
     return m_texts.emplace(field, std::move(out)).first->second;
 }
@@ -92,17 +114,21 @@ const std::vector<PictureData::Entry> &PictureData::sorted(int field)
         return it->second;
     const std::vector<double> &values = numbers(field);
     const std::vector<int> &records = live();
-    const std::vector<int> known = kept(int(records.size()), [&](int i) {
+    std::vector<int> known = kept(int(records.size()), [&](int i) {
         return !std::isnan(values[size_t(records[size_t(i)])]);
     });
+    Parallel::forRanges(qint64(known.size()), kRecordsPerRange, [&](qint64 begin, qint64 end) {
+        for (qint64 i = begin; i < end; ++i)
+            known[size_t(i)] = records[size_t(known[size_t(i)])];
+    });
+    const bool packed = sortPacked(known, {{values.data()}}, m_count);
     std::vector<Entry> out(known.size());
     Parallel::forRanges(qint64(out.size()), kRecordsPerRange, [&](qint64 begin, qint64 end) {
-        for (qint64 i = begin; i < end; ++i) {
-            const int r = records[size_t(known[size_t(i)])];
-            out[size_t(i)] = {values[size_t(r)], r};
-        }
+        for (qint64 i = begin; i < end; ++i)
+            out[size_t(i)] = {values[size_t(known[size_t(i)])], known[size_t(i)]};
     });
-    parallelSort(out, std::less<Entry>());
+    if (!packed)
+        parallelSort(out, std::less<Entry>());
     return m_sorted.emplace(field, std::move(out)).first->second;
 }
 
@@ -187,6 +213,14 @@ bool PictureData::OrderKeys::numericOnly() const
     return std::all_of(m_keys.begin(), m_keys.end(), [](const Key &k) { return k.numbers; });
 }
 
+std::vector<NumberKey> PictureData::OrderKeys::numberKeys() const
+{
+    std::vector<NumberKey> out;
+    for (const Key &k : m_keys)
+        out.push_back({k.numbers, k.descending});
+    return out;
+}
+
 double PictureData::OrderKeys::number(size_t i, int r) const
 {
     const double v = std::isnan(m_keys[i].numbers[r]) ? -HUGE_VAL : m_keys[i].numbers[r];
@@ -233,7 +267,11 @@ template <size_t N, typename Key> void sortByNumbers(std::vector<int> &records, 
         int record;
         bool operator<(const Row &o) const
         {
-            return keys != o.keys ? keys < o.keys : record < o.record;
+            for (size_t k = 0; k < N; ++k) {
+                if (keys[k] != o.keys[k])
+                    return keys[k] < o.keys[k];
+            }
+            return record < o.record;
         }
     };
     std::vector<Row> rows(records.size());
@@ -254,6 +292,20 @@ template <size_t N, typename Key> void sortByNumbers(std::vector<int> &records, 
 
 } // namespace
 
+// Keys that are not all whole numbers (texts, amounts) are compared.
+void PictureData::sortByKeys(std::vector<int> &records, const OrderKeys &keys)
+{
+    const auto key = [&keys](size_t i, int r) { return i < keys.size() ? keys.number(i, r) : 0.0; };
+    if (!keys.numericOnly() || keys.size() > 4)
+        parallelSort(records, [&keys](int a, int b) { return keys.less(a, b); });
+    else if (keys.size() <= 1)
+        sortByNumbers<1>(records, key);
+    else if (keys.size() == 2)
+        sortByNumbers<2>(records, key);
+    else
+        sortByNumbers<4>(records, key);
+}
+
 const std::vector<int> &PictureData::ranks(const Order &order)
 {
     for (const Ranked &known : m_ranks) {
@@ -262,15 +314,8 @@ const std::vector<int> &PictureData::ranks(const Order &order)
     }
     const OrderKeys keys(*this, order);
     std::vector<int> sortedRecords = live();
-    const auto key = [&keys](size_t i, int r) { return i < keys.size() ? keys.number(i, r) : 0.0; };
-    if (!keys.numericOnly() || keys.size() > 4)
-        parallelSort(sortedRecords, [&keys](int a, int b) { return keys.less(a, b); });
-    else if (keys.size() <= 1)
-        sortByNumbers<1>(sortedRecords, key);
-    else if (keys.size() == 2)
-        sortByNumbers<2>(sortedRecords, key);
-    else
-        sortByNumbers<4>(sortedRecords, key);
+    if (!keys.numericOnly() || !sortPacked(sortedRecords, keys.numberKeys(), m_count))
+        sortByKeys(sortedRecords, keys);
     std::vector<int> ranks = ranksOf(sortedRecords);
     m_ranks.push_back({order, std::move(ranks), std::move(sortedRecords)});
     return m_ranks.back().ranks;

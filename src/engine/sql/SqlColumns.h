@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dbf/TableStore.h"
+#include "engine/sql/PackedOrder.h"
 
 #include <QByteArray>
 
@@ -75,6 +76,7 @@ private:
         OrderKeys(PictureData &data, const Order &order);
         bool less(int a, int b) const;
         bool numericOnly() const;
+        std::vector<NumberKey> numberKeys() const; // of an order that is numericOnly()
         // Key i of record r on the number path: Null first ascending, last descending.
         double number(size_t i, int r) const;
         size_t size() const { return m_keys.size(); }
@@ -94,6 +96,7 @@ private:
     std::pair<const Entry *, const Entry *> bounds(int field, const Range &range);
     // Every record's place when the records are in sorted order, -1 for the others.
     std::vector<int> ranksOf(const std::vector<int> &sortedRecords) const;
+    static void sortByKeys(std::vector<int> &records, const OrderKeys &keys);
 
     const DbfTable *m_table;
     int m_count; // the picture's records

@@ -6,6 +6,7 @@
 #include "engine/dbf/TableStore.h"
 #include "engine/sql/Query.h"
 #include "engine/sql/SqlColumns.h"
+#include "engine/sql/SqlValue.h"
 #include "files/Hooks.h"
 
 #include <QCryptographicHash>
@@ -52,7 +53,7 @@ QByteArray tableImage(int records)
     for (int r = 0; r < records; ++r) {
         QByteArray rec = pick(5) == 0 ? "*" : " ";
         rec += QByteArray::number(r + 1).rightJustified(7);
-        rec += pick(8) == 0 ? QByteArray(3, ' ') : QByteArray::number(pick(10)).rightJustified(3);
+        rec += pick(8) == 0 ? QByteArray(3, ' ') : QByteArray::number(pick(16)).rightJustified(3);
         rec += pick(9) == 0 ? QByteArray(8, ' ')
                             : QDate(2020, 1, 1).addDays(pick(40)).toString("yyyyMMdd").toLatin1();
         rec += QByteArray(names[pick(6)]).leftJustified(6);
@@ -71,7 +72,9 @@ bool sameNumbers(const std::vector<double> &a, const std::vector<double> &b)
 
 const std::vector<PictureData::Order> kOrders = {
     {{Key, false}},
+    {{Key, true}},
     {{Key, false}, {Day, false}},
+    {{Day, true}, {Id, false}},
     {{Day, true}, {Key, false}, {Amount, true}},
     {{Amount, false}, {Id, true}, {Key, false}, {Day, true}},
     {{Name, false}, {Key, true}},
@@ -114,7 +117,7 @@ Derived derive(const QString &path)
         d.extremes.push_back(data.extreme(f, false));
     }
     d.names = data.texts(Name);
-    for (double k = -1; k <= 10; ++k) {
+    for (double k = -1; k <= 16; ++k) {
         const auto [from, to] = data.equal(Key, k);
         std::vector<int> records;
         for (auto e = from; e != to; ++e)
@@ -135,6 +138,38 @@ Derived derive(const QString &path)
         d.lists.push_back(ids);
     }
     return d;
+}
+
+// The places of the live records in an order, worked out from the records' values alone.
+std::vector<int> placesByValues(const engine::DbfTable &table, const PictureData::Order &order)
+{
+    std::vector<int> records;
+    for (int r = 0; r < table.recordCount(); ++r) {
+        if (!table.isDeleted(r))
+            records.push_back(r);
+    }
+    const auto compare = [&](int a, int b, int field) {
+        const engine::Value x = table.value(a, field);
+        const engine::Value y = table.value(b, field);
+        if (x.isNull() || y.isNull())
+            return int(y.isNull()) - int(x.isNull()); // Null first
+        if (x.isText())
+            return engine::sql::compareTexts(x.toText(), y.toText());
+        const double u = x.isDate() ? double(x.toDate().toJulianDay()) : x.toNumber();
+        const double v = y.isDate() ? double(y.toDate().toJulianDay()) : y.toNumber();
+        return u < v ? -1 : (v < u ? 1 : 0);
+    };
+    std::stable_sort(records.begin(), records.end(), [&](int a, int b) {
+        for (const auto &[field, descending] : order) {
+            if (const int c = compare(a, b, field); c != 0)
+                return descending ? c > 0 : c < 0;
+        }
+        return false;
+    });
+    std::vector<int> ranks(size_t(table.recordCount()), -1);
+    for (size_t i = 0; i < records.size(); ++i)
+        ranks[size_t(records[i])] = int(i);
+    return ranks;
 }
 
 void expectSame(const Derived &split, const Derived &alone)
@@ -178,6 +213,20 @@ TEST_F(ParallelBuild, EverySplitWorksOutWhatOneThreadDoes)
     }
     ASSERT_FALSE(alone.live.empty());
     ASSERT_LT(alone.live.size(), 150000u);
+    {
+        // The orders are those the records' values give, with Nulls and ties as lists show them.
+        const engine::TablePtr table = engine::TableStore().read(m_path);
+        for (size_t o = 0; o < kOrders.size(); ++o)
+            EXPECT_EQ(alone.ranks[o], placesByValues(*table, kOrders[o])) << "order " << o;
+        for (int k = -1; k <= 16; ++k) {
+            std::vector<int> holding;
+            for (int r : alone.live) {
+                if (table->value(r, Key) == engine::Value::number(k))
+                    holding.push_back(r);
+            }
+            EXPECT_EQ(alone.equalKeys[size_t(k + 1)], holding) << "key " << k;
+        }
+    }
     // Splits of one item, of odd sizes, and more ranges than threads.
     const struct
     {

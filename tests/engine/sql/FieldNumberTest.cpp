@@ -1,0 +1,83 @@
+// The numbers a table's derived columns read straight from field bytes must be those the
+// fields' values give, for every form a field may hold.
+#include "engine/sql/FieldNumber.h"
+#include "engine/dbf/DbfTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using engine::FieldDef;
+using engine::FieldType;
+
+double byValue(const FieldDef &f, const char *bytes)
+{
+    const engine::Value v = engine::decodeField(f, bytes);
+    if (v.isNumber())
+        return v.toNumber();
+    return v.isDate() ? double(v.toDate().toJulianDay()) : std::nan("");
+}
+
+TEST(FieldNumber, ReadsWhatTheFieldsValueHolds)
+{
+    const FieldDef whole{"N", FieldType::Numeric, 6, 0};
+    const FieldDef wide{"W", FieldType::Numeric, 17, 0};
+    const FieldDef amount{"A", FieldType::Float, 8, 2};
+    const FieldDef day{"D", FieldType::Date, 8, 0};
+    const FieldDef text{"T", FieldType::Character, 6, 0};
+    const FieldDef flag{"L", FieldType::Logical, 1, 0};
+    const struct
+    {
+        const FieldDef &field;
+        QByteArray bytes;
+    } cases[] = {
+        {whole, "    12"},
+        {whole, "   +12"},
+        {whole, "   -12"},
+        {whole, "   +-5"},
+        {whole, "   -0 "},
+        {whole, "      "},
+        {whole, QByteArray("\0\0\0\0\0"
+                           "7",
+                           6)},
+        {whole, "007   "},
+        {whole, "  1.5 "},
+        {whole, "  1e5 "},
+        {whole, "******"},
+        {whole, "  1 2 "},
+        {whole, "     -"},
+        {whole, "     +"},
+        {whole, " --5  "},
+        {whole, "  nan "},
+        {wide, "12345678901234567"},
+        {wide, "  999999999999999"},
+        {wide, "-9999999999999999"},
+        {amount, "  -3.25 "},
+        {amount, "   .5   "},
+        {day, "20240229"},
+        {day, "20230229"},
+        {day, "        "},
+        {day, "00000000"},
+        {day, "2024 101"},
+        {day, "20241301"},
+        {day, "19000101"},
+        {day, "99991231"},
+        {text, "  12  "},
+        {flag, "T"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        const double expected = byValue(c.field, c.bytes.constData());
+        const double read = engine::sql::fieldNumber(c.field, c.bytes.constData());
+        if (std::isnan(expected)) {
+            EXPECT_TRUE(std::isnan(read)) << read;
+        } else {
+            EXPECT_EQ(read, expected);
+            EXPECT_EQ(std::signbit(read), std::signbit(expected)) << read; // -0 stays -0
+        }
+    }
+}
+
+} // namespace
