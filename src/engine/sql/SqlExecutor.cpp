@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 #include <unordered_map>
 #include <unordered_set>
@@ -718,8 +719,8 @@ int update(const Update &s, TableStore &store, PictureCache &pictures)
     for (int r : matching(table, s.where.get(), pictures)) {
         QByteArray bytes = dbf.record(r).toByteArray();
         for (const auto &[f, v] : changes)
-            bytes.replace(dbf.header().offsets[size_t(f)], fields[f].width,
-                          fresh.mid(freshOffset[size_t(f)], fields[f].width));
+            std::memcpy(bytes.data() + dbf.header().offsets[size_t(f)],
+                        fresh.constData() + freshOffset[size_t(f)], size_t(fields[f].width));
         encoded.emplace_back(r, std::move(bytes));
     }
     std::vector<int> records;
