@@ -14,9 +14,12 @@ namespace {
 std::atomic<int> g_threadLimit{0};
 std::atomic<qint64> g_minRange{0};
 
+// Asked once: the count is read from a system file each time, which a statement of a tenth
+// of a millisecond would pay for several times over.
 int machineThreads()
 {
-    return int(std::max(1u, std::thread::hardware_concurrency()));
+    static const int count = int(std::max(1u, std::thread::hardware_concurrency()));
+    return count;
 }
 
 struct Job
