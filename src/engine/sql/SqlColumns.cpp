@@ -213,11 +213,18 @@ bool PictureData::OrderKeys::numericOnly() const
     return std::all_of(m_keys.begin(), m_keys.end(), [](const Key &k) { return k.numbers; });
 }
 
-std::vector<NumberKey> PictureData::OrderKeys::numberKeys() const
+size_t PictureData::OrderKeys::numericLead() const
+{
+    return size_t(
+        std::find_if(m_keys.begin(), m_keys.end(), [](const Key &k) { return !k.numbers; }) -
+        m_keys.begin());
+}
+
+std::vector<NumberKey> PictureData::OrderKeys::numberKeys(size_t count) const
 {
     std::vector<NumberKey> out;
-    for (const Key &k : m_keys)
-        out.push_back({k.numbers, k.descending});
+    for (size_t i = 0; i < count; ++i)
+        out.push_back({m_keys[i].numbers, m_keys[i].descending});
     return out;
 }
 
@@ -290,6 +297,35 @@ template <size_t N, typename Key> void sortByNumbers(std::vector<int> &records, 
     });
 }
 
+// Records sorted by their first lead keys, each run alike in those keys sorted by all of
+// them: a text after a number (a unit's employees by name) is compared only within its run.
+template <typename Keys>
+void sortWithinRuns(std::vector<int> &records, const Keys &keys, size_t lead)
+{
+    const auto sameLead = [&](int a, int b) {
+        for (size_t i = 0; i < lead; ++i) {
+            if (keys.number(i, a) != keys.number(i, b))
+                return false;
+        }
+        return true;
+    };
+    const auto less = [&keys](int a, int b) { return keys.less(a, b); };
+    // Each range sorts the runs that begin in it, to their end.
+    Parallel::forRanges(qint64(records.size()), kRecordsPerRange, [&](qint64 begin, qint64 end) {
+        qint64 run = begin;
+        while (run > 0 && run < end && sameLead(records[size_t(run - 1)], records[size_t(run)]))
+            ++run;
+        while (run < end) {
+            qint64 past = run + 1;
+            while (past < qint64(records.size()) &&
+                   sameLead(records[size_t(run)], records[size_t(past)]))
+                ++past;
+            std::sort(records.begin() + run, records.begin() + past, less);
+            run = past;
+        }
+    });
+}
+
 } // namespace
 
 // Keys that are not all whole numbers (texts, amounts) are compared.
@@ -314,8 +350,11 @@ const std::vector<int> &PictureData::ranks(const Order &order)
     }
     const OrderKeys keys(*this, order);
     std::vector<int> sortedRecords = live();
-    if (!keys.numericOnly() || !sortPacked(sortedRecords, keys.numberKeys(), m_count))
+    const size_t lead = keys.numericLead();
+    if (lead == 0 || !sortPacked(sortedRecords, keys.numberKeys(lead), m_count))
         sortByKeys(sortedRecords, keys);
+    else if (lead < keys.size())
+        sortWithinRuns(sortedRecords, keys, lead);
     std::vector<int> ranks = ranksOf(sortedRecords);
     m_ranks.push_back({order, std::move(ranks), std::move(sortedRecords)});
     return m_ranks.back().ranks;

@@ -76,7 +76,8 @@ private:
         OrderKeys(PictureData &data, const Order &order);
         bool less(int a, int b) const;
         bool numericOnly() const;
-        std::vector<NumberKey> numberKeys() const; // of an order that is numericOnly()
+        size_t numericLead() const; // the keys before the first text one
+        std::vector<NumberKey> numberKeys(size_t count) const; // the first count, numeric
         // Key i of record r on the number path: Null first ascending, last descending.
         double number(size_t i, int r) const;
         size_t size() const { return m_keys.size(); }

@@ -78,6 +78,8 @@ const std::vector<PictureData::Order> kOrders = {
     {{Day, true}, {Key, false}, {Amount, true}},
     {{Amount, false}, {Id, true}, {Key, false}, {Day, true}},
     {{Name, false}, {Key, true}},
+    {{Key, false}, {Name, true}, {Id, false}},
+    {{Day, true}, {Name, false}},
     {{Name, true}}};
 
 const char *const kLists[] = {"ORDER BY K, D", "ORDER BY NAME, D DESC", "ORDER BY D DESC, ID"};
