@@ -189,6 +189,24 @@ double PictureData::extreme(int field, bool largest)
     return largest ? it->second.second : it->second.first;
 }
 
+std::pair<const int *, const int *> PictureData::textEqual(int field, const QByteArray &text)
+{
+    const Order order{{field, false}};
+    ranks(order);
+    const auto known = std::find_if(m_ranks.begin(), m_ranks.end(),
+                                    [&order](const Ranked &r) { return r.order == order; });
+    const QByteArray *values = texts(field).data();
+    const int *begin = known->places.data();
+    const int *end = begin + known->places.size();
+    const int *from = std::lower_bound(begin, end, text, [values](int r, const QByteArray &t) {
+        return compareTexts(values[r], t) < 0;
+    });
+    const int *to = std::upper_bound(from, end, text, [values](const QByteArray &t, int r) {
+        return compareTexts(t, values[r]) < 0;
+    });
+    return {from, to};
+}
+
 bool PictureData::hasRanks(const Order &order) const
 {
     return std::any_of(m_ranks.begin(), m_ranks.end(),

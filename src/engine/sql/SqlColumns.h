@@ -53,6 +53,10 @@ public:
     // How many live records lie in the range, without listing them.
     size_t countIn(int field, const Range &range);
 
+    // The live records whose text field equals text as compareTexts has it, ascending: a run
+    // of the field's ascending sort order, which is made here when the picture has none.
+    std::pair<const int *, const int *> textEqual(int field, const QByteArray &text);
+
     using Entry = std::pair<double, int>; // value, record
     // The live records whose field equals v, as a run of entries ascending by record.
     std::pair<const Entry *, const Entry *> equal(int field, double v);

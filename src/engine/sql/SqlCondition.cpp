@@ -292,6 +292,20 @@ bool Condition::isRange(Scope::Field &field, PictureData::Range &range) const
     return true;
 }
 
+bool Condition::isTextEquality(Scope::Field &field, QByteArray &text) const
+{
+    const Node &n = m_nodes.front();
+    if (n.kind != Expr::Compare || n.path != Path::Text || n.nullTest || n.op != CompareOp::Eq)
+        return false;
+    if ((n.left.slot < 0) == (n.right.slot < 0))
+        return false;
+    const bool columnLeft = n.left.slot >= 0;
+    const Operand &column = columnLeft ? n.left : n.right;
+    field = {column.slot, column.field};
+    text = columnLeft ? n.right.text : n.left.text;
+    return true;
+}
+
 std::vector<const Expr *> conjuncts(const Expr *expr)
 {
     std::vector<const Expr *> out;

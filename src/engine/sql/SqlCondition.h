@@ -60,6 +60,8 @@ public:
     // For a comparison of a numeric or date column with a constant (not <>): the field and
     // the values that pass.
     bool isRange(Scope::Field &field, PictureData::Range &range) const;
+    // For an equality of a text column with a text constant: the field and the constant.
+    bool isTextEquality(Scope::Field &field, QByteArray &text) const;
 
 private:
     enum class Path

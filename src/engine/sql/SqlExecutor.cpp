@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <numeric>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -52,13 +53,20 @@ size_t hashValue(const Value &v)
     return v.isBool() ? size_t(v.toBool()) + 7 : 3;
 }
 
-// The narrowest range one of a table's filters allows, found through the sorted field: its
-// records are the only ones worth testing.
+// Up to this many records, a text column's sort order is made for an equality on it: one
+// sort costs about what a few passes over the records do.
+constexpr size_t kSortedTextsUpTo = 16 * 1024;
+
+// The narrowest set of records one of a table's filters allows, found through the sorted
+// field (a range of numbers or dates, or a text equality): its records are the only ones
+// worth testing, and against the other filters only.
 struct Driver
 {
     int filter = -1;
     Scope::Field field;
     PictureData::Range range;
+    bool byText = false;
+    std::pair<const int *, const int *> equalTexts{nullptr, nullptr};
     size_t count = 0;
 };
 
@@ -68,9 +76,18 @@ Driver driverOf(PictureData &data, const std::vector<Condition> &filters)
     best.count = data.live().size();
     for (size_t i = 0; i < filters.size(); ++i) {
         Driver d;
-        if (!filters[i].isRange(d.field, d.range))
+        QByteArray text;
+        if (filters[i].isRange(d.field, d.range)) {
+            d.count = data.countIn(d.field.field, d.range);
+        } else if (filters[i].isTextEquality(d.field, text) &&
+                   (data.live().size() <= kSortedTextsUpTo ||
+                    data.hasRanks({{d.field.field, false}}))) {
+            d.byText = true;
+            d.equalTexts = data.textEqual(d.field.field, text);
+            d.count = size_t(d.equalTexts.second - d.equalTexts.first);
+        } else {
             continue;
-        d.count = data.countIn(d.field.field, d.range);
+        }
         d.filter = int(i);
         if (d.count < best.count)
             best = d;
@@ -78,10 +95,13 @@ Driver driverOf(PictureData &data, const std::vector<Condition> &filters)
     return best;
 }
 
-bool passesAll(const std::vector<Condition> &filters, const int *row)
+bool passesAll(const std::vector<Condition> &filters, const int *row, int skipped = -1)
 {
-    return std::all_of(filters.begin(), filters.end(),
-                       [row](const Condition &c) { return c.test(row); });
+    for (size_t i = 0; i < filters.size(); ++i) {
+        if (int(i) != skipped && !filters[i].test(row))
+            return false;
+    }
+    return true;
 }
 
 // The live records of the table in slot that pass every filter of it, ascending; width is
@@ -90,15 +110,19 @@ std::vector<int> candidatesOf(PictureData &data, const std::vector<Condition> &f
                               int width)
 {
     const Driver d = driverOf(data, filters);
-    const std::vector<int> base =
-        d.filter >= 0 ? data.recordsIn(d.field.field, d.range) : data.live();
-    if (filters.empty())
-        return base;
-    std::vector<int> row(size_t(width), 0);
+    std::vector<int> ranged;
+    std::span<const int> base = data.live();
+    if (d.byText)
+        base = {d.equalTexts.first, d.equalTexts.second};
+    else if (d.filter >= 0)
+        base = ranged = data.recordsIn(d.field.field, d.range);
+    if (filters.size() == (d.filter >= 0 ? 1u : 0u))
+        return {base.begin(), base.end()};
     std::vector<int> out;
+    std::vector<int> row(size_t(width), 0);
     for (int r : base) {
         row[size_t(slot)] = r;
-        if (passesAll(filters, row.data()))
+        if (passesAll(filters, row.data(), d.filter))
             out.push_back(r);
     }
     return out;

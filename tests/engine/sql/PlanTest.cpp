@@ -136,6 +136,52 @@ TEST_F(Plans, RangesKeepRecordOrder)
               ids(expected));
 }
 
+// An equality on a text column finds its records through the column's sort order; it must
+// give what a pass over the rows gives (blanks after the text do not count, case does), alone,
+// beside other filters and after our writes have moved records in that order.
+TEST_F(Plans, TextEqualitiesMatchAPassOverTheRows)
+{
+    const struct
+    {
+        const char *where; // {} is the text compared with
+        std::function<bool(const P &, const QString &)> keep;
+    } shapes[] = {
+        {"T=\"{}\"", [](const P &p, const QString &t) { return p.t == t.trimmed(); }},
+        {"\"{}\"=T AND ID>100",
+         [](const P &p, const QString &t) { return p.t == t.trimmed() && p.id > 100; }},
+        {"T=\"{}\" AND G=3 AND T<>\"t7\"",
+         [](const P &p, const QString &t) { return p.t == t.trimmed() && p.g == 3; }},
+    };
+    const auto check = [&](const char *when) {
+        bool found = false;
+        for (const QString text : {"t3", "t3   ", "t", "t31", "T3", "t14"}) {
+            for (const auto &shape : shapes) {
+                const QString condition = QString::fromLatin1(shape.where).replace("{}", text);
+                const std::vector<P> expected =
+                    where([&](const P &p) { return shape.keep(p, text); });
+                found = found || !expected.empty();
+                EXPECT_EQ(rows("SELECT ID FROM {P} WHERE " + condition), ids(expected))
+                    << when << ", " << condition.toStdString();
+            }
+        }
+        EXPECT_TRUE(found) << when;
+    };
+    check("as loaded");
+    exec("DELETE FROM {P} WHERE T=\"t3\" AND ID<60");
+    exec("UPDATE {P} SET T=\"t3\" WHERE ID=200 OR ID=12");
+    exec("UPDATE {P} SET T=\"t14\" WHERE ID=250");
+    exec("INSERT INTO {P} (ID, G, T) VALUES (301, 3, \"t3\")");
+    std::erase_if(ps, [](const P &p) { return p.t == "t3" && p.id < 60; });
+    for (P &p : ps) {
+        if (p.id == 200 || p.id == 12)
+            p.t = "t3";
+        if (p.id == 250)
+            p.t = "t14";
+    }
+    ps.push_back({301, 3, {}, "t3"});
+    check("after our writes");
+}
+
 // A filter on a number or date column of a list of a whole table finds its rows through the
 // table's sorted column; it must show what the same filter shows over a narrowed result,
 // which reads every row, before and after our writes.
