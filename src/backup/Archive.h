@@ -63,9 +63,11 @@ void DetachTables(const QStringList &files);
 void CompressFiles(const QStringList &files, const QString &target, const core::Progress &progress = {},
                    int threads = 0);
 // The same with the blocks of a compressor that saw the files written (CopyToScratch), the
-// same bytes; every file must have ended in it at its present size.
+// same bytes; every file must have ended in it at its present size. archived is called with
+// each file once its entry is written and nothing reads the file any more.
 void CompressFiles(const QStringList &files, const QString &target, const core::Progress &progress,
-                   BlockCompressor &compressor);
+                   BlockCompressor &compressor,
+                   const std::function<void(const QString &path)> &archived = {});
 
 // Unpacks every entry into folder. Returns true when an entry failed: the archive cannot be
 // read, its count is not positive, an entry is truncated or implausible (a name that is not

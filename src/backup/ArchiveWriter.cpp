@@ -67,7 +67,8 @@ std::vector<Entry> entriesOf(const QStringList &files, const QString &target)
 // Without a compressor that watched the files being written, one of its own starts on them
 // where the archive is begun.
 void writeArchive(const std::vector<Entry> &entries, const QString &target,
-                  const core::Progress &progress, BlockCompressor *watched, int threads)
+                  const core::Progress &progress, BlockCompressor *watched, int threads,
+                  const std::function<void(const QString &)> &archived)
 {
     // An archive holds the personal codes of the whole database: its user's alone.
     files::removeStaleTemporaries(files::folderOf(target));
@@ -102,6 +103,8 @@ void writeArchive(const std::vector<Entry> &entries, const QString &target,
             out.write(block.bytes);
         }
         out.write(zlibTrailer(adler));
+        if (archived)
+            archived(entry.path);
     }
     out.commit();
 }
@@ -120,13 +123,14 @@ void RefuseOversizedFiles(const QStringList &files)
 void CompressFiles(const QStringList &files, const QString &target, const core::Progress &progress,
                    int threads)
 {
-    writeArchive(entriesOf(files, target), target, progress, nullptr, threads);
+    writeArchive(entriesOf(files, target), target, progress, nullptr, threads, {});
 }
 
 void CompressFiles(const QStringList &files, const QString &target, const core::Progress &progress,
-                   BlockCompressor &compressor)
+                   BlockCompressor &compressor,
+                   const std::function<void(const QString &)> &archived)
 {
-    writeArchive(entriesOf(files, target), target, progress, &compressor, 0);
+    writeArchive(entriesOf(files, target), target, progress, &compressor, 0, archived);
 }
 
 } // namespace backup

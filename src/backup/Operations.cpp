@@ -3,6 +3,8 @@
 #include "backup/BlockCompressor.h"
 #include "backup/FolderReplacement.h"
 
+#include <QFile>
+
 
 namespace backup {
 namespace {
@@ -51,7 +53,10 @@ SaveOutcome AutoSave(const QString &dataFolder, const QString &windowsFolder, co
     // Detaching removed the index files from the copy.
     IncarcaFisiere(scratch, &files);
     ProgressStep step(progress, QStringLiteral("Salvez datele..."));
-    CompressFiles(files, target, progress, compressor);
+    // Freeing a copy's pages takes a while for a large table: it overlaps the compression of
+    // the tables after it. Whatever is left goes with the folder.
+    CompressFiles(files, target, progress, compressor,
+                  [](const QString &copy) { QFile::remove(copy); });
     return SaveOutcome::Saved;
 }
 
