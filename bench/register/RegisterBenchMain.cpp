@@ -245,6 +245,11 @@ int main(int argc, char **argv)
             switchUnit();
             QCoreApplication::processEvents();
         }));
+        // The window's first search reads the people of every unit.
+        QElapsedTimer firstFind;
+        firstFind.start();
+        w.Finder->search(QStringLiteral("an"));
+        ctx.figure(QStringLiteral("register-find-first"), double(firstFind.nsecsElapsed()) / 1e6);
         // A search as the field runs it: the people read again only when their tables changed
         // since the last search (here they did not), then the matches.
         action(QStringLiteral("register-find"),
