@@ -240,12 +240,8 @@ int main(int argc, char **argv)
             w.NumeUChange();
         };
         action(QStringLiteral("register-unit-switch"), ctx.median(switchUnit), peers.unitSwitch());
-        // The same with the window drawn again, which no other line includes.
-        ctx.figure(QStringLiteral("register-unit-switch-drawn"), ctx.median([&] {
-            switchUnit();
-            QCoreApplication::processEvents();
-        }));
-        // The window's first search reads the people of every unit.
+        // The window's first search reads the people of every unit; before anything lets the
+        // event loop run, whose focus on the search field would read them first.
         QElapsedTimer firstFind;
         firstFind.start();
         w.Finder->search(QStringLiteral("an"));
@@ -255,6 +251,13 @@ int main(int argc, char **argv)
         action(QStringLiteral("register-find"),
                ctx.median([&] { w.Finder->search(QStringLiteral("an")); }),
                peers.find(QStringLiteral("an")));
+        // The unit switch with the window drawn again, which no other line includes; the
+        // field emptied first, which closes the matches' list.
+        w.Finder->search(QString());
+        ctx.figure(QStringLiteral("register-unit-switch-drawn"), ctx.median([&] {
+            switchUnit();
+            QCoreApplication::processEvents();
+        }));
         action(QStringLiteral("register-add-contract"),
                ctx.median(
                    [&] {
