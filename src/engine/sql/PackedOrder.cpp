@@ -14,6 +14,8 @@ namespace engine::sql {
 namespace {
 
 constexpr qint64 kRecordsPerRange = 32 * 1024;
+// Below this, counting digits costs more than comparing.
+constexpr size_t kWorthPacking = 4096;
 // Whole numbers past this are not all held exactly, nor their differences.
 constexpr double kExact = 4503599627370496.0; // 2^52
 
@@ -54,6 +56,8 @@ struct Code
 
 bool sortPacked(std::vector<int> &records, const std::vector<NumberKey> &keys, int recordCount)
 {
+    if (records.size() < kWorthPacking)
+        return false;
     std::vector<Span> spans(keys.size());
     std::mutex lock;
     Parallel::forRanges(qint64(records.size()), kRecordsPerRange, [&](qint64 begin, qint64 end) {

@@ -54,6 +54,26 @@ template <typename Keep> std::vector<int> kept(int n, const Keep &keep)
     return out;
 }
 
+// Sorts each run of items that are alike by less, on every core: each range of items
+// sorts the runs that begin in it, to their end.
+template <typename T, typename Alike, typename Less>
+void sortRuns(std::vector<T> &items, const Alike &alike, const Less &less)
+{
+    const qint64 n = qint64(items.size());
+    Parallel::forRanges(n, kRecordsPerRange, [&](qint64 begin, qint64 end) {
+        qint64 run = begin;
+        while (run > 0 && run < end && alike(items[size_t(run - 1)], items[size_t(run)]))
+            ++run;
+        while (run < end) {
+            qint64 past = run + 1;
+            while (past < n && alike(items[size_t(run)], items[size_t(past)]))
+                ++past;
+            std::sort(items.begin() + run, items.begin() + past, less);
+            run = past;
+        }
+    });
+}
+
 } // namespace
 
 const std::vector<int> &PictureData::live()
@@ -113,6 +133,10 @@ const std::vector<PictureData::Entry> &PictureData::sorted(int field)
     if (it != m_sorted.end())
         return it->second;
     const std::vector<double> &values = numbers(field);
+    for (const Ranked &known : m_ranks) {
+        if (!known.order.empty() && known.order.front() == std::pair(field, false))
+            return m_sorted.emplace(field, sortedFrom(known.places, values)).first->second;
+    }
     const std::vector<int> &records = live();
     std::vector<int> known = kept(int(records.size()), [&](int i) {
         return !std::isnan(values[size_t(records[size_t(i)])]);
@@ -130,6 +154,26 @@ const std::vector<PictureData::Entry> &PictureData::sorted(int field)
     if (!packed)
         parallelSort(out, std::less<Entry>());
     return m_sorted.emplace(field, std::move(out)).first->second;
+}
+
+// From the live records in an order that sorts by the field first: its Nulls lead, and each
+// run of equal values is left to put in record order.
+std::vector<PictureData::Entry> PictureData::sortedFrom(const std::vector<int> &places,
+                                                        const std::vector<double> &values)
+{
+    const auto firstValue = std::find_if(places.begin(), places.end(),
+                                         [&](int r) { return !std::isnan(values[size_t(r)]); });
+    const qint64 nulls = firstValue - places.begin();
+    std::vector<Entry> out(places.size() - size_t(nulls));
+    Parallel::forRanges(qint64(out.size()), kRecordsPerRange, [&](qint64 begin, qint64 end) {
+        for (qint64 i = begin; i < end; ++i) {
+            const int r = places[size_t(nulls + i)];
+            out[size_t(i)] = {values[size_t(r)], r};
+        }
+    });
+    sortRuns(
+        out, [](const Entry &a, const Entry &b) { return a.first == b.first; }, std::less<Entry>());
+    return out;
 }
 
 std::pair<const PictureData::Entry *, const PictureData::Entry *>
@@ -320,28 +364,16 @@ template <size_t N, typename Key> void sortByNumbers(std::vector<int> &records, 
 template <typename Keys>
 void sortWithinRuns(std::vector<int> &records, const Keys &keys, size_t lead)
 {
-    const auto sameLead = [&](int a, int b) {
-        for (size_t i = 0; i < lead; ++i) {
-            if (keys.number(i, a) != keys.number(i, b))
-                return false;
-        }
-        return true;
-    };
-    const auto less = [&keys](int a, int b) { return keys.less(a, b); };
-    // Each range sorts the runs that begin in it, to their end.
-    Parallel::forRanges(qint64(records.size()), kRecordsPerRange, [&](qint64 begin, qint64 end) {
-        qint64 run = begin;
-        while (run > 0 && run < end && sameLead(records[size_t(run - 1)], records[size_t(run)]))
-            ++run;
-        while (run < end) {
-            qint64 past = run + 1;
-            while (past < qint64(records.size()) &&
-                   sameLead(records[size_t(run)], records[size_t(past)]))
-                ++past;
-            std::sort(records.begin() + run, records.begin() + past, less);
-            run = past;
-        }
-    });
+    sortRuns(
+        records,
+        [&](int a, int b) {
+            for (size_t i = 0; i < lead; ++i) {
+                if (keys.number(i, a) != keys.number(i, b))
+                    return false;
+            }
+            return true;
+        },
+        [&keys](int a, int b) { return keys.less(a, b); });
 }
 
 } // namespace

@@ -98,6 +98,8 @@ private:
 
     static double numberOf(const DbfTable &table, int record, int field);
     const std::vector<Entry> &sorted(int field);
+    static std::vector<Entry> sortedFrom(const std::vector<int> &places,
+                                         const std::vector<double> &values);
     std::pair<const Entry *, const Entry *> bounds(int field, const Range &range);
     // Every record's place when the records are in sorted order, -1 for the others.
     std::vector<int> ranksOf(const std::vector<int> &sortedRecords) const;

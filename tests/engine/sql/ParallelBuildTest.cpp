@@ -79,7 +79,7 @@ const std::vector<PictureData::Order> kOrders = {
     {{Amount, false}, {Id, true}, {Key, false}, {Day, true}},
     {{Name, false}, {Key, true}},
     {{Key, false}, {Name, true}, {Id, false}},
-    {{Day, true}, {Name, false}},
+    {{Day, false}, {Name, false}},
     {{Name, true}}};
 
 const char *const kLists[] = {"ORDER BY K, D", "ORDER BY NAME, D DESC", "ORDER BY D DESC, ID"};
@@ -95,7 +95,9 @@ struct Derived
     std::vector<std::vector<int>> equalKeys;
     std::vector<double> extremes;
     std::vector<std::vector<int>> ranks;
-    std::vector<QStringList> lists; // the ids of each list, as its rows show them
+    std::vector<std::vector<int>> runsAlone;       // ranges and runs of sorted columns
+    std::vector<std::vector<int>> runsAfterOrders; // the same, asked for after the orders
+    std::vector<QStringList> lists;                // the ids of each list, as its rows show them
 };
 
 Derived derive(const QString &path)
@@ -128,6 +130,26 @@ Derived derive(const QString &path)
     }
     for (const PictureData::Order &order : kOrders)
         d.ranks.push_back(data.ranks(order));
+    // Sorted columns made after orders that lead with them are made from those orders.
+    PictureData ordered(*table);
+    for (const PictureData::Order &order : kOrders)
+        ordered.ranks(order);
+    for (PictureData *from : {&data, &ordered}) {
+        std::vector<std::vector<int>> runs;
+        for (int f : {Key, Day, Amount}) {
+            runs.push_back(from->recordsIn(f, {2, true, 9, false}));
+            runs.push_back(from->recordsIn(f, {-1, false, 1, true}));
+            for (double v : {0.0, 3.0, 7.0}) {
+                const auto [begin, end] = from->equal(f, v);
+                std::vector<int> records;
+                for (auto e = begin; e != end; ++e)
+                    records.push_back(e->second);
+                runs.push_back(records);
+            }
+            runs.push_back({int(from->countIn(f, {1, true, 30, true}))});
+        }
+        (from == &data ? d.runsAlone : d.runsAfterOrders) = runs;
+    }
 
     engine::Session session;
     for (const char *order : kLists) {
@@ -188,6 +210,7 @@ void expectSame(const Derived &split, const Derived &alone)
     for (size_t o = 0; o < kOrders.size(); ++o)
         EXPECT_EQ(split.ranks[o], alone.ranks[o]) << "order " << o;
     EXPECT_EQ(split.lists, alone.lists);
+    EXPECT_EQ(split.runsAfterOrders, alone.runsAfterOrders);
 }
 
 class ParallelBuild : public ::testing::Test
@@ -215,6 +238,7 @@ TEST_F(ParallelBuild, EverySplitWorksOutWhatOneThreadDoes)
     }
     ASSERT_FALSE(alone.live.empty());
     ASSERT_LT(alone.live.size(), 150000u);
+    EXPECT_EQ(alone.runsAfterOrders, alone.runsAlone);
     {
         // The orders are those the records' values give, with Nulls and ties as lists show them.
         const engine::TablePtr table = engine::TableStore().read(m_path);
