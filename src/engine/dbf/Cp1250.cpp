@@ -55,9 +55,14 @@ QString decode(const QByteArray &bytes)
 QByteArray encode(const QString &text)
 {
     const auto &table = reverseTable();
-    QByteArray out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    // Statements are mostly ASCII: written straight into room made once.
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char *to = out.data();
+    qsizetype i = 0;
+    for (const QChar *from = text.constData(); i < text.size() && from[i].unicode() < 0x80; ++i)
+        to[i] = char(from[i].unicode());
+    out.truncate(i);
+    for (; i < text.size(); ++i) {
         const char16_t u = text.at(i).unicode();
         if (u < 0x80) {
             out.append(char(u));

@@ -115,12 +115,19 @@ bool holds(CompareOp op, int c)
     return false;
 }
 
+size_t nodesOf(const Expr &expr)
+{
+    return expr.kind == Expr::Compare ? 1 : 1 + nodesOf(*expr.a) + nodesOf(*expr.b);
+}
+
 } // namespace
 
 Condition::Condition(const Expr &expr, const Scope &scope)
 {
+    m_tables.reserve(size_t(scope.size()));
     for (int i = 0; i < scope.size(); ++i)
         m_tables.push_back(scope.slot(i).table.get());
+    m_nodes.reserve(nodesOf(expr));
     build(expr, scope);
 }
 

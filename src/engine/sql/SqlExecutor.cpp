@@ -104,12 +104,11 @@ bool passesAll(const std::vector<Condition> &filters, const int *row, int skippe
     return true;
 }
 
-// The live records of the table in slot that pass every filter of it, ascending; width is
-// the number of slots the filters' scope has.
-std::vector<int> candidatesOf(PictureData &data, const std::vector<Condition> &filters, int slot,
-                              int width)
+// The live records of the table in slot that pass every filter of it, ascending, d being
+// driverOf those filters; width is the number of slots the filters' scope has.
+std::vector<int> candidatesOf(PictureData &data, const std::vector<Condition> &filters,
+                              const Driver &d, int slot, int width)
 {
-    const Driver d = driverOf(data, filters);
     std::vector<int> ranged;
     std::span<const int> base = data.live();
     if (d.byText)
@@ -196,15 +195,17 @@ private:
                 m_checks.push_back({std::move(c), mask});
             }
         }
+        for (int s = 0; s < width(); ++s)
+            m_drivers.push_back(driverOf(data(s), m_filters[size_t(s)]));
     }
 
-    Driver driver(int slot) const { return driverOf(data(slot), m_filters[size_t(slot)]); }
+    const Driver &driver(int slot) const { return m_drivers[size_t(slot)]; }
 
     bool passes(int slot, const int *row) const { return passesAll(m_filters[size_t(slot)], row); }
 
     std::vector<int> candidates(int slot) const
     {
-        return candidatesOf(data(slot), m_filters[size_t(slot)], slot, width());
+        return candidatesOf(data(slot), m_filters[size_t(slot)], driver(slot), slot, width());
     }
 
     // An equality between a column of an unbound table and one of a bound table, both
@@ -658,6 +659,7 @@ private:
     Scope m_scope;
     std::vector<std::vector<Condition>> m_filters; // per slot: read only that table
     std::vector<Check> m_checks;                   // read several tables
+    std::vector<Driver> m_drivers;                 // per slot, of its filters
     bool m_alwaysFalse = false;
     qint64 m_memoryLimit;
 };
@@ -671,7 +673,7 @@ std::vector<int> matching(const TablePtr &ptr, const Expr *where, PictureCache &
     std::vector<Condition> parts;
     for (const Expr *e : conjuncts(where))
         parts.emplace_back(*e, scope);
-    return candidatesOf(*data, parts, 0, 1);
+    return candidatesOf(*data, parts, driverOf(*data, parts), 0, 1);
 }
 
 int fieldOf(const DbfTable &table, const QByteArray &name)

@@ -46,7 +46,7 @@ std::vector<Token> tokenize(const QByteArray &s)
             if (close < 0)
                 throw syntaxError(t.line, t.column, s.mid(i, 20));
             t.kind = Token::Quoted;
-            t.text = s.mid(i + 1, close - i - 1);
+            t.text = QByteArrayView(s).sliced(i + 1, close - i - 1);
             for (int k = i + 1; k < close; ++k) {
                 if (s[k] == '\n') {
                     ++line;
@@ -58,20 +58,20 @@ std::vector<Token> tokenize(const QByteArray &s)
             while (i < n && (isWordStart(s[i]) || isDigit(s[i])))
                 ++i;
             t.kind = Token::Word;
-            t.text = s.mid(start, i - start);
+            t.text = QByteArrayView(s).sliced(start, i - start);
         } else if (isDigit(c) || (c == '.' && i + 1 < n && isDigit(s[i + 1]))) {
             while (i < n && (isDigit(s[i]) || s[i] == '.'))
                 ++i;
             t.kind = Token::Number;
-            t.text = s.mid(start, i - start);
+            t.text = QByteArrayView(s).sliced(start, i - start);
         } else if ((c == '<' || c == '>') && i + 1 < n &&
                    (s[i + 1] == '=' || (c == '<' && s[i + 1] == '>'))) {
             t.kind = Token::Symbol;
-            t.text = s.mid(i, 2);
+            t.text = QByteArrayView(s).sliced(i, 2);
             i += 2;
         } else if (QByteArray("=<>(),.*;-+").contains(c)) {
             t.kind = Token::Symbol;
-            t.text = QByteArray(1, c);
+            t.text = QByteArrayView(s).sliced(i, 1);
             ++i;
         } else {
             throw syntaxError(t.line, t.column, QByteArray(1, c));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 #include <vector>
 
@@ -19,9 +20,9 @@ struct Token
         End
     };
     Kind kind = End;
-    QByteArray text;
-    int line = 1;   // from 1
-    int column = 1; // from 1, in bytes
+    QByteArrayView text; // into the statement, which must outlive the tokens
+    int line = 1;        // from 1
+    int column = 1;      // from 1, in bytes
 };
 
 // Splits a statement (code page 1250 bytes, possibly several lines) into tokens. A double

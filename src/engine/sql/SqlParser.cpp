@@ -5,6 +5,9 @@
 #include "engine/sql/SqlError.h"
 #include "engine/sql/SqlLexer.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace engine::sql {
 
 namespace {
@@ -48,7 +51,7 @@ private:
     [[noreturn]] void fail() const
     {
         const Token &t = peek();
-        throw syntaxError(t.line, t.column, t.text);
+        throw syntaxError(t.line, t.column, t.text.toByteArray());
     }
 
     bool isKeyword(const Token &t, const char *word) const
@@ -81,14 +84,20 @@ private:
     }
 
     // Words that end a clause cannot be aliases or column names.
-    static bool reserved(const QByteArray &word)
+    static bool reserved(QByteArrayView word)
     {
-        static const QList<QByteArray> words = {
+        static constexpr QByteArrayView words[] = {
             "SELECT", "FROM", "WHERE", "AND",  "OR",     "ORDER", "BY",   "JOIN", "ON",
             "INNER",  "AS",   "ASC",   "DESC", "VALUES", "SET",   "INTO", "NULL", "DISTINCT"};
-        if (word.size() > 8)
+        constexpr qsizetype longest = 8;
+        if (word.size() > longest)
             return false;
-        return words.contains(word.toUpper());
+        char upper[longest];
+        for (qsizetype i = 0; i < word.size(); ++i)
+            upper[i] = word[i] >= 'a' && word[i] <= 'z' ? char(word[i] - 'a' + 'A') : word[i];
+        const QByteArrayView spelled(upper, word.size());
+        return std::any_of(std::begin(words), std::end(words),
+                           [spelled](QByteArrayView w) { return w == spelled; });
     }
 
     QByteArray name()
@@ -97,7 +106,7 @@ private:
         if (t.kind != Token::Word || reserved(t.text))
             fail();
         ++m_pos;
-        return t.text.toUpper();
+        return t.text.toByteArray().toUpper();
     }
 
     ColumnRef columnRef()
@@ -118,7 +127,7 @@ private:
             fail();
         ++m_pos;
         TableRef ref;
-        ref.path = cp1250::decode(t.text);
+        ref.path = cp1250::decode(t.text.toByteArray());
         if (allowAlias && peek().kind == Token::Word && !reserved(peek().text))
             ref.alias = name();
         return ref;
@@ -130,7 +139,7 @@ private:
         const Token &t = peek();
         if (t.kind == Token::Quoted) {
             lit.kind = Literal::Text;
-            lit.text = t.text;
+            lit.text = t.text.toByteArray();
             ++m_pos;
             return lit;
         }
@@ -361,14 +370,14 @@ private:
             symbol(")");
             if (f.width < 1 || f.width > 20 || f.decimals < 0 ||
                 (f.decimals > 0 && f.decimals > f.width - 2))
-                throw syntaxError(typeToken.line, typeToken.column, typeToken.text);
+                throw syntaxError(typeToken.line, typeToken.column, typeToken.text.toByteArray());
         } else if (acceptKeyword("CHAR") || acceptKeyword("VARCHAR")) {
             f.type = FieldType::Character;
             symbol("(");
             f.width = size();
             symbol(")");
             if (f.width < 1 || f.width > 254)
-                throw syntaxError(typeToken.line, typeToken.column, typeToken.text);
+                throw syntaxError(typeToken.line, typeToken.column, typeToken.text.toByteArray());
         } else if (acceptKeyword("DATE")) {
             f.type = FieldType::Date;
             f.width = 8;
