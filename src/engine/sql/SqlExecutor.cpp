@@ -289,9 +289,9 @@ private:
                     checks.push_back(&c.condition);
             }
             std::vector<int> out;
-            auto emit = [&](const int *base, int record) {
-                std::vector<int> row(base, base + n);
-                row[size_t(slot)] = record;
+            std::vector<int> row(static_cast<size_t>(n));
+            // The row being made, once its slot's filters hold.
+            auto emit = [&] {
                 for (const Condition *c : checks) {
                     if (!c->test(row.data()))
                         return;
@@ -302,7 +302,6 @@ private:
             const size_t count = tuples.size() / size_t(n);
             if (keyed) {
                 const double *keys = data(outer.slot).numbers(outer.field).data();
-                std::vector<int> row(static_cast<size_t>(n));
                 for (size_t i = 0; i < count; ++i) {
                     const int *base = tuples.data() + i * size_t(n);
                     const double key = keys[base[outer.slot]];
@@ -313,14 +312,18 @@ private:
                         std::copy(base, base + n, row.begin());
                         row[size_t(slot)] = e->second;
                         if (passes(slot, row.data()))
-                            emit(base, e->second);
+                            emit();
                     }
                 }
             } else {
                 const std::vector<int> right = candidates(slot);
                 for (size_t i = 0; i < count; ++i) {
-                    for (int r : right)
-                        emit(tuples.data() + i * size_t(n), r);
+                    const int *base = tuples.data() + i * size_t(n);
+                    for (int r : right) {
+                        std::copy(base, base + n, row.begin());
+                        row[size_t(slot)] = r;
+                        emit();
+                    }
                 }
             }
             tuples = std::move(out);
