@@ -7,9 +7,10 @@
 namespace engine {
 namespace {
 
-// Past this many pieces of written bytes, or once they hold more superseded bytes than live
-// ones, a page gathers its written records into one piece: a page's upkeep and the memory
-// it keeps alive stay bounded by its own records, however many changes it comes from.
+// Past this many pieces of written bytes a page gathers those of its records outside the
+// largest piece into one; once the pieces hold more superseded bytes than live ones, it
+// gathers them all. A page's upkeep and the memory it keeps alive stay bounded by its own
+// records, however many changes it comes from, and a record is seldom copied again.
 constexpr size_t kMaxChunks = 8;
 
 bool within(const char *p, const QByteArray &bytes)
@@ -93,24 +94,44 @@ void RecordPages::compact(Page &page) const
     std::erase_if(page.chunks, [](const Chunk &c) { return c.live == 0; });
     qsizetype held = 0;
     int live = 0;
+    const Chunk *largest = nullptr;
     for (const Chunk &c : page.chunks) {
         held += c.bytes.size();
         live += c.live;
+        if (!largest || c.live > largest->live)
+            largest = &c;
     }
     const qsizetype liveBytes = qsizetype(live) * m_length;
-    if (page.chunks.size() <= kMaxChunks && held - liveBytes <= liveBytes)
-        return;
-    QByteArray merged(liveBytes, Qt::Uninitialized);
+    if (held - liveBytes > liveBytes)
+        gather(page, nullptr);
+    else if (page.chunks.size() > kMaxChunks)
+        gather(page, largest); // what earlier gatherings made is not copied again each time
+}
+
+// The page's written records outside keep copied into one new piece, which with keep is all
+// the page holds then.
+void RecordPages::gather(Page &page, const Chunk *keep) const
+{
+    const auto moves = [&](const char *r) {
+        return r && !inImage(r) && !(keep && within(r, keep->bytes));
+    };
+    const auto moved = std::count_if(page.records.begin(), page.records.end(), moves);
+    QByteArray merged(qsizetype(moved) * m_length, Qt::Uninitialized);
     char *to = merged.data();
     for (const char *&r : page.records) {
-        if (r && !inImage(r)) {
+        if (moves(r)) {
             std::memcpy(to, r, size_t(m_length));
             r = to;
             to += m_length;
         }
     }
-    page.chunks.clear(); // after the copy: the old pieces held what was copied
-    page.chunks.push_back(Chunk{std::move(merged), live});
+    // After the copy: the old pieces held what was copied.
+    std::vector<Chunk> chunks;
+    if (keep)
+        chunks.push_back(*keep);
+    if (moved > 0)
+        chunks.push_back(Chunk{std::move(merged), int(moved)});
+    page.chunks = std::move(chunks);
 }
 
 } // namespace engine

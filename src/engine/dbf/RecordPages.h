@@ -53,6 +53,7 @@ private:
     std::shared_ptr<Page> copyOf(size_t page) const;
     void release(Page &page, const char *record) const;
     void compact(Page &page) const;
+    void gather(Page &page, const Chunk *keep) const;
 
     QByteArray m_image;
     const char *m_base = nullptr;
