@@ -68,12 +68,16 @@ struct Driver
     bool byText = false;
     std::pair<const int *, const int *> equalTexts{nullptr, nullptr};
     size_t count = 0;
+    // Every filter, the driving one first, then the narrower before the wider (those that
+    // cannot be counted last): a record fails as early as it can.
+    std::vector<int> order;
 };
 
 Driver driverOf(PictureData &data, const std::vector<Condition> &filters)
 {
     Driver best;
     best.count = data.live().size();
+    std::vector<std::pair<size_t, int>> counted; // records allowed, filter
     for (size_t i = 0; i < filters.size(); ++i) {
         Driver d;
         QByteArray text;
@@ -86,19 +90,30 @@ Driver driverOf(PictureData &data, const std::vector<Condition> &filters)
             d.equalTexts = data.textEqual(d.field.field, text);
             d.count = size_t(d.equalTexts.second - d.equalTexts.first);
         } else {
+            counted.emplace_back(SIZE_MAX, int(i));
             continue;
         }
         d.filter = int(i);
+        counted.emplace_back(d.count, int(i));
         if (d.count < best.count)
             best = d;
+    }
+    std::stable_sort(counted.begin(), counted.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    if (best.filter >= 0)
+        best.order.push_back(best.filter);
+    for (const auto &[count, filter] : counted) {
+        if (filter != best.filter)
+            best.order.push_back(filter);
     }
     return best;
 }
 
-bool passesAll(const std::vector<Condition> &filters, const int *row, int skipped = -1)
+bool passesAll(const std::vector<Condition> &filters, const Driver &d, const int *row,
+               bool fromDriver)
 {
-    for (size_t i = 0; i < filters.size(); ++i) {
-        if (int(i) != skipped && !filters[i].test(row))
+    for (size_t i = fromDriver && d.filter >= 0 ? 1 : 0; i < d.order.size(); ++i) {
+        if (!filters[size_t(d.order[i])].test(row))
             return false;
     }
     return true;
@@ -121,7 +136,7 @@ std::vector<int> candidatesOf(PictureData &data, const std::vector<Condition> &f
     std::vector<int> row(size_t(width), 0);
     for (int r : base) {
         row[size_t(slot)] = r;
-        if (passesAll(filters, row.data(), d.filter))
+        if (passesAll(filters, d, row.data(), true))
             out.push_back(r);
     }
     return out;
@@ -201,7 +216,10 @@ private:
 
     const Driver &driver(int slot) const { return m_drivers[size_t(slot)]; }
 
-    bool passes(int slot, const int *row) const { return passesAll(m_filters[size_t(slot)], row); }
+    bool passes(int slot, const int *row) const
+    {
+        return passesAll(m_filters[size_t(slot)], driver(slot), row, false);
+    }
 
     std::vector<int> candidates(int slot) const
     {

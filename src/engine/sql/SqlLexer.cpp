@@ -3,6 +3,8 @@
 #include "engine/dbf/EngineError.h"
 #include "engine/sql/SqlError.h"
 
+#include <cstring>
+
 namespace engine::sql {
 
 namespace {
@@ -22,6 +24,7 @@ bool isDigit(char c)
 std::vector<Token> tokenize(const QByteArray &s)
 {
     std::vector<Token> out;
+    out.reserve(size_t(s.size() / 4)); // about as many as a statement of short words has
     int line = 1;
     int lineStart = 0;
     int i = 0;
@@ -69,7 +72,7 @@ std::vector<Token> tokenize(const QByteArray &s)
             t.kind = Token::Symbol;
             t.text = QByteArrayView(s).sliced(i, 2);
             i += 2;
-        } else if (QByteArray("=<>(),.*;-+").contains(c)) {
+        } else if (c != '\0' && std::strchr("=<>(),.*;-+", c)) {
             t.kind = Token::Symbol;
             t.text = QByteArrayView(s).sliced(i, 1);
             ++i;
