@@ -96,7 +96,7 @@ CompareOp flipped(CompareOp op)
     return op;
 }
 
-bool holds(CompareOp op, int c)
+inline bool holds(CompareOp op, int c)
 {
     switch (op) {
     case CompareOp::Eq:

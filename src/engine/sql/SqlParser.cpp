@@ -106,7 +106,11 @@ private:
         if (t.kind != Token::Word || reserved(t.text))
             fail();
         ++m_pos;
-        return t.text.toByteArray().toUpper();
+        // Words are ASCII: upper-cased as they are copied.
+        QByteArray upper(t.text.size(), Qt::Uninitialized);
+        std::transform(t.text.begin(), t.text.end(), upper.data(),
+                       [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; });
+        return upper;
     }
 
     ColumnRef columnRef()
