@@ -240,12 +240,10 @@ int main(int argc, char **argv)
             w.NumeUChange();
         };
         action(QStringLiteral("register-unit-switch"), ctx.median(switchUnit), peers.unitSwitch());
-        // The window's first search reads the people of every unit; before anything lets the
-        // event loop run, whose focus on the search field would read them first.
-        QElapsedTimer firstFind;
-        firstFind.start();
-        w.Finder->search(QStringLiteral("an"));
-        ctx.figure(QStringLiteral("register-find-first"), double(firstFind.nsecsElapsed()) / 1e6);
+        // What the first search costs more than the others (and the first after a change to
+        // the units or employees): the people of every unit read and indexed.
+        ctx.figure(QStringLiteral("register-find-index"),
+                   ctx.median([&] { people::ReadPeople(dm); }));
         // A search as the field runs it: the people read again only when their tables changed
         // since the last search (here they did not), then the matches.
         action(QStringLiteral("register-find"),
