@@ -16,17 +16,6 @@ bool isPad(char c)
     return c == ' ' || c == '\0';
 }
 
-QByteArrayView trimmed(const char *p, int width)
-{
-    int begin = 0;
-    int end = width;
-    while (begin < end && isPad(p[begin]))
-        ++begin;
-    while (end > begin && isPad(p[end - 1]))
-        --end;
-    return QByteArrayView(p + begin, end - begin);
-}
-
 Value decodeText(const char *p, int width)
 {
     int end = width;
@@ -57,7 +46,7 @@ bool isPlainDecimal(QByteArrayView t)
 // Blank is Null; so is anything that is not a number (an overflow marker such as "***").
 Value decodeNumber(const char *p, int width)
 {
-    QByteArrayView t = trimmed(p, width);
+    QByteArrayView t = trimmedField(p, width);
     if (t.startsWith('+'))
         t = t.sliced(1);
     if (!isPlainDecimal(t))
@@ -172,6 +161,17 @@ Value DbfTable::value(int record, int field) const
         throw EngineError(QStringLiteral("Column %1 is outside table %2").arg(field).arg(m_path));
     return decodeField(m_header.fields[field],
                        recordData(record) + m_header.offsets[size_t(field)]);
+}
+
+QByteArrayView trimmedField(const char *p, int width)
+{
+    int begin = 0;
+    int end = width;
+    while (begin < end && isPad(p[begin]))
+        ++begin;
+    while (end > begin && isPad(p[end - 1]))
+        --end;
+    return QByteArrayView(p + begin, end - begin);
 }
 
 Value decodeField(const FieldDef &f, const char *p)

@@ -65,5 +65,7 @@ private:
 
 // The value of field f whose bytes start at p.
 Value decodeField(const FieldDef &f, const char *p);
+// The width bytes from p without the padding (blanks, NULs) at either end.
+QByteArrayView trimmedField(const char *p, int width);
 
 } // namespace engine

@@ -10,37 +10,27 @@ namespace {
 // More digits than this may not be held exactly by a double: the general reading rounds them.
 constexpr int kExactDigits = 15;
 
-bool isPad(char c)
-{
-    return c == ' ' || c == '\0';
-}
-
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
 
-// Padding, an optional '+', an optional '-', digits, padding; false for anything else.
+// An optional '+', an optional '-', digits, between padding; false for anything else.
 bool wholeNumber(const char *p, int width, double &out)
 {
-    int begin = 0;
-    int end = width;
-    while (begin < end && isPad(p[begin]))
-        ++begin;
-    while (end > begin && isPad(p[end - 1]))
-        --end;
-    if (begin < end && p[begin] == '+')
-        ++begin;
-    const bool negative = begin < end && p[begin] == '-';
+    QByteArrayView t = trimmedField(p, width);
+    if (t.startsWith('+'))
+        t = t.sliced(1);
+    const bool negative = t.startsWith('-');
     if (negative)
-        ++begin;
-    if (begin == end || end - begin > kExactDigits)
+        t = t.sliced(1);
+    if (t.isEmpty() || t.size() > kExactDigits)
         return false;
     qint64 v = 0;
-    for (int i = begin; i < end; ++i) {
-        if (!isDigit(p[i]))
+    for (const char c : t) {
+        if (!isDigit(c))
             return false;
-        v = v * 10 + (p[i] - '0');
+        v = v * 10 + (c - '0');
     }
     out = negative ? -double(v) : double(v);
     return true;
