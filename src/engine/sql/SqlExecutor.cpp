@@ -25,6 +25,9 @@ namespace {
 // Rows placed or copied per range of work when a result spans a large table.
 constexpr qint64 kRowsPerRange = 64 * 1024;
 
+// Joined rows made before the conditions on them are tested.
+constexpr size_t kBatchRows = 1024;
+
 // The store reports a missing table as "Table does not exist: <path>" itself.
 TablePtr readTable(TableStore &store, const QString &path)
 {
@@ -109,16 +112,6 @@ Driver driverOf(PictureData &data, const std::vector<Condition> &filters)
     return best;
 }
 
-bool passesAll(const std::vector<Condition> &filters, const Driver &d, const int *row,
-               bool fromDriver)
-{
-    for (size_t i = fromDriver && d.filter >= 0 ? 1 : 0; i < d.order.size(); ++i) {
-        if (!filters[size_t(d.order[i])].test(row))
-            return false;
-    }
-    return true;
-}
-
 // The live records of the table in slot that pass every filter of it, ascending, d being
 // driverOf those filters; width is the number of slots the filters' scope has.
 std::vector<int> candidatesOf(PictureData &data, const std::vector<Condition> &filters,
@@ -130,14 +123,19 @@ std::vector<int> candidatesOf(PictureData &data, const std::vector<Condition> &f
         base = {d.equalTexts.first, d.equalTexts.second};
     else if (d.filter >= 0)
         base = ranged = data.recordsIn(d.field.field, d.range);
-    if (filters.size() == (d.filter >= 0 ? 1u : 0u))
-        return {base.begin(), base.end()};
-    std::vector<int> out;
+    // One filter at a time over all the records left: the reads of one column for the
+    // records of a large table do not wait on each other as they would record by record.
+    std::vector<int> out(base.begin(), base.end());
     std::vector<int> row(size_t(width), 0);
-    for (int r : base) {
-        row[size_t(slot)] = r;
-        if (passesAll(filters, d, row.data(), true))
-            out.push_back(r);
+    for (size_t i = d.filter >= 0 ? 1 : 0; i < d.order.size() && !out.empty(); ++i) {
+        const Condition &filter = filters[size_t(d.order[i])];
+        size_t kept = 0;
+        for (const int r : out) {
+            row[size_t(slot)] = r;
+            out[kept] = r;
+            kept += filter.test(row.data()) ? 1 : 0;
+        }
+        out.resize(kept);
     }
     return out;
 }
@@ -215,11 +213,6 @@ private:
     }
 
     const Driver &driver(int slot) const { return m_drivers[size_t(slot)]; }
-
-    bool passes(int slot, const int *row) const
-    {
-        return passesAll(m_filters[size_t(slot)], driver(slot), row, false);
-    }
 
     std::vector<int> candidates(int slot) const
     {
@@ -306,43 +299,57 @@ private:
                 if ((c.slots & now) == c.slots && (c.slots & (1u << slot)))
                     checks.push_back(&c.condition);
             }
+            // Rows are made a batch at a time and tested one condition over the whole batch:
+            // the reads of one column for many records do not wait on each other.
+            const size_t w = size_t(n);
             std::vector<int> out;
-            std::vector<int> row(static_cast<size_t>(n));
-            // The row being made, once its slot's filters hold.
-            auto emit = [&] {
-                for (const Condition *c : checks) {
-                    if (!c->test(row.data()))
-                        return;
+            std::vector<int> batch;
+            auto keepWhere = [&](const Condition &c) {
+                size_t kept = 0;
+                for (size_t at = 0; at < batch.size(); at += w) {
+                    std::copy(batch.begin() + long(at), batch.begin() + long(at + w),
+                              batch.begin() + long(kept));
+                    kept += c.test(batch.data() + kept) ? w : 0;
                 }
-                out.insert(out.end(), row.begin(), row.end());
-                checkMemory(out.size());
+                batch.resize(kept);
             };
-            const size_t count = tuples.size() / size_t(n);
+            auto sift = [&](bool withFilters) {
+                if (withFilters) {
+                    for (const int f : driver(slot).order)
+                        keepWhere(m_filters[size_t(slot)][size_t(f)]);
+                }
+                for (const Condition *c : checks)
+                    keepWhere(*c);
+                out.insert(out.end(), batch.begin(), batch.end());
+                checkMemory(out.size());
+                batch.clear();
+            };
+            auto add = [&](const int *base, int record, bool withFilters) {
+                batch.insert(batch.end(), base, base + n);
+                batch[batch.size() - w + size_t(slot)] = record;
+                if (batch.size() >= kBatchRows * w)
+                    sift(withFilters);
+            };
+            const size_t count = tuples.size() / w;
             if (keyed) {
                 const double *keys = data(outer.slot).numbers(outer.field).data();
                 for (size_t i = 0; i < count; ++i) {
-                    const int *base = tuples.data() + i * size_t(n);
+                    const int *base = tuples.data() + i * w;
                     const double key = keys[base[outer.slot]];
                     if (std::isnan(key))
                         continue;
                     const auto [from, to] = data(slot).equal(inner.field, key);
-                    for (const auto *e = from; e != to; ++e) {
-                        std::copy(base, base + n, row.begin());
-                        row[size_t(slot)] = e->second;
-                        if (passes(slot, row.data()))
-                            emit();
-                    }
+                    for (const auto *e = from; e != to; ++e)
+                        add(base, e->second, true);
                 }
+                sift(true);
             } else {
                 const std::vector<int> right = candidates(slot);
                 for (size_t i = 0; i < count; ++i) {
-                    const int *base = tuples.data() + i * size_t(n);
-                    for (int r : right) {
-                        std::copy(base, base + n, row.begin());
-                        row[size_t(slot)] = r;
-                        emit();
-                    }
+                    for (int r : right)
+                        add(tuples.data() + i * w, r, false);
                 }
+                sift(false);
             }
             tuples = std::move(out);
             bound = now;
