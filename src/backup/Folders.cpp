@@ -29,8 +29,8 @@ bool isTable(const QString &file)
     return file.endsWith(QStringLiteral(".dbf"), Qt::CaseInsensitive);
 }
 
-// The scratch copy is read back at once and removed after the save; a killed save's copy is
-// removed by the next one. It need not outlive a crash, so it goes unflushed: flushing a
+// The scratch copy is read back as it is written and removed as it is archived; a killed
+// save's copy is removed by the next one. It need not outlive a crash, so it goes unflushed: flushing a
 // whole database only to delete it would cost more than the copy itself.
 void copyUnflushed(const files::File &in, const QString &to, BlockCompressor *compressor)
 {
