@@ -192,6 +192,9 @@ private:
     QStringList titles() const;
     QString archiveOfTheData();
 
+    // Every test's folder lies in this one: Qt's own file dialog keeps its settings where the
+    // first test's configuration folder was, and makes that folder again whenever one closes.
+    QTemporaryDir m_suite;
     std::unique_ptr<QTemporaryDir> m_root;
     QString m_program;
     QString m_data;
@@ -205,7 +208,7 @@ private:
 
 void BackupWindowTest::init()
 {
-    m_root = std::make_unique<QTemporaryDir>();
+    m_root = std::make_unique<QTemporaryDir>(m_suite.path() + "/test-XXXXXX");
     QVERIFY(m_root->isValid());
     qputenv("XDG_CONFIG_HOME", (m_root->path() + "/config").toUtf8());
     m_program = m_root->path() + "/program";
