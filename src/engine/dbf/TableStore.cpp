@@ -239,7 +239,7 @@ struct TableWriter::Impl
     bool failed = false;   // a write may have been cut short
     bool transactional = false;
     struct stat opened = {}; // the file's state when the lock was taken
-    std::unique_ptr<Journal> journal;
+    std::unique_ptr<Journal> journal{};
     // Asked once: the clock's date costs a look at the time zone each time.
     QDate today = QDate::currentDate();
 

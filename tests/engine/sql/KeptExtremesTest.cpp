@@ -370,8 +370,9 @@ TEST_P(OwnChangeTest, KeepsWhatAFreshReadingFinds)
         });
     }
     const QString peer = peerExtremes(table());
-    if (GetParam().keptWithoutPass)
+    if (GetParam().keptWithoutPass) {
         EXPECT_EQ(keptNow(), peer);
+    }
     EXPECT_EQ(freshExtremes(), peer);
     EXPECT_EQ(keptNow(), peer);
 }
