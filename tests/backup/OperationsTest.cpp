@@ -2,10 +2,12 @@
 
 #include "backup/Archive.h"
 #include "engine/dbf/TableStore.h"
+#include "files/Temporary.h"
 
 #include <QFileInfo>
 
-#include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace backupfixture;
 
@@ -179,9 +181,10 @@ TEST_F(Operations, FailedSaveKeepsTheEarlierArchiveAndLeavesNoTemporaryFile)
     EXPECT_FALSE(QFileInfo::exists(root() + "/Absent"));
 }
 
+// Killed in a child forked here, not in a death test's re-run of the test, which would write
+// an archive of its own folder and leave the one checked here untouched.
 TEST_F(Operations, KilledSaveKeepsTheEarlierArchive)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     const QString targets = folder("Targets");
     const QString target = targets + "/copie.slr";
     writeFile(target, "earlier archive");
@@ -189,14 +192,34 @@ TEST_F(Operations, KilledSaveKeepsTheEarlierArchive)
         writeFile(m_data + QStringLiteral("/mare%1.bin").arg(i), noise(600000, i));
     QStringList files;
     ASSERT_TRUE(backup::IncarcaFisiere(m_data, &files));
-    core::Progress dieMidway;
-    dieMidway.setPosition = [](int position) {
-        if (position == 3)
-            std::_Exit(3);
-    };
-    EXPECT_EXIT(backup::CompressFiles(files, target, dieMidway), ::testing::ExitedWithCode(3), "");
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        core::Progress dieMidway;
+        dieMidway.setPosition = [](int position) {
+            if (position == 3)
+                ::_exit(3);
+        };
+        try {
+            backup::CompressFiles(files, target, dieMidway);
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 3) << "the save ended before the point it is killed at";
+
     EXPECT_EQ(readFile(target), QByteArray("earlier archive"));
-    EXPECT_EQ(tree(targets), QStringList{"copie.slr"});
+    // What the killed save was writing can only be a temporary file, which a sweep removes.
+    for (const QString &name : tree(targets)) {
+        if (name != "copie.slr") {
+            EXPECT_TRUE(files::isTemporaryName(name)) << name.toStdString();
+        }
+    }
 }
 
 TEST_F(Operations, RestoreReplacesTheDatabaseAndKeepsThePreviousOne)
