@@ -1,5 +1,7 @@
 #include "engine/sql/SqlColumns.h"
 
+#include "engine/dbf/Parallel.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,8 +10,9 @@ namespace engine::sql {
 namespace {
 
 // Up to this many records changing places move the others' ranks by one each, in one pass
-// per record; more make the ranks again from the places.
+// per record; more write the ranks again from the first place that moved.
 constexpr size_t kShifted = 4;
+constexpr qint64 kRecordsPerRange = 16 * 1024;
 
 // Room for the records appended next, so that each append does not copy the column.
 template <typename T> void grow(std::vector<T> &column, size_t count)
@@ -19,24 +22,39 @@ template <typename T> void grow(std::vector<T> &column, size_t count)
     column.resize(count);
 }
 
+// values without the elements at places (ascending): each run between two of them moves
+// once, as a block.
+template <typename T> void eraseAt(std::vector<T> &values, const std::vector<size_t> &places)
+{
+    if (places.empty())
+        return;
+    auto write = values.begin() + std::ptrdiff_t(places.front());
+    for (size_t k = 0; k < places.size(); ++k) {
+        const auto from = values.begin() + std::ptrdiff_t(places[k] + 1);
+        const auto to =
+            k + 1 < places.size() ? values.begin() + std::ptrdiff_t(places[k + 1]) : values.end();
+        write = std::move(from, to, write);
+    }
+    values.erase(write, values.end());
+}
+
 // sorted (ascending by less) without the values of gone (every one of them in it) and with
 // those of come, both ascending by less too. In place: only the part from the first value
-// taken out or put in moves, once.
+// taken out or put in moves, once; the values taken out are found by halving, not by
+// comparing every value after the first.
 template <typename T, typename Less = std::less<>>
 void patch(std::vector<T> &sorted, const std::vector<T> &gone, const std::vector<T> &come,
            Less less = {})
 {
-    if (!gone.empty()) {
-        auto write = std::lower_bound(sorted.begin(), sorted.end(), gone.front(), less);
-        auto drop = gone.begin();
-        for (auto read = write; read != sorted.end(); ++read) {
-            if (drop != gone.end() && *read == *drop)
-                ++drop;
-            else
-                *write++ = std::move(*read);
-        }
-        sorted.erase(write, sorted.end());
+    std::vector<size_t> places;
+    places.reserve(gone.size());
+    auto from = sorted.begin();
+    for (const T &value : gone) {
+        from = std::lower_bound(from, sorted.end(), value, less);
+        places.push_back(size_t(from - sorted.begin()));
+        ++from;
     }
+    eraseAt(sorted, places);
     if (come.empty())
         return;
     // Merged from the back, into the room made at the end.
@@ -56,6 +74,16 @@ void shiftRanks(std::vector<int> &ranks, int place, int step)
 {
     for (int &rank : ranks)
         rank += rank >= place ? step : 0;
+}
+
+// The ranks of the records placed at or past from, written again from their places.
+void renumber(std::vector<int> &ranks, const std::vector<int> &places, size_t from)
+{
+    Parallel::forRanges(qint64(places.size() - from), kRecordsPerRange,
+                        [&](qint64 begin, qint64 end) {
+                            for (size_t i = from + size_t(begin); i < from + size_t(end); ++i)
+                                ranks[size_t(places[i])] = int(i);
+                        });
 }
 
 } // namespace
@@ -158,7 +186,7 @@ PictureData PictureData::carried(PictureData from, const DbfTable &to,
 
     // Each order: the changed records taken out of their places and the live ones put back
     // where the patched columns place them. A few move the others' ranks by one each, in
-    // one pass; many make the ranks again from the places.
+    // one pass; many write again the ranks of the records from the first place that moved.
     for (Ranked &ranked : d.m_ranks) {
         std::vector<int> &ranks = ranked.ranks;
         std::vector<int> &places = ranked.places;
@@ -202,11 +230,18 @@ PictureData PictureData::carried(PictureData from, const DbfTable &to,
             }
             continue;
         }
-        std::erase_if(places, [&](int r) { return ranks[size_t(r)] < 0; });
+        std::vector<size_t> taken(gone.rbegin(), gone.rend());
+        eraseAt(places, taken);
         std::vector<int> sortedCome = come;
         std::sort(sortedCome.begin(), sortedCome.end(), less);
+        size_t moved = taken.empty() ? places.size() : taken.front();
+        if (!sortedCome.empty()) {
+            const auto first =
+                std::lower_bound(places.begin(), places.end(), sortedCome.front(), less);
+            moved = std::min(moved, size_t(first - places.begin()));
+        }
         patch(places, {}, sortedCome, less);
-        ranks = d.ranksOf(places);
+        renumber(ranks, places, moved);
     }
     return from;
 }
