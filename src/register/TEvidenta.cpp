@@ -217,6 +217,9 @@ QWidget *TEvidenta::buildUnitBand()
     NumeU->setEditable(false);
     MakeDropDownList(NumeU, 20);
     NumeU->setMinimumWidth(360);
+    // Sized by its minimum, not by its longest unit: measuring every name when the window is
+    // first shown cost more than reading the units (thousands of names shaped).
+    NumeU->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     QFont capitals = NumeU->font();
     capitals.setCapitalization(QFont::AllUppercase);
     NumeU->setFont(capitals);
