@@ -1,6 +1,7 @@
 #include "engine/sql/KeyedRows.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace engine::sql {
 
@@ -23,6 +24,13 @@ std::optional<std::vector<int>> KeyedRows::rowsEqual(int column, const Value &ta
         key = double(target.toDate().toJulianDay());
     else
         return std::nullopt;
+    if (!m_order.empty() && m_order.front().first == field) {
+        // The rows of one value of the order's first key are one run of the result.
+        const auto [first, past] = m_data->leadingRun(m_order, key);
+        std::vector<int> rows(size_t(past - first));
+        std::iota(rows.begin(), rows.end(), first);
+        return rows;
+    }
     const auto [from, to] = m_data->equal(field, key);
     std::vector<int> rows;
     rows.reserve(size_t(to - from));

@@ -235,13 +235,10 @@ double PictureData::extreme(int field, bool largest)
 
 std::pair<const int *, const int *> PictureData::textEqual(int field, const QByteArray &text)
 {
-    const Order order{{field, false}};
-    ranks(order);
-    const auto known = std::find_if(m_ranks.begin(), m_ranks.end(),
-                                    [&order](const Ranked &r) { return r.order == order; });
+    const Ranked &known = ranked({{field, false}});
     const QByteArray *values = texts(field).data();
-    const int *begin = known->places.data();
-    const int *end = begin + known->places.size();
+    const int *begin = known.places.data();
+    const int *end = begin + known.places.size();
     const int *from = std::lower_bound(begin, end, text, [values](int r, const QByteArray &t) {
         return compareTexts(values[r], t) < 0;
     });
@@ -292,8 +289,7 @@ std::vector<NumberKey> PictureData::OrderKeys::numberKeys(size_t count) const
 
 double PictureData::OrderKeys::number(size_t i, int r) const
 {
-    const double v = std::isnan(m_keys[i].numbers[r]) ? -HUGE_VAL : m_keys[i].numbers[r];
-    return m_keys[i].descending ? -v : v;
+    return orderedNumber(m_keys[i].numbers[r], m_keys[i].descending);
 }
 
 // Ties go by record, so that the order is total and a record's place can be searched for.
@@ -394,9 +390,32 @@ void PictureData::sortByKeys(std::vector<int> &records, const OrderKeys &keys)
 
 const std::vector<int> &PictureData::ranks(const Order &order)
 {
-    for (const Ranked &known : m_ranks) {
+    return ranked(order).ranks;
+}
+
+std::pair<int, int> PictureData::leadingRun(const Order &order, double v)
+{
+    const int field = order.front().first;
+    const bool descending = order.front().second;
+    if (std::isnan(v) || std::isinf(v))
+        return {0, 0}; // where the order puts Nulls, which equal nothing
+    const std::vector<double> &values = numbers(field);
+    const std::vector<int> &places = ranked(order).places;
+    const double key = orderedNumber(v, descending);
+    const auto from = std::partition_point(places.begin(), places.end(), [&](int r) {
+        return orderedNumber(values[size_t(r)], descending) < key;
+    });
+    const auto to = std::partition_point(from, places.end(), [&](int r) {
+        return orderedNumber(values[size_t(r)], descending) <= key;
+    });
+    return {int(from - places.begin()), int(to - places.begin())};
+}
+
+PictureData::Ranked &PictureData::ranked(const Order &order)
+{
+    for (Ranked &known : m_ranks) {
         if (known.order == order)
-            return known.ranks;
+            return known;
     }
     const OrderKeys keys(*this, order);
     std::vector<int> sortedRecords = live();
@@ -407,7 +426,7 @@ const std::vector<int> &PictureData::ranks(const Order &order)
         sortWithinRuns(sortedRecords, keys, lead);
     std::vector<int> ranks = ranksOf(sortedRecords);
     m_ranks.push_back({order, std::move(ranks), std::move(sortedRecords)});
-    return m_ranks.back().ranks;
+    return m_ranks.back();
 }
 
 } // namespace engine::sql

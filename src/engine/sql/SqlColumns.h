@@ -67,6 +67,10 @@ public:
     // order (deleted records get a place too, which nothing uses).
     const std::vector<int> &ranks(const Order &order);
     bool hasRanks(const Order &order) const;
+    // The places, among the live records sorted by order, of those whose first key (a number
+    // or a date field) equals v: one run of them, found by halving, with no column sorted for
+    // it. [0, 0) for a v no record can hold.
+    std::pair<int, int> leadingRun(const Order &order, double v);
 
     // The largest or smallest value of a numeric or date field over the live records;
     // NaN when every one is Null.
@@ -96,6 +100,12 @@ private:
         std::vector<Key> m_keys;
     };
 
+    // Where a number or date key puts a value: Null first ascending, last descending.
+    static double orderedNumber(double value, bool descending)
+    {
+        const double v = std::isnan(value) ? -HUGE_VAL : value;
+        return descending ? -v : v;
+    }
     static double numberOf(const DbfTable &table, int record, int field);
     const std::vector<Entry> &sorted(int field);
     static std::vector<Entry> sortedFrom(const std::vector<int> &places,
@@ -118,6 +128,7 @@ private:
         std::vector<int> ranks;
         std::vector<int> places; // the live records in that order: ranks inverted
     };
+    Ranked &ranked(const Order &order); // worked out on first use
     std::vector<Ranked> m_ranks;
 };
 

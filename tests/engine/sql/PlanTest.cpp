@@ -183,8 +183,9 @@ TEST_F(Plans, TextEqualitiesMatchAPassOverTheRows)
 }
 
 // A filter on a number or date column of a list of a whole table finds its rows through the
-// table's sorted column; it must show what the same filter shows over a narrowed result,
-// which reads every row, before and after our writes.
+// table's sorted column, or as one run of the list on its order's first key; it must show what
+// the same filter shows over a narrowed result, which reads every row, before and after our
+// writes.
 TEST_F(Plans, FiltersOnWholeTableListsShowWhatTheyShowOverAnyResult)
 {
     auto filtered = [&](const QString &statement, const QString &filter) {
@@ -203,7 +204,8 @@ TEST_F(Plans, FiltersOnWholeTableListsShowWhatTheyShowOverAnyResult)
     const QStringList filters = {"G=3",   "G=11", "G=-1", "G=\"03\"",
                                  "D=" + dated->d.toString("dd.MM.yyyy"), "ID=40", "T=t3"};
     const auto check = [&](const char *when) {
-        for (const char *order : {"", "ORDER BY G, D", "ORDER BY T DESC, ID", "ORDER BY D DESC"}) {
+        for (const char *order : {"", "ORDER BY G, D", "ORDER BY G DESC, ID", "ORDER BY T DESC, ID",
+                                  "ORDER BY D DESC"}) {
             for (const QString &filter : filters) {
                 const QStringList whole =
                     filtered(QStringLiteral("SELECT * FROM {P} ") + order, filter);
