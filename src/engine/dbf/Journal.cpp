@@ -217,8 +217,6 @@ File Journal::createSet(const QString &folder)
             files::fail(QStringLiteral("Cannot create the journal set"), path);
         }
         f.lock(true);
-        // Before any journal names it, so that no table changes before it is on disk.
-        files::syncFolder(folder);
         return f;
     }
 }
@@ -247,7 +245,7 @@ void Journal::removeSet(const QString &setPath)
 }
 
 Journal::Journal(const QString &table, const QByteArray &head, int recordLength,
-                 const QString &setPath)
+                 const QString &setPath, bool setNameUnflushed)
     : m_path(pathFor(table)), m_salt(QRandomGenerator::system()->generate64()),
       m_recordLength(recordLength)
 {
@@ -255,9 +253,10 @@ Journal::Journal(const QString &table, const QByteArray &head, int recordLength,
     // table's lock brought recovery first.
     m_file = File::open(m_path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC,
                         files::newFileMode(m_path, files::Permissions::FolderDefault));
-    m_created = m_file.isOpen();
-    if (!m_created && errno == EEXIST)
+    const bool created = m_file.isOpen();
+    if (!created && errno == EEXIST)
         m_file = File::openRegular(m_path, O_RDWR);
+    m_folderUnflushed = created || setNameUnflushed;
     if (!m_file.isOpen())
         files::fail(QStringLiteral("Cannot create the journal"), m_path);
     QByteArray block(kMagic, kMagicLength);
@@ -301,9 +300,11 @@ void Journal::save(const std::vector<std::pair<int, QByteArrayView>> &originals)
     sealFrames(m_salt, frames.data(), added.size(), body);
     m_file.writeAt(m_end, frames);
     m_file.syncData();
-    if (m_created)
-        files::syncFolder(files::folderOf(m_path)); // the journal's name, before any change
-    m_created = false;
+    // The names, before any change: a journal whose set marker is missing counts as
+    // committed, and would leave a table half changed.
+    if (m_folderUnflushed)
+        files::syncFolder(files::folderOf(m_path));
+    m_folderUnflushed = false;
     m_flushed = true;
     m_end += frames.size();
     m_saved.unite(added);

@@ -34,7 +34,10 @@ public:
     static bool pending(const QString &table);
     static bool isJournalName(const QString &fileName);
     static bool isSetName(const QString &fileName);
-    // A fresh set marker in folder, locked while it is open, its name flushed.
+    // A fresh set marker in folder, locked while it is open. Its name reaches the disk with
+    // the first save() of a journal that names it (setNameUnflushed), before any table of
+    // the set changes: a flush of its own would be the folder's second when that journal's
+    // name is new too.
     static files::File createSet(const QString &folder);
     static void removeSet(const QString &setPath);
     // Markers of transactions killed before their first journal: unlocked, unused by any
@@ -42,9 +45,9 @@ public:
     static void removeStaleSets(const QString &folder);
 
     // Starts the journal of table, whose first bytes are head; the first save() flushes it,
-    // and its folder when the file is new.
+    // and its folder when the file is new or the set marker's name is not flushed yet.
     Journal(const QString &table, const QByteArray &head, int recordLength,
-            const QString &setPath = {});
+            const QString &setPath = {}, bool setNameUnflushed = false);
     Journal(const Journal &) = delete;
     Journal &operator=(const Journal &) = delete;
 
@@ -72,7 +75,7 @@ private:
     int m_recordLength = 0;
     qint64 m_end = 0;
     bool m_flushed = false;
-    bool m_created = false; // its name still has to reach the disk
+    bool m_folderUnflushed = false; // its name or its set's still has to reach the disk
     QSet<int> m_saved;
 };
 

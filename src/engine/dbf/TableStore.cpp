@@ -108,6 +108,7 @@ struct TableStore::Impl
         QString folder;
         QString set; // made with the first journal
         File setFile;
+        bool setUnflushed = false; // until the first journal's save flushes the folder
         std::vector<std::unique_ptr<TableWriter::Impl>> writers;
     };
     std::optional<Transaction> transaction;
@@ -117,6 +118,7 @@ struct TableStore::Impl
         if (transaction->set.isEmpty()) {
             transaction->setFile = Journal::createSet(transaction->folder);
             transaction->set = transaction->setFile.path();
+            transaction->setUnflushed = true;
         }
         return transaction->set;
     }
@@ -269,11 +271,15 @@ struct TableWriter::Impl
         if (journal && originals.empty())
             return;
         asEngineError(file.path(), [&] {
-            if (!journal)
+            if (!journal) {
+                const QString set = transactional ? store.d->transactionSet() : QString();
                 journal = std::make_unique<Journal>(
-                    file.path(), base->headerBytes().toByteArray(), int(header.recordLength),
-                    transactional ? store.d->transactionSet() : QString());
+                    file.path(), base->headerBytes().toByteArray(), int(header.recordLength), set,
+                    transactional && store.d->transaction->setUnflushed);
+            }
             journal->save(originals);
+            if (transactional)
+                store.d->transaction->setUnflushed = false;
         });
     }
 
