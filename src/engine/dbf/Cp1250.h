@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // Code page 1250 is the byte form of every text on disk. The mapping is a bijection on all
@@ -8,7 +9,7 @@
 // string survives decode then encode; the scrambled password relies on that.
 namespace cp1250 {
 
-QString decode(const QByteArray &bytes);
+QString decode(QByteArrayView bytes);
 
 // Characters outside the code page become '?'. The Romanian s and t with comma below are
 // written as their cedilla forms, which the code page has.

@@ -16,12 +16,17 @@ bool isPad(char c)
     return c == ' ' || c == '\0';
 }
 
-Value decodeText(const char *p, int width)
+QByteArrayView withoutTrailingPad(const char *p, int width)
 {
     int end = width;
     while (end > 0 && isPad(p[end - 1]))
         --end;
-    return Value::text(QByteArray(p, end));
+    return QByteArrayView(p, end);
+}
+
+Value decodeText(const char *p, int width)
+{
+    return Value::text(withoutTrailingPad(p, width).toByteArray());
 }
 
 // Digits with at most one point and a leading sign: what a numeric field may hold. The
@@ -155,12 +160,23 @@ bool DbfTable::isDeleted(int record) const
     return *recordData(record) == '*';
 }
 
-Value DbfTable::value(int record, int field) const
+const char *DbfTable::fieldData(int record, int field) const
 {
     if (field < 0 || field >= m_header.fields.size())
         throw EngineError(QStringLiteral("Column %1 is outside table %2").arg(field).arg(m_path));
-    return decodeField(m_header.fields[field],
-                       recordData(record) + m_header.offsets[size_t(field)]);
+    return recordData(record) + m_header.offsets[size_t(field)];
+}
+
+Value DbfTable::value(int record, int field) const
+{
+    const char *data = fieldData(record, field);
+    return decodeField(m_header.fields[field], data);
+}
+
+QByteArrayView DbfTable::textBytes(int record, int field) const
+{
+    const char *data = fieldData(record, field);
+    return withoutTrailingPad(data, m_header.fields[field].width);
 }
 
 QByteArrayView trimmedField(const char *p, int width)

@@ -44,6 +44,8 @@ public:
     int recordCount() const { return int(m_header.recordCount); }
     bool isDeleted(int record) const;
     Value value(int record, int field) const;
+    // The bytes value() holds for a text field, read in place.
+    QByteArrayView textBytes(int record, int field) const;
 
     const DbfHeader &header() const { return m_header; }
     QByteArrayView headerBytes() const { return m_headerBytes; }
@@ -53,6 +55,7 @@ public:
 private:
     DbfTable(const QString &path, DbfHeader header, QByteArray headerBytes);
     const char *recordData(int record) const;
+    const char *fieldData(int record, int field) const;
 
     QString m_path;
     DbfHeader m_header;

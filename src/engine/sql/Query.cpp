@@ -16,9 +16,7 @@
 
 namespace engine {
 
-namespace {
-
-QString displayed(const Value &v)
+QString asText(const Value &v)
 {
     if (v.isText())
         return cp1250::decode(v.toText());
@@ -30,6 +28,8 @@ QString displayed(const Value &v)
         return v.toBool() ? QStringLiteral("T") : QStringLiteral("F");
     return {};
 }
+
+namespace {
 
 EngineError notOpen()
 {
@@ -161,7 +161,7 @@ struct Query::Impl
         if (row < 0)
             return {};
         if (col < resultColumns)
-            return displayed(result->rows.value(row, col));
+            return asText(result->rows.value(row, col));
         return calculatedText(row, col);
     }
 

@@ -123,4 +123,7 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// A value as asString and displayText show it.
+QString asText(const Value &v);
+
 } // namespace engine
