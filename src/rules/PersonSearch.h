@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rules/SearchForm.h"
+
 #include <QString>
 
 #include <memory>
@@ -9,10 +11,6 @@ class DataModule;
 
 // Finding employees of every unit by a part of the name or the start of the personal code.
 namespace people {
-
-// The text names are compared in: letter case and the marks of ă â î ș ş ț ţ (and of any
-// other accented letter) taken away, so "stefan" and "ŞTEFAN" compare equal.
-QString SearchForm(const QString &text);
 
 struct Person
 {

@@ -1,10 +1,12 @@
 #include "RegisterFindTest.h"
 
+#include "engine/dbf/Parallel.h"
 #include "engine/sql/Query.h"
 #include "engine/sql/Session.h"
 #include "register/PersonFinder.h"
 #include "register/TEvidenta.h"
 #include "RegisterFixture.h"
+#include "rules/PersonSearch.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -94,4 +96,57 @@ void RegisterFindTest::pickingAMatchOpensItsUnitOnTheEmployee()
                                     "BETA SA", "21"}));
     QCOMPARE(renamed, QStringList{QString::fromUtf8("\xC5\x9E"
                                                     "TEFAN MARIA|GAMA SA")});
+}
+
+// Ties of name are shown by unit name, then by id; an employee whose unit is gone has no unit
+// name; a deleted one is not found. However the reading and the sorting are split.
+void RegisterFindTest::everyLiveEmployeeIsFoundInNameThenUnitOrder()
+{
+    TestDatabase db;
+    db.addUnit(1, QStringLiteral("BETA SA"));
+    db.addUnit(2, QStringLiteral("ALFA SRL"));
+    db.addUnit(3, QStringLiteral("ALFA SRL"));
+    db.addEmployee(1, 10, QStringLiteral("POPA ION"));
+    db.addEmployee(2, 12, QStringLiteral("POPA ION"));
+    db.addEmployee(3, 11, QStringLiteral("POPA ION"));
+    db.addEmployee(3, 9, QStringLiteral("POPA ION"));
+    db.addEmployee(9, 13, QStringLiteral("POPA ION"));
+    db.addEmployee(1, 14,
+                   QString::fromUtf8("\xC5\x9E"
+                                     "ERBAN ANA"));
+    db.addEmployee(2, 15, QStringLiteral("SERBAN ANA"));
+    db.addEmployee(2, 16, QStringLiteral("POPA IONELA"));
+    db.exec(
+        QStringLiteral("UPDATE \"%1/Salariati.dbf\" SET CNP=\" 285010112345\" WHERE IDSAL=14"));
+    db.exec(QStringLiteral("DELETE FROM \"%1/Salariati.dbf\" WHERE IDSAL=16"));
+    const auto found = [&](const QString &text) {
+        const people::PersonIndex index = people::ReadPeople(db.dm);
+        QStringList rows;
+        for (const people::Person *p : index.find(text, 50))
+            rows << QStringLiteral("%1|%2|%3|%4|%5")
+                        .arg(p->name, p->cnp, p->unitName)
+                        .arg(p->unitId)
+                        .arg(p->employeeId);
+        return rows;
+    };
+    const QString serban = QString::fromUtf8("\xC5\x9E"
+                                             "ERBAN ANA|285010112345|BETA SA|1|14");
+    const QStringList byName{"POPA ION|1800101080016||9|13",
+                             "POPA ION|1800101080016|ALFA SRL|3|9",
+                             "POPA ION|1800101080016|ALFA SRL|3|11",
+                             "POPA ION|1800101080016|ALFA SRL|2|12",
+                             "POPA ION|1800101080016|BETA SA|1|10",
+                             "SERBAN ANA|1800101080016|ALFA SRL|2|15",
+                             serban};
+    const struct
+    {
+        int threads;
+        qint64 minRange;
+    } splits[] = {{1, 0}, {4, 1}, {3, 2}};
+    for (const auto &split : splits) {
+        const engine::Parallel::Override splitting(split.threads, split.minRange);
+        QCOMPARE(found(QStringLiteral("a")), byName);
+        QCOMPARE(found(QStringLiteral("1800")), byName.first(6));
+        QCOMPARE(found(QStringLiteral("2850")), QStringList{serban});
+    }
 }

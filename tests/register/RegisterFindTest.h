@@ -8,4 +8,5 @@ class RegisterFindTest : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void pickingAMatchOpensItsUnitOnTheEmployee();
+    void everyLiveEmployeeIsFoundInNameThenUnitOrder();
 };

@@ -9,4 +9,8 @@ class PersonSearchTest : public QObject
 private Q_SLOTS:
     void find_data();
     void find();
+    void searchFormOfTheCodePageIsTheUnicodeOne();
+    void searchForm_data();
+    void searchForm();
+    void textRanksFollowTheTextsOrder();
 };

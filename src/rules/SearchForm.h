@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace people {
+
+// The text names are compared in: letter case and the marks of ă â î ș ş ț ţ (and of any
+// other accented letter) taken away, so "stefan" and "ŞTEFAN" compare equal.
+QString SearchForm(const QString &text);
+
+// The same from the Unicode data of every character of text. SearchForm gives it from a table
+// of the characters names are stored in (the code page's), so that indexing every employee
+// does not decompose and fold each name; any other character sends the text here.
+QString UnicodeSearchForm(const QString &text);
+
+} // namespace people
