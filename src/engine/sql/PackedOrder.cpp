@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <memory>
 #include <mutex>
 
 namespace engine::sql {
@@ -93,8 +94,10 @@ bool sortPacked(std::vector<int> &records, const std::vector<NumberKey> &keys, i
             return false;
         codes.push_back(c);
     }
-    std::vector<quint64> words(records.size());
-    Parallel::forRanges(qint64(words.size()), kRecordsPerRange, [&](qint64 begin, qint64 end) {
+    // Left untouched here: the threads that fill it fault its pages in, not this one alone.
+    const size_t n = records.size();
+    const std::unique_ptr<quint64[]> words = std::make_unique_for_overwrite<quint64[]>(n);
+    Parallel::forRanges(qint64(n), kRecordsPerRange, [&](qint64 begin, qint64 end) {
         for (qint64 i = begin; i < end; ++i) {
             const int r = records[size_t(i)];
             quint64 w = 0;
@@ -103,9 +106,9 @@ bool sortPacked(std::vector<int> &records, const std::vector<NumberKey> &keys, i
             words[size_t(i)] = (w << recordBits) | quint64(r);
         }
     });
-    radixSort(words, bits);
+    radixSort(words.get(), n, bits);
     const quint64 mask = (quint64(1) << recordBits) - 1;
-    Parallel::forRanges(qint64(words.size()), kRecordsPerRange, [&](qint64 begin, qint64 end) {
+    Parallel::forRanges(qint64(n), kRecordsPerRange, [&](qint64 begin, qint64 end) {
         for (qint64 i = begin; i < end; ++i)
             records[size_t(i)] = int(words[size_t(i)] & mask);
     });

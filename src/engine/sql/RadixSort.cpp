@@ -16,9 +16,8 @@ constexpr qint64 kKeysPerRange = 64 * 1024;
 
 } // namespace
 
-void radixSort(std::vector<quint64> &keys, int bits)
+void radixSort(quint64 *keys, size_t n, int bits)
 {
-    const size_t n = keys.size();
     const Parallel::Split split = Parallel::split(qint64(n), kKeysPerRange);
     if (n < 2)
         return;
@@ -27,7 +26,7 @@ void radixSort(std::vector<quint64> &keys, int bits)
                                                         std::free);
     if (!spare)
         throw std::bad_alloc();
-    quint64 *from = keys.data();
+    quint64 *from = keys;
     quint64 *to = static_cast<quint64 *>(spare.get());
     // Where each range puts its keys of each digit.
     std::vector<size_t> places(size_t(split.ranges) * kBuckets);
@@ -55,9 +54,9 @@ void radixSort(std::vector<quint64> &keys, int bits)
         });
         std::swap(from, to);
     }
-    if (from != keys.data()) {
+    if (from != keys) {
         Parallel::forRanges(qint64(n), kKeysPerRange, [&](qint64 begin, qint64 end) {
-            std::copy(from + begin, from + end, keys.data() + begin);
+            std::copy(from + begin, from + end, keys + begin);
         });
     }
 }

@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-#include <vector>
+#include <cstddef>
 
 namespace engine::sql {
 
@@ -10,6 +10,6 @@ namespace engine::sql {
 // the lowest, each counting its digits per range and moving every key once. For keys that
 // pack a row's sort keys above its record number this is the rows' order, with no
 // comparison made.
-void radixSort(std::vector<quint64> &keys, int bits);
+void radixSort(quint64 *keys, size_t n, int bits);
 
 } // namespace engine::sql
