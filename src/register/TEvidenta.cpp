@@ -460,11 +460,16 @@ void TEvidenta::Execute(const RegisterPlace &place)
     m_canEdit = m_dm.AdminOpen;
     allowEdit(AddUnitB, true);
     {
-        FlagScope deferred(m_chainDeferred);
-        unfilterDetails();
-        OpenLists();
+        // The grids show the first unit's rows once, not first every act, contract and
+        // employee of every unit.
+        FrozenLists frozen{Ax, Bx, Cx, Dx};
+        {
+            FlagScope deferred(m_chainDeferred);
+            unfilterDetails();
+            OpenLists();
+        }
+        NumeUChange();
     }
-    NumeUChange();
     standOn(place);
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         QRect frame = geometry();
