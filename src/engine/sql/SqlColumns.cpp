@@ -2,6 +2,7 @@
 
 #include "engine/dbf/Parallel.h"
 #include "engine/sql/FieldNumber.h"
+#include "engine/sql/LargeVector.h"
 #include "engine/sql/PackedOrder.h"
 #include "engine/sql/ParallelSort.h"
 #include "engine/sql/SqlValue.h"
@@ -34,7 +35,7 @@ void prefetch(const DbfTable &table, qint64 record, int offset)
 template <typename Keep> std::vector<int> kept(int n, const Keep &keep)
 {
     const Parallel::Split split = Parallel::split(n, kRecordsPerRange);
-    std::vector<int> out(static_cast<size_t>(n));
+    std::vector<int> out = largeVector<int>(size_t(n));
     std::vector<qint64> counts(size_t(split.ranges));
     Parallel::run(split.ranges, [&](int i) {
         int *const from = out.data() + split.begin(i);
@@ -100,7 +101,7 @@ const std::vector<double> &PictureData::numbers(int field)
     auto it = m_numbers.find(field);
     if (it != m_numbers.end())
         return it->second;
-    std::vector<double> out(size_t(m_table->recordCount()));
+    std::vector<double> out = largeVector<double>(size_t(m_table->recordCount()));
     Parallel::forRanges(qint64(out.size()), kRecordsPerRange, [&](qint64 begin, qint64 end) {
         const int offset = m_table->header().offsets.at(size_t(field));
         for (qint64 r = begin; r < end; ++r) {
@@ -311,7 +312,7 @@ bool PictureData::OrderKeys::less(int a, int b) const
 
 std::vector<int> PictureData::ranksOf(const std::vector<int> &sortedRecords) const
 {
-    std::vector<int> ranks(size_t(m_count), -1);
+    std::vector<int> ranks = largeVector(size_t(m_count), -1);
     Parallel::forRanges(qint64(sortedRecords.size()), kRecordsPerRange,
                         [&](qint64 begin, qint64 end) {
                             for (qint64 i = begin; i < end; ++i)

@@ -5,6 +5,7 @@
 #include "engine/dbf/Parallel.h"
 #include "engine/sql/ExtremesScan.h"
 #include "engine/sql/KeyedRows.h"
+#include "engine/sql/LargeVector.h"
 #include "engine/sql/SqlCondition.h"
 #include "engine/sql/SqlError.h"
 #include "engine/sql/SqlValue.h"
@@ -512,7 +513,7 @@ private:
                 return out;
             }
             // Most of the table: drop each row into its place.
-            std::vector<int> byPlace(places, -1);
+            std::vector<int> byPlace = largeVector(places, -1);
             Parallel::forRanges(qint64(rows.size()), kRowsPerRange, [&](qint64 begin, qint64 end) {
                 for (qint64 k = begin; k < end; ++k) {
                     const int i = rows[size_t(k)];
@@ -643,7 +644,7 @@ private:
             return aggregate(outs, tuples);
 
         const size_t n = size_t(width());
-        std::vector<int> rows(tuples.size() / n);
+        std::vector<int> rows = largeVector<int>(tuples.size() / n);
         std::iota(rows.begin(), rows.end(), 0);
         if (m_select.distinct)
             rows = distinctRows(tuples, outs, rows);
@@ -656,7 +657,7 @@ private:
             result->columns.append(o.def);
             sources.push_back(o.source);
         }
-        std::vector<int> records(rows.size() * n);
+        std::vector<int> records = largeVector<int>(rows.size() * n);
         Parallel::forRanges(qint64(rows.size()), kRowsPerRange, [&](qint64 begin, qint64 end) {
             for (qint64 k = begin; k < end; ++k) {
                 const auto from = tuples.begin() + long(size_t(rows[size_t(k)]) * n);
