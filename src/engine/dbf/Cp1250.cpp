@@ -44,12 +44,16 @@ const QHash<char16_t, char> &reverseTable()
 QString decode(QByteArrayView bytes)
 {
     QString out(bytes.size(), Qt::Uninitialized);
-    QChar *dst = out.data();
+    decode(bytes, reinterpret_cast<char16_t *>(out.data()));
+    return out;
+}
+
+void decode(QByteArrayView bytes, char16_t *out)
+{
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
-        *dst++ = QChar(b < 0x80 ? char16_t(b) : kHigh[b - 0x80]);
+        *out++ = b < 0x80 ? char16_t(b) : kHigh[b - 0x80];
     }
-    return out;
 }
 
 QByteArray encode(const QString &text)

@@ -10,6 +10,8 @@
 namespace cp1250 {
 
 QString decode(QByteArrayView bytes);
+// The same written from out on, one character for each byte.
+void decode(QByteArrayView bytes, char16_t *out);
 
 // Characters outside the code page become '?'. The Romanian s and t with comma below are
 // written as their cedilla forms, which the code page has.
