@@ -11,6 +11,8 @@
 #include <QHash>
 
 #include <algorithm>
+#include <deque>
+#include <numeric>
 #include <tuple>
 
 namespace people {
@@ -82,70 +84,178 @@ QString textOf(const engine::DbfTable &table, int record, int field)
     return engine::asText(table.value(record, field));
 }
 
-// Straight from the pictures, decoding only the columns the finder shows or looks at.
-PersonIndex readPeople(const engine::DbfTable &units, const engine::DbfTable &employees)
-{
-    namespace tables = core::tables;
-    const int unitId = columnOf(units, tables::units().idColumn);
-    const int unitName = columnOf(units, QStringLiteral("NUMEU"));
-    QHash<qint64, QString> unitNames;
-    for (const int r : liveRecords(units))
-        unitNames.insert(idOf(units, r, unitId), textOf(units, r, unitName));
+// A pass over a large table waits on memory: the record this far ahead is asked for while
+// the current one is read.
+constexpr int kAhead = 12;
 
-    const int unit = columnOf(employees, tables::units().idColumn);
-    const int employee = columnOf(employees, tables::employees().idColumn);
-    const int name = columnOf(employees, QStringLiteral("NUME"));
-    const int cnp = columnOf(employees, QStringLiteral("CNP"));
-    const std::vector<int> live = liveRecords(employees);
-    std::vector<Person> people(live.size());
-    const QHash<qint64, QString> &names = unitNames;
-    engine::Parallel::forRanges(qint64(live.size()), kPeoplePerRange,
-                                [&](qint64 begin, qint64 end) {
-                                    for (qint64 i = begin; i < end; ++i) {
-                                        const int r = live[size_t(i)];
-                                        Person &person = people[size_t(i)];
-                                        person.unitId = idOf(employees, r, unit);
-                                        person.employeeId = idOf(employees, r, employee);
-                                        person.name = textOf(employees, r, name);
-                                        person.cnp = textOf(employees, r, cnp).trimmed();
-                                        person.unitName = names.value(person.unitId);
-                                    }
-                                });
-    return PersonIndex(std::move(people));
+void prefetch(const engine::DbfTable &table, int record, int offset)
+{
+    if (record < table.recordCount())
+        __builtin_prefetch(table.record(record).data() + offset);
 }
+
+// Room for one text of each record of a text column, where it is decoded in place.
+struct TextRoom
+{
+    TextRoom(const engine::DbfTable &table, int field)
+        : field(field), width(table.fields()[field].width),
+          inPlace(table.fields()[field].type == engine::FieldType::Character),
+          room(inPlace ? new char16_t[size_t(table.recordCount()) * size_t(width)] : nullptr)
+    {
+    }
+    char16_t *at(int record) const { return room.get() + size_t(record) * size_t(width); }
+
+    int field;
+    int width;
+    bool inPlace;                     // else its texts are made as strings
+    std::unique_ptr<char16_t[]> room; // left as it is taken: each range touches its own part
+};
 
 } // namespace
 
 PersonIndex::PersonIndex(std::vector<Person> people)
 {
-    const size_t n = people.size();
-    std::vector<QString> searchNames(n);
-    engine::Parallel::forRanges(qint64(n), kPeoplePerRange, [&](qint64 begin, qint64 end) {
-        for (qint64 i = begin; i < end; ++i)
-            searchNames[size_t(i)] = SearchForm(people[size_t(i)].name);
-    });
-    std::vector<const QString *> names(n);
-    std::vector<const QString *> unitNames(n);
-    for (size_t i = 0; i < n; ++i) {
-        names[i] = &searchNames[i];
-        unitNames[i] = &people[i].unitName;
+    std::vector<QString> searchNames(people.size());
+    std::vector<Row> rows(people.size());
+    std::vector<QString> unitNames;
+    QHash<QString, quint32> unitOf;
+    for (size_t i = 0; i < people.size(); ++i) {
+        const Person &p = people[i];
+        auto unit = unitOf.constFind(p.unitName);
+        if (unit == unitOf.constEnd()) {
+            unit = unitOf.insert(p.unitName, quint32(unitNames.size()));
+            unitNames.push_back(p.unitName);
+        }
+        searchNames[i] = SearchForm(p.name);
+        rows[i] = {p.unitId, p.employeeId, *unit, p.name, p.cnp, searchNames[i]};
     }
-    const std::vector<quint32> nameRanks = TextRanks(names);
-    const std::vector<quint32> unitRanks = TextRanks(unitNames);
-    std::vector<SortKey> keys(n);
+    std::vector<quint32> all(rows.size());
+    std::iota(all.begin(), all.end(), 0);
+    *this = PersonIndex(rows, all, std::move(unitNames));
+}
+
+PersonIndex::PersonIndex(const std::vector<Row> &rows, const std::vector<quint32> &used,
+                         std::vector<QString> unitNames)
+    : m_unitNames(std::move(unitNames))
+{
+    const size_t n = used.size();
+    std::vector<QStringView> names(n);
     for (size_t i = 0; i < n; ++i)
-        keys[i] = {nameRanks[i], unitRanks[i], people[i].employeeId, quint32(i)};
+        names[i] = rows[used[i]].searchName;
+    const std::vector<quint32> nameRanks = TextRanks(names);
+    const std::vector<quint32> unitRanks =
+        TextRanks(std::vector<QStringView>(m_unitNames.begin(), m_unitNames.end()));
+    std::vector<SortKey> keys(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Row &row = rows[used[i]];
+        keys[i] = {nameRanks[i], unitRanks[row.unit], row.employeeId, used[i]};
+    }
     engine::sql::parallelSort(keys, [](const SortKey &a, const SortKey &b) {
         return std::tie(a.name, a.unit, a.employee, a.place) <
                std::tie(b.name, b.unit, b.employee, b.place);
     });
-    m_entries.resize(n);
+    // Each entry's texts follow those of the entry before: their sizes first, then their places.
+    std::vector<qsizetype> at(n + 1);
     engine::Parallel::forRanges(qint64(n), kPeoplePerRange, [&](qint64 begin, qint64 end) {
         for (qint64 k = begin; k < end; ++k) {
-            const quint32 i = keys[size_t(k)].place;
-            m_entries[size_t(k)] = {std::move(people[i]), std::move(searchNames[i])};
+            const Row &row = rows[keys[size_t(k)].place];
+            at[size_t(k) + 1] = row.name.size() + row.cnp.size() + row.searchName.size();
         }
     });
+    std::partial_sum(at.begin(), at.end(), at.begin());
+    m_texts = QString(at[n], Qt::Uninitialized);
+    m_entries.resize(n);
+    QChar *texts = m_texts.data();
+    engine::Parallel::forRanges(qint64(n), kPeoplePerRange, [&](qint64 begin, qint64 end) {
+        for (qint64 k = begin; k < end; ++k) {
+            const Row &row = rows[keys[size_t(k)].place];
+            qsizetype to = at[size_t(k)];
+            const auto place = [&](QStringView text) {
+                std::copy(text.begin(), text.end(), texts + to);
+                const Span span{to, text.size()};
+                to += text.size();
+                return span;
+            };
+            m_entries[size_t(k)] = {row.unitId,      row.employeeId, row.unit,
+                                    place(row.name), place(row.cnp), place(row.searchName)};
+        }
+    });
+}
+
+// In one pass over the employees on every core, which reads the ids and decodes and folds the
+// texts of each record into room taken here: no string is made on the pool's threads, each of
+// which would cost a lock to free from this one. Columns that are not texts, and names the
+// code page's table does not fold, are made strings here afterwards.
+PersonIndex PersonIndex::fromTables(const engine::DbfTable &units,
+                                    const engine::DbfTable &employees)
+{
+    namespace tables = core::tables;
+    const int unitId = columnOf(units, tables::units().idColumn);
+    const int unitName = columnOf(units, QStringLiteral("NUMEU"));
+    // The last of the units of an id names it, as it would in a hash filled in record order;
+    // an employee of no unit has the empty name that ends the list.
+    std::vector<QString> unitNames;
+    QHash<qint64, quint32> unitOf;
+    for (const int r : liveRecords(units)) {
+        unitOf.insert(idOf(units, r, unitId), quint32(unitNames.size()));
+        unitNames.push_back(textOf(units, r, unitName));
+    }
+    const quint32 noUnit = quint32(unitNames.size());
+    unitNames.emplace_back();
+    const QHash<qint64, quint32> &unitOfId = unitOf;
+
+    const int unit = columnOf(employees, tables::units().idColumn);
+    const int employee = columnOf(employees, tables::employees().idColumn);
+    const TextRoom names(employees, columnOf(employees, QStringLiteral("NUME")));
+    const TextRoom searchNames(employees, names.field);
+    const TextRoom cnps(employees, columnOf(employees, QStringLiteral("CNP")));
+    const int cnpOffset = employees.header().offsets[size_t(cnps.field)];
+    const int count = employees.recordCount();
+    const size_t n = size_t(count);
+    std::vector<Row> rows(n);
+    std::vector<char> live(n);
+    std::vector<char> folded(n);
+    const auto decoded = [&](const TextRoom &texts, int r) {
+        const QByteArrayView bytes = employees.textBytes(r, texts.field);
+        cp1250::decode(bytes, texts.at(r));
+        return QStringView(texts.at(r), bytes.size());
+    };
+    engine::Parallel::forRanges(count, kPeoplePerRange, [&](qint64 begin, qint64 end) {
+        for (int r = int(begin); r < int(end); ++r) {
+            prefetch(employees, r + kAhead, 0);
+            prefetch(employees, r + kAhead, cnpOffset);
+            if (employees.isDeleted(r))
+                continue;
+            live[size_t(r)] = 1;
+            Row &row = rows[size_t(r)];
+            row.unitId = idOf(employees, r, unit);
+            row.employeeId = idOf(employees, r, employee);
+            row.unit = unitOfId.value(row.unitId, noUnit);
+            if (names.inPlace) {
+                row.name = decoded(names, r);
+                folded[size_t(r)] = CodePageSearchForm(row.name, searchNames.at(r));
+                row.searchName = QStringView(searchNames.at(r), row.name.size());
+            }
+            if (cnps.inPlace)
+                row.cnp = decoded(cnps, r).trimmed();
+        }
+    });
+    std::deque<QString> made;
+    std::vector<quint32> used;
+    used.reserve(n);
+    for (int r = 0; r < count; ++r) {
+        if (!live[size_t(r)])
+            continue;
+        used.push_back(quint32(r));
+        Row &row = rows[size_t(r)];
+        if (!names.inPlace)
+            row.name = made.emplace_back(textOf(employees, r, names.field));
+        if (!cnps.inPlace)
+            row.cnp = made.emplace_back(textOf(employees, r, cnps.field).trimmed());
+        if (!folded[size_t(r)])
+            row.searchName = made.emplace_back(SearchForm(row.name.toString()));
+    }
+    return PersonIndex(rows, used, std::move(unitNames));
 }
 
 std::vector<const Person *> PersonIndex::find(const QString &text, int limit) const
@@ -156,21 +266,33 @@ std::vector<const Person *> PersonIndex::find(const QString &text, int limit) co
         return found;
     const bool byCode = allDigits(wanted);
     const QString searched = byCode ? wanted : SearchForm(wanted);
-    for (const Entry &entry : m_entries) {
-        if (static_cast<int>(found.size()) >= limit)
-            break;
-        const bool match =
-            byCode ? entry.person.cnp.startsWith(searched) : entry.searchName.contains(searched);
+    for (size_t k = 0; k < m_entries.size() && static_cast<int>(found.size()) < limit; ++k) {
+        const Entry &entry = m_entries[k];
+        const bool match = byCode ? this->text(entry.cnp).startsWith(searched)
+                                  : this->text(entry.searchName).contains(searched);
         if (match)
-            found.push_back(&entry.person);
+            found.push_back(&person(k));
     }
     return found;
+}
+
+const Person &PersonIndex::person(size_t entry) const
+{
+    auto it = m_found.find(entry);
+    if (it == m_found.end()) {
+        const Entry &e = m_entries[entry];
+        it = m_found
+                 .emplace(entry, Person{e.unitId, e.employeeId, text(e.name).toString(),
+                                        text(e.cnp).toString(), m_unitNames[e.unit]})
+                 .first;
+    }
+    return it->second;
 }
 
 PersonIndex ReadPeople(DataModule &dm)
 {
     const PeopleTables tables = readTables(dm);
-    return readPeople(*tables.units, *tables.employees);
+    return PersonIndex::fromTables(*tables.units, *tables.employees);
 }
 
 void PeopleReader::refresh(DataModule &dm)
@@ -181,7 +303,8 @@ void PeopleReader::refresh(DataModule &dm)
     const quint64 units = tables.units->serial();
     const quint64 employees = tables.employees->serial();
     if (units != m_units || employees != m_employees) {
-        m_index = std::make_shared<const PersonIndex>(readPeople(*tables.units, *tables.employees));
+        m_index = std::make_shared<const PersonIndex>(
+            PersonIndex::fromTables(*tables.units, *tables.employees));
         m_units = units;
         m_employees = employees;
     }

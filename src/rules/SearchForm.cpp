@@ -21,22 +21,20 @@ class CodePageForms
 public:
     CodePageForms()
     {
-        m_ascii.fill(kNoForm);
         for (int byte = 0; byte < 256; ++byte) {
             const QString character = cp1250::decode(QByteArray(1, char(byte)));
             const QString form = UnicodeSearchForm(character);
-            if (form.size() != 1)
-                continue;
+            const char16_t one = form.size() == 1 ? form.front().unicode() : kNoForm;
             const char16_t c = character.front().unicode();
             if (c < m_ascii.size())
-                m_ascii[c] = form.front().unicode();
+                m_ascii[c] = one;
             else
-                m_high.emplace_back(c, form.front().unicode());
+                m_high.emplace_back(c, one);
         }
         std::sort(m_high.begin(), m_high.end());
     }
 
-    char16_t form(char16_t c) const
+    char16_t ofCharacter(char16_t c) const
     {
         if (c < m_ascii.size())
             return m_ascii[c];
@@ -45,24 +43,36 @@ public:
     }
 
 private:
-    std::array<char16_t, 128> m_ascii;
+    std::array<char16_t, 128> m_ascii;                 // the code page's first half
     std::vector<std::pair<char16_t, char16_t>> m_high; // by character
 };
+
+const CodePageForms &codePageForms()
+{
+    static const CodePageForms forms;
+    return forms;
+}
 
 } // namespace
 
 QString SearchForm(const QString &text)
 {
-    static const CodePageForms forms;
     QString out(text.size(), Qt::Uninitialized);
-    char16_t *to = reinterpret_cast<char16_t *>(out.data());
+    if (CodePageSearchForm(text, reinterpret_cast<char16_t *>(out.data())))
+        return out;
+    return UnicodeSearchForm(text);
+}
+
+bool CodePageSearchForm(QStringView text, char16_t *out)
+{
+    const CodePageForms &forms = codePageForms();
     for (const QChar c : text) {
-        const char16_t form = forms.form(c.unicode());
+        const char16_t form = forms.ofCharacter(c.unicode());
         if (form == kNoForm)
-            return UnicodeSearchForm(text);
-        *to++ = form;
+            return false;
+        *out++ = form;
     }
-    return out;
+    return true;
 }
 
 QString UnicodeSearchForm(const QString &text)

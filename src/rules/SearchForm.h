@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 namespace people {
 
@@ -12,5 +13,9 @@ QString SearchForm(const QString &text);
 // of the characters names are stored in (the code page's), so that indexing every employee
 // does not decompose and fold each name; any other character sends the text here.
 QString UnicodeSearchForm(const QString &text);
+
+// SearchForm of text written from out on, one character for each of text's, made without a
+// string; false, out left undefined, when a character of text is not the code page's.
+bool CodePageSearchForm(QStringView text, char16_t *out);
 
 } // namespace people

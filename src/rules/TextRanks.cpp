@@ -26,13 +26,13 @@ quint64 headOf(QStringView text)
 
 } // namespace
 
-std::vector<quint32> TextRanks(const std::vector<const QString *> &texts)
+std::vector<quint32> TextRanks(const std::vector<QStringView> &texts)
 {
     QHash<QStringView, quint32> seen;
     std::vector<QStringView> distinct;
     std::vector<quint32> ranks(texts.size());
     for (size_t i = 0; i < texts.size(); ++i) {
-        const QStringView text = *texts[i];
+        const QStringView text = texts[i];
         auto it = seen.constFind(text);
         if (it == seen.constEnd()) {
             it = seen.insert(text, quint32(distinct.size()));

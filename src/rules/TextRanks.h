@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QStringView>
 
 #include <vector>
 
@@ -10,6 +10,6 @@ namespace people {
 // text ranks before another when it sorts before it. Each distinct text is sorted once, so
 // names and unit names that repeat cost a hash each instead of a comparison in every step
 // of a sort.
-std::vector<quint32> TextRanks(const std::vector<const QString *> &texts);
+std::vector<quint32> TextRanks(const std::vector<QStringView> &texts);
 
 } // namespace people

@@ -118,6 +118,13 @@ void PersonSearchTest::searchForm()
     QFETCH(QString, form);
     QCOMPARE(people::SearchForm(text), form);
     QCOMPARE(people::UnicodeSearchForm(text), form);
+    // Texts of the code page's characters are folded by its table.
+    QString folded(text.size(), Qt::Uninitialized);
+    const bool codePage = cp1250::decode(cp1250::encode(text)) == text;
+    QCOMPARE(people::CodePageSearchForm(text, reinterpret_cast<char16_t *>(folded.data())),
+             codePage);
+    if (codePage)
+        QCOMPARE(folded, form);
 }
 
 // Texts that begin alike, one that begins another, repeats, a NUL inside, letters past ASCII,
@@ -137,9 +144,7 @@ void PersonSearchTest::textRanksFollowTheTextsOrder()
                             "b",
                             QString::fromUtf8("\xC5\x9F"),
                             "a"};
-    std::vector<const QString *> items;
-    for (const QString &text : texts)
-        items.push_back(&text);
+    const std::vector<QStringView> items(texts.begin(), texts.end());
     // A text's rank is how many distinct texts sort before it.
     const std::set<QString> distinct(texts.begin(), texts.end());
     std::vector<quint32> expected;
