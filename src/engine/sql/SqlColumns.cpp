@@ -262,6 +262,8 @@ PictureData::OrderKeys::OrderKeys(PictureData &data, const Order &order)
         Key k{descending};
         if (type == FieldType::Numeric || type == FieldType::Float || type == FieldType::Date)
             k.numbers = data.numbers(field).data();
+        else if (type == FieldType::Character) // compared where they lie: no text per record
+            k = Key{descending, nullptr, nullptr, &data.table(), field};
         else
             k.texts = data.texts(field).data();
         m_keys.push_back(k);
@@ -303,11 +305,19 @@ bool PictureData::OrderKeys::less(int a, int b) const
             const double y = number(i, b);
             if (x != y)
                 return x < y;
-        } else if (const int c = compareTexts(k.texts[a], k.texts[b]); c != 0) {
+        } else if (const int c = compareText(k, a, b); c != 0) {
             return k.descending ? c > 0 : c < 0;
         }
     }
     return a < b;
+}
+
+int PictureData::OrderKeys::compareText(const Key &k, int a, int b) const
+{
+    if (k.inPlace)
+        return sql::compareTexts(k.inPlace->textBytes(a, k.field),
+                                 k.inPlace->textBytes(b, k.field));
+    return sql::compareTexts(k.texts[a], k.texts[b]);
 }
 
 std::vector<int> PictureData::ranksOf(const std::vector<int> &sortedRecords) const

@@ -96,7 +96,10 @@ private:
             bool descending;
             const double *numbers = nullptr;
             const QByteArray *texts = nullptr;
+            const DbfTable *inPlace = nullptr; // a text field read from the records
+            int field = -1;
         };
+        int compareText(const Key &k, int a, int b) const;
         std::vector<Key> m_keys;
     };
 

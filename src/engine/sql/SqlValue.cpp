@@ -20,7 +20,7 @@ QByteArray trimmedRight(QByteArray text)
 
 } // namespace
 
-int compareTexts(const QByteArray &a, const QByteArray &b)
+int compareTexts(QByteArrayView a, QByteArrayView b)
 {
     qsizetype na = a.size();
     while (na > 0 && a[na - 1] == ' ')
@@ -28,7 +28,8 @@ int compareTexts(const QByteArray &a, const QByteArray &b)
     qsizetype nb = b.size();
     while (nb > 0 && b[nb - 1] == ' ')
         --nb;
-    const int c = std::memcmp(a.constData(), b.constData(), size_t(std::min(na, nb)));
+    const qsizetype common = std::min(na, nb);
+    const int c = common > 0 ? std::memcmp(a.constData(), b.constData(), size_t(common)) : 0;
     if (c != 0)
         return c < 0 ? -1 : 1;
     return na < nb ? -1 : (na > nb ? 1 : 0);

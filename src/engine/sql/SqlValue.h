@@ -15,7 +15,7 @@ QDate parseDate(const QByteArray &text);
 std::optional<int> compareValues(const Value &a, const Value &b);
 
 // Texts byte by byte, trailing blanks ignored.
-int compareTexts(const QByteArray &a, const QByteArray &b);
+int compareTexts(QByteArrayView a, QByteArrayView b);
 
 // The kind of a value: 0 Null, 1 number, 2 date, 3 text, 4 boolean. Values of different
 // kinds never compare equal; sorting puts them in this order.
