@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 #include <QTreeView>
@@ -116,8 +117,7 @@ void RegisterFindTest::everyLiveEmployeeIsFoundInNameThenUnitOrder()
                                      "ERBAN ANA"));
     db.addEmployee(2, 15, QStringLiteral("SERBAN ANA"));
     db.addEmployee(2, 16, QStringLiteral("POPA IONELA"));
-    db.exec(
-        QStringLiteral("UPDATE \"%1/Salariati.dbf\" SET CNP=\" 285010112345\" WHERE IDSAL=14"));
+    db.exec(QStringLiteral("UPDATE \"%1/Salariati.dbf\" SET CNP=\" 285010112345\" WHERE IDSAL=14"));
     db.exec(QStringLiteral("DELETE FROM \"%1/Salariati.dbf\" WHERE IDSAL=16"));
     const auto found = [&](const QString &text) {
         const people::PersonIndex index = people::ReadPeople(db.dm);
@@ -149,4 +149,30 @@ void RegisterFindTest::everyLiveEmployeeIsFoundInNameThenUnitOrder()
         QCOMPARE(found(QStringLiteral("1800")), byName.first(6));
         QCOMPARE(found(QStringLiteral("2850")), QStringList{serban});
     }
+}
+
+// Another program wrote the employees with a date for the name and a number for the code:
+// they are found and shown as a query shows them.
+void RegisterFindTest::columnsOfOtherTypesAreFoundAsShown()
+{
+    TestDatabase db;
+    db.addUnit(1, QStringLiteral("ALFA SRL"));
+    const QString employees = db.dm.tablePath(core::tables::employees());
+    QVERIFY(QFile::remove(db.session.tables().resolve(employees)));
+    db.exec(QStringLiteral("CREATE TABLE \"%1/Salariati.dbf\" (IDUNIT DECIMAL(10,0), "
+                           "IDSAL DECIMAL(10,0), NUME DATE, CNP DECIMAL(13,0))"));
+    db.exec(QStringLiteral("INSERT INTO \"%1/Salariati.dbf\" (IDUNIT, IDSAL, NUME, CNP) VALUES "
+                           "(1, 10, \"05.03.2024\", 1800101080016)"));
+    db.exec(QStringLiteral("INSERT INTO \"%1/Salariati.dbf\" (IDUNIT, IDSAL, NUME, CNP) VALUES "
+                           "(1, 11, \"01.12.2023\", 2850101123456)"));
+    const people::PersonIndex index = people::ReadPeople(db.dm);
+    const auto found = [&](const QString &text) {
+        QStringList rows;
+        for (const people::Person *p : index.find(text, 50))
+            rows << p->name + '|' + p->cnp + '|' + p->unitName;
+        return rows;
+    };
+    QCOMPARE(found(QStringLiteral(".20")), (QStringList{"01.12.2023|2850101123456|ALFA SRL",
+                                                        "05.03.2024|1800101080016|ALFA SRL"}));
+    QCOMPARE(found(QStringLiteral("1800")), QStringList{"05.03.2024|1800101080016|ALFA SRL"});
 }

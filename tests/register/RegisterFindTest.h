@@ -9,4 +9,5 @@ class RegisterFindTest : public QObject
 private Q_SLOTS:
     void pickingAMatchOpensItsUnitOnTheEmployee();
     void everyLiveEmployeeIsFoundInNameThenUnitOrder();
+    void columnsOfOtherTypesAreFoundAsShown();
 };
