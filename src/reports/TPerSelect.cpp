@@ -51,6 +51,9 @@ void TPerSelect::setupUi()
     NumeU->setObjectName(QStringLiteral("NumeU"));
     NumeU->setMinimumWidth(280);
     MakeDropDownList(NumeU, 12);
+    // Sized by its minimum and the layout, not by its longest unit: measuring every name when
+    // the window is first shown costs more than reading the units of a large office.
+    NumeU->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 
     auto *fields = new QGridLayout;
     fields->setHorizontalSpacing(8);
