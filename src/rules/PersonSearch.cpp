@@ -84,16 +84,6 @@ QString textOf(const engine::DbfTable &table, int record, int field)
     return engine::asText(table.value(record, field));
 }
 
-// A pass over a large table waits on memory: the record this far ahead is asked for while
-// the current one is read.
-constexpr int kAhead = 12;
-
-void prefetch(const engine::DbfTable &table, int record, int offset)
-{
-    if (record < table.recordCount())
-        __builtin_prefetch(table.record(record).data() + offset);
-}
-
 // Room for one text of each record of a text column, where it is decoded in place.
 struct TextRoom
 {
@@ -222,8 +212,8 @@ PersonIndex PersonIndex::fromTables(const engine::DbfTable &units,
     };
     engine::Parallel::forRanges(count, kPeoplePerRange, [&](qint64 begin, qint64 end) {
         for (int r = int(begin); r < int(end); ++r) {
-            prefetch(employees, r + kAhead, 0);
-            prefetch(employees, r + kAhead, cnpOffset);
+            employees.prefetchAhead(r, 0);
+            employees.prefetchAhead(r, cnpOffset);
             if (employees.isDeleted(r))
                 continue;
             live[size_t(r)] = 1;

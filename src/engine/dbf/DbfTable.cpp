@@ -155,6 +155,13 @@ QByteArrayView DbfTable::record(int record) const
     return QByteArrayView(recordData(record), m_header.recordLength);
 }
 
+void DbfTable::prefetchAhead(int record, int offset) const
+{
+    constexpr int kAhead = 12;
+    if (record + kAhead < recordCount())
+        __builtin_prefetch(recordData(record + kAhead) + offset);
+}
+
 bool DbfTable::isDeleted(int record) const
 {
     return *recordData(record) == '*';

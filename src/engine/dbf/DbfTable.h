@@ -51,6 +51,9 @@ public:
     QByteArrayView headerBytes() const { return m_headerBytes; }
     // The bytes of one record, deletion flag first.
     QByteArrayView record(int record) const;
+    // A pass over a large table waits on memory, not on decoding: asks for the bytes at offset
+    // of the record a few past record while record is read. Past the last record, nothing.
+    void prefetchAhead(int record, int offset) const;
 
 private:
     DbfTable(const QString &path, DbfHeader header, QByteArray headerBytes);

@@ -1,7 +1,5 @@
 #include "engine/sql/SqlColumns.h"
 
-#include "engine/dbf/Parallel.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -12,7 +10,6 @@ namespace {
 // Up to this many records changing places move the others' ranks by one each, in one pass
 // per record; more write the ranks again from the first place that moved.
 constexpr size_t kShifted = 4;
-constexpr qint64 kRecordsPerRange = 16 * 1024;
 
 // Room for the records appended next, so that each append does not copy the column.
 template <typename T> void grow(std::vector<T> &column, size_t count)
@@ -74,16 +71,6 @@ void shiftRanks(std::vector<int> &ranks, int place, int step)
 {
     for (int &rank : ranks)
         rank += rank >= place ? step : 0;
-}
-
-// The ranks of the records placed at or past from, written again from their places.
-void renumber(std::vector<int> &ranks, const std::vector<int> &places, size_t from)
-{
-    Parallel::forRanges(qint64(places.size() - from), kRecordsPerRange,
-                        [&](qint64 begin, qint64 end) {
-                            for (size_t i = from + size_t(begin); i < from + size_t(end); ++i)
-                                ranks[size_t(places[i])] = int(i);
-                        });
 }
 
 } // namespace
@@ -241,7 +228,7 @@ PictureData PictureData::carried(PictureData from, const DbfTable &to,
             moved = std::min(moved, size_t(first - places.begin()));
         }
         patch(places, {}, sortedCome, less);
-        renumber(ranks, places, moved);
+        rankFrom(ranks, places, moved);
     }
     return from;
 }

@@ -19,16 +19,6 @@ namespace {
 // core, large enough that a range costs more than handing it to a thread.
 constexpr qint64 kRecordsPerRange = 16 * 1024;
 
-// A pass over a large table waits on memory, not on decoding: the bytes of the record this
-// far ahead are asked for while the current one is read.
-constexpr int kAhead = 12;
-
-void prefetch(const DbfTable &table, qint64 record, int offset)
-{
-    if (record < table.recordCount())
-        __builtin_prefetch(table.record(int(record)).data() + offset);
-}
-
 // The items of [0, n) that keep(i) keeps, in that order. Each range writes its items where
 // it begins in one list made here (memory taken on the worker threads would stay with them),
 // which is then closed up.
@@ -81,7 +71,7 @@ const std::vector<int> &PictureData::live()
 {
     if (!m_live) {
         m_live = kept(m_table->recordCount(), [this](int r) {
-            prefetch(*m_table, r + kAhead, 0);
+            m_table->prefetchAhead(int(r), 0);
             return !m_table->isDeleted(r);
         });
     }
@@ -105,7 +95,7 @@ const std::vector<double> &PictureData::numbers(int field)
     Parallel::forRanges(qint64(out.size()), kRecordsPerRange, [&](qint64 begin, qint64 end) {
         const int offset = m_table->header().offsets.at(size_t(field));
         for (qint64 r = begin; r < end; ++r) {
-            prefetch(*m_table, r + kAhead, offset);
+            m_table->prefetchAhead(int(r), offset);
             out[size_t(r)] = numberOf(*m_table, int(r), field);
         }
     });
@@ -121,7 +111,7 @@ const std::vector<QByteArray> &PictureData::texts(int field)
     Parallel::forRanges(qint64(out.size()), kRecordsPerRange, [&](qint64 begin, qint64 end) {
         const int offset = m_table->header().offsets.at(size_t(field));
         for (qint64 r = begin; r < end; ++r) {
-            prefetch(*m_table, r + kAhead, offset);
+            m_table->prefetchAhead(int(r), offset);
             out[size_t(r)] = m_table->value(int(r), field).toText();
         }
     });
@@ -323,12 +313,17 @@ int PictureData::OrderKeys::compareText(const Key &k, int a, int b) const
 std::vector<int> PictureData::ranksOf(const std::vector<int> &sortedRecords) const
 {
     std::vector<int> ranks = largeVector(size_t(m_count), -1);
-    Parallel::forRanges(qint64(sortedRecords.size()), kRecordsPerRange,
-                        [&](qint64 begin, qint64 end) {
-                            for (qint64 i = begin; i < end; ++i)
-                                ranks[size_t(sortedRecords[size_t(i)])] = int(i);
-                        });
+    rankFrom(ranks, sortedRecords, 0);
     return ranks;
+}
+
+void PictureData::rankFrom(std::vector<int> &ranks, const std::vector<int> &places, size_t from)
+{
+    Parallel::forRanges(qint64(places.size() - from), kRecordsPerRange,
+                        [&](qint64 begin, qint64 end) {
+                            for (size_t i = from + size_t(begin); i < from + size_t(end); ++i)
+                                ranks[size_t(places[i])] = int(i);
+                        });
 }
 
 namespace {

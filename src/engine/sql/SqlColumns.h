@@ -116,6 +116,8 @@ private:
     std::pair<const Entry *, const Entry *> bounds(int field, const Range &range);
     // Every record's place when the records are in sorted order, -1 for the others.
     std::vector<int> ranksOf(const std::vector<int> &sortedRecords) const;
+    // The ranks of the records placed at or past from in places, written from their places.
+    static void rankFrom(std::vector<int> &ranks, const std::vector<int> &places, size_t from);
     static void sortByKeys(std::vector<int> &records, const OrderKeys &keys);
 
     const DbfTable *m_table;
