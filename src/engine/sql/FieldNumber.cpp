@@ -47,6 +47,25 @@ int digits(const char *p, int n)
     return v;
 }
 
+bool isLeap(int y)
+{
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+
+// The day number QDate gives a valid date of a positive year, NaN for anything else,
+// worked out from the digits: a table's first read does this for every record.
+double dayNumber(int y, int m, int d)
+{
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y <= 0 || m < 1 || m > 12 || d < 1 || d > kDays[m - 1] + (m == 2 && isLeap(y)))
+        return std::nan("");
+    const int a = (14 - m) / 12;
+    const qint64 years = qint64(y) + 4800 - a;
+    const qint64 months = m + 12 * a - 3;
+    return double(d + (153 * months + 2) / 5 + 365 * years + years / 4 - years / 100 +
+                  years / 400 - 32045);
+}
+
 double general(const FieldDef &field, const char *bytes)
 {
     const Value v = decodeField(field, bytes);
@@ -68,11 +87,7 @@ double fieldNumber(const FieldDef &field, const char *bytes)
         return wholeNumber(bytes, field.width, v) ? v : general(field, bytes);
     }
     case FieldType::Date: {
-        const int y = digits(bytes, 4);
-        const int m = digits(bytes + 4, 2);
-        const int d = digits(bytes + 6, 2);
-        const QDate date = y > 0 && m >= 0 && d >= 0 ? QDate(y, m, d) : QDate();
-        return date.isValid() ? double(date.toJulianDay()) : std::nan("");
+        return dayNumber(digits(bytes, 4), digits(bytes + 4, 2), digits(bytes + 6, 2));
     }
     default:
         return std::nan("");

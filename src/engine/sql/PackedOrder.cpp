@@ -106,7 +106,7 @@ bool sortPacked(std::vector<int> &records, const std::vector<NumberKey> &keys, i
             words[size_t(i)] = (w << recordBits) | quint64(r);
         }
     });
-    radixSort(words.get(), n, bits);
+    radixSort(words.get(), n, bits, recordBits);
     const quint64 mask = (quint64(1) << recordBits) - 1;
     Parallel::forRanges(qint64(n), kRecordsPerRange, [&](qint64 begin, qint64 end) {
         for (qint64 i = begin; i < end; ++i)

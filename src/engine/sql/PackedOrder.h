@@ -11,7 +11,7 @@ struct NumberKey
     bool descending = false;
 };
 
-// Sorts records by keys, ties by record, as words that pack each record's keys above its
+// Sorts records (ascending) by keys, ties by record, as words that pack each record's keys above its
 // number, with no comparison made. Only for many records, where every key is a whole number
 // or Null and all of them fit one word beside the record numbers of a table of recordCount;
 // otherwise false, with records untouched.

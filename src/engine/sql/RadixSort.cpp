@@ -16,7 +16,7 @@ constexpr qint64 kKeysPerRange = 64 * 1024;
 
 } // namespace
 
-void radixSort(quint64 *keys, size_t n, int bits)
+void radixSort(quint64 *keys, size_t n, int bits, int sortedBelow)
 {
     const Parallel::Split split = Parallel::split(qint64(n), kKeysPerRange);
     if (n < 2)
@@ -30,12 +30,15 @@ void radixSort(quint64 *keys, size_t n, int bits)
     quint64 *to = static_cast<quint64 *>(spare.get());
     // Where each range puts its keys of each digit.
     std::vector<size_t> places(size_t(split.ranges) * kBuckets);
-    for (int shift = 0; shift < bits; shift += kDigitBits) {
+    for (int shift = sortedBelow; shift < bits; shift += kDigitBits) {
         const auto digit = [shift](quint64 k) { return size_t(k >> shift) & (kBuckets - 1); };
         std::fill(places.begin(), places.end(), 0);
         Parallel::run(split.ranges, [&](int i) {
             size_t *counts = places.data() + size_t(i) * kBuckets;
-            for (qint64 k = split.begin(i); k < split.end(i); ++k)
+            // Ends taken once: the counts might alias the split, which would then be worked
+            // out again, with a division, for every key.
+            const qint64 end = split.end(i);
+            for (qint64 k = split.begin(i); k < end; ++k)
                 ++counts[digit(from[k])];
         });
         size_t at = 0;
@@ -49,7 +52,8 @@ void radixSort(quint64 *keys, size_t n, int bits)
         }
         Parallel::run(split.ranges, [&](int i) {
             size_t *next = places.data() + size_t(i) * kBuckets;
-            for (qint64 k = split.begin(i); k < split.end(i); ++k)
+            const qint64 end = split.end(i);
+            for (qint64 k = split.begin(i); k < end; ++k)
                 to[next[digit(from[k])]++] = from[k];
         });
         std::swap(from, to);

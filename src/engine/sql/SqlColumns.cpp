@@ -30,7 +30,8 @@ template <typename Keep> std::vector<int> kept(int n, const Keep &keep)
     Parallel::run(split.ranges, [&](int i) {
         int *const from = out.data() + split.begin(i);
         int *to = from;
-        for (qint64 r = split.begin(i); r < split.end(i); ++r) {
+        const qint64 end = split.end(i); // once, not a division per record
+        for (qint64 r = split.begin(i); r < end; ++r) {
             if (keep(int(r)))
                 *to++ = int(r);
         }
@@ -245,17 +246,45 @@ bool PictureData::hasRanks(const Order &order) const
                        [&order](const Ranked &known) { return known.order == order; });
 }
 
-PictureData::OrderKeys::OrderKeys(PictureData &data, const Order &order)
+// The first sixteen bytes of each record's text in field, big-endian, zero past its end: two
+// texts whose heads differ compare as their heads do (a shorter text is a prefix padded with
+// the least byte), so only equal heads need the texts themselves.
+std::vector<PictureData::OrderKeys::TextHead>
+PictureData::OrderKeys::headsOf(const DbfTable &table, int field)
+{
+    std::vector<TextHead> heads = largeVector<TextHead>(size_t(table.recordCount()));
+    Parallel::forRanges(qint64(heads.size()), kRecordsPerRange, [&](qint64 begin, qint64 end) {
+        for (qint64 r = begin; r < end; ++r) {
+            table.prefetchAhead(int(r), table.header().offsets[size_t(field)]);
+            const QByteArrayView text = table.textBytes(int(r), field);
+            const auto part = [&](qsizetype from) {
+                quint64 v = 0;
+                for (qsizetype i = from; i < from + 8; ++i)
+                    v = (v << 8) | (i < text.size() ? quint8(text[i]) : 0u);
+                return v;
+            };
+            heads[size_t(r)] = {part(0), part(8)};
+        }
+    });
+    return heads;
+}
+
+PictureData::OrderKeys::OrderKeys(PictureData &data, const Order &order, bool forWholeSort)
 {
     for (const auto &[field, descending] : order) {
         const FieldType type = data.table().fields()[field].type;
         Key k{descending};
-        if (type == FieldType::Numeric || type == FieldType::Float || type == FieldType::Date)
+        if (type == FieldType::Numeric || type == FieldType::Float || type == FieldType::Date) {
             k.numbers = data.numbers(field).data();
-        else if (type == FieldType::Character) // compared where they lie: no text per record
+        } else if (type == FieldType::Character) { // compared where they lie: no text per record
             k = Key{descending, nullptr, nullptr, &data.table(), field};
-        else
+            if (forWholeSort) {
+                m_heads.push_back(headsOf(data.table(), field));
+                k.heads = m_heads.back().data();
+            }
+        } else {
             k.texts = data.texts(field).data();
+        }
         m_keys.push_back(k);
     }
 }
@@ -286,9 +315,9 @@ double PictureData::OrderKeys::number(size_t i, int r) const
 }
 
 // Ties go by record, so that the order is total and a record's place can be searched for.
-bool PictureData::OrderKeys::less(int a, int b) const
+bool PictureData::OrderKeys::less(int a, int b, size_t from) const
 {
-    for (size_t i = 0; i < m_keys.size(); ++i) {
+    for (size_t i = from; i < m_keys.size(); ++i) {
         const Key &k = m_keys[i];
         if (k.numbers) {
             const double x = number(i, a);
@@ -304,6 +333,8 @@ bool PictureData::OrderKeys::less(int a, int b) const
 
 int PictureData::OrderKeys::compareText(const Key &k, int a, int b) const
 {
+    if (k.heads && k.heads[a] != k.heads[b])
+        return k.heads[a] < k.heads[b] ? -1 : 1;
     if (k.inPlace)
         return sql::compareTexts(k.inPlace->textBytes(a, k.field),
                                  k.inPlace->textBytes(b, k.field));
@@ -375,7 +406,7 @@ void sortWithinRuns(std::vector<int> &records, const Keys &keys, size_t lead)
             }
             return true;
         },
-        [&keys](int a, int b) { return keys.less(a, b); });
+        [&keys, lead](int a, int b) { return keys.less(a, b, lead); });
 }
 
 } // namespace
@@ -397,6 +428,11 @@ void PictureData::sortByKeys(std::vector<int> &records, const OrderKeys &keys)
 const std::vector<int> &PictureData::ranks(const Order &order)
 {
     return ranked(order).ranks;
+}
+
+const std::vector<int> &PictureData::places(const Order &order)
+{
+    return ranked(order).places;
 }
 
 std::pair<int, int> PictureData::leadingRun(const Order &order, double v)
@@ -423,7 +459,7 @@ PictureData::Ranked &PictureData::ranked(const Order &order)
         if (known.order == order)
             return known;
     }
-    const OrderKeys keys(*this, order);
+    const OrderKeys keys(*this, order, true);
     std::vector<int> sortedRecords = live();
     const size_t lead = keys.numericLead();
     if (lead == 0 || !sortPacked(sortedRecords, keys.numberKeys(lead), m_count))

@@ -66,6 +66,8 @@ public:
     // Every record's place when the live records are sorted by order, ties kept in record
     // order (deleted records get a place too, which nothing uses).
     const std::vector<int> &ranks(const Order &order);
+    // The live records sorted by order: ranks() inverted.
+    const std::vector<int> &places(const Order &order);
     bool hasRanks(const Order &order) const;
     // The places, among the live records sorted by order, of those whose first key (a number
     // or a date field) equals v: one run of them, found by halving, with no column sorted for
@@ -81,8 +83,14 @@ private:
     class OrderKeys
     {
     public:
-        OrderKeys(PictureData &data, const Order &order);
-        bool less(int a, int b) const;
+        // For a sort of the whole table (forWholeSort), each record's leading text bytes are
+        // taken once, so that most comparisons need not reach the record; placing a few
+        // records needs no such pass.
+        OrderKeys(PictureData &data, const Order &order, bool forWholeSort = false);
+        OrderKeys(const OrderKeys &) = delete; // its keys point into its own heads
+        OrderKeys &operator=(const OrderKeys &) = delete;
+        // From key `from` on: the keys before it are known alike.
+        bool less(int a, int b, size_t from = 0) const;
         bool numericOnly() const;
         size_t numericLead() const; // the keys before the first text one
         std::vector<NumberKey> numberKeys(size_t count) const; // the first count, numeric
@@ -91,6 +99,14 @@ private:
         size_t size() const { return m_keys.size(); }
 
     private:
+        // A text's first bytes as two numbers that compare as the bytes do.
+        struct TextHead
+        {
+            quint64 high = 0;
+            quint64 low = 0;
+            auto operator<=>(const TextHead &) const = default;
+        };
+        static std::vector<TextHead> headsOf(const DbfTable &table, int field);
         struct Key
         {
             bool descending;
@@ -98,9 +114,11 @@ private:
             const QByteArray *texts = nullptr;
             const DbfTable *inPlace = nullptr; // a text field read from the records
             int field = -1;
+            const TextHead *heads = nullptr; // an inPlace field's first bytes, if taken
         };
         int compareText(const Key &k, int a, int b) const;
         std::vector<Key> m_keys;
+        std::vector<std::vector<TextHead>> m_heads;
     };
 
     // Where a number or date key puts a value: Null first ascending, last descending.

@@ -173,6 +173,8 @@ public:
         placeConditions();
         if (wholeTableAggregate())
             return aggregate(outputs(), {});
+        if (wholeTable()) // the lists: the live records are the rows, with no copy made first
+            return project(data(0).live());
         return project(join());
     }
 
@@ -491,15 +493,26 @@ private:
         std::vector<QByteArray> texts;
     };
 
+    // Every live record of one table, as they are: no WHERE, no DISTINCT.
+    bool wholeTable() const
+    {
+        return width() == 1 && m_filters.front().empty() && !m_alwaysFalse && !m_select.distinct;
+    }
+
+    // ORDER BY as an order of the one table's fields.
+    PictureData::Order tableOrder(const std::vector<Output> &outs) const
+    {
+        PictureData::Order order;
+        for (const OrderItem &o : m_select.orderBy)
+            order.emplace_back(orderField(o, outs).field, o.descending);
+        return order;
+    }
+
     std::vector<int> sortedOrder(const std::vector<int> &tuples, const std::vector<Output> &outs,
                                  const std::vector<int> &rows) const
     {
         const size_t n = size_t(width());
-        PictureData::Order tableOrder;
-        if (n == 1) {
-            for (const OrderItem &o : m_select.orderBy)
-                tableOrder.emplace_back(orderField(o, outs).field, o.descending);
-        }
+        const PictureData::Order tableOrder = n == 1 ? this->tableOrder(outs) : PictureData::Order();
         // One table shown whole or nearly (the lists): its records' places in the sorted
         // table, worked out once per picture. A few rows (DISTINCT, narrow WHERE) sort alone.
         if (n == 1 && (data(0).hasRanks(tableOrder) || rows.size() * 4 >= data(0).live().size())) {
@@ -643,6 +656,20 @@ private:
         if (aggregated)
             return aggregate(outs, tuples);
 
+        auto result = std::make_shared<ResultSet>();
+        std::vector<ResultRows::ColumnSource> sources;
+        for (const Output &o : outs) {
+            result->columns.append(o.def);
+            sources.push_back(o.source);
+        }
+        if (wholeTable()) {
+            // The live records in the table's order are what its ranks were worked out from.
+            std::vector<int> records =
+                m_select.orderBy.empty() ? tuples : data(0).places(tableOrder(outs));
+            result->rows = ResultRows(tables(), std::move(sources), std::move(records));
+            result->keyed = keyedRows(outs);
+            return result;
+        }
         const size_t n = size_t(width());
         std::vector<int> rows = largeVector<int>(tuples.size() / n);
         std::iota(rows.begin(), rows.end(), 0);
@@ -650,13 +677,6 @@ private:
             rows = distinctRows(tuples, outs, rows);
         if (!m_select.orderBy.empty())
             rows = sortedOrder(tuples, outs, rows);
-
-        auto result = std::make_shared<ResultSet>();
-        std::vector<ResultRows::ColumnSource> sources;
-        for (const Output &o : outs) {
-            result->columns.append(o.def);
-            sources.push_back(o.source);
-        }
         std::vector<int> records = largeVector<int>(rows.size() * n);
         Parallel::forRanges(qint64(rows.size()), kRowsPerRange, [&](qint64 begin, qint64 end) {
             for (qint64 k = begin; k < end; ++k) {
@@ -665,8 +685,6 @@ private:
             }
         });
         result->rows = ResultRows(tables(), std::move(sources), std::move(records));
-        if (width() == 1 && m_filters.front().empty() && !m_alwaysFalse && !m_select.distinct)
-            result->keyed = keyedRows(outs);
         return result;
     }
 
@@ -674,13 +692,10 @@ private:
     // ORDER BY).
     std::shared_ptr<const KeyedRows> keyedRows(const std::vector<Output> &outs) const
     {
-        PictureData::Order order;
-        for (const OrderItem &o : m_select.orderBy)
-            order.emplace_back(orderField(o, outs).field, o.descending);
         std::vector<int> fields;
         for (const Output &o : outs)
             fields.push_back(o.source.source == 0 ? o.source.field : -1);
-        return std::make_shared<KeyedRows>(m_data.front(), std::move(order), std::move(fields));
+        return std::make_shared<KeyedRows>(m_data.front(), tableOrder(outs), std::move(fields));
     }
 
     const Select &m_select;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -76,6 +77,32 @@ TEST(FieldNumber, ReadsWhatTheFieldsValueHolds)
         } else {
             EXPECT_EQ(read, expected);
             EXPECT_EQ(std::signbit(read), std::signbit(expected)) << read; // -0 stays -0
+        }
+    }
+}
+
+// Every day of years around the leap rules' edges, with the days and months just outside
+// each month too: the day numbers read from the digits must be QDate's, and the dates it
+// refuses must be Null.
+TEST(FieldNumber, ReadsEveryDateAsQDateDoes)
+{
+    const FieldDef day{"D", FieldType::Date, 8, 0};
+    std::vector<int> years = {1, 4, 100, 400, 1582, 1600, 1700, 1800, 2100, 2400, 9999};
+    for (int y = 1896; y <= 2104; ++y)
+        years.push_back(y);
+    for (const int y : years) {
+        for (int m = 0; m <= 13; ++m) {
+            for (int d = 0; d <= 32; ++d) {
+                const QByteArray bytes = QByteArray::number(y).rightJustified(4, '0') +
+                                         QByteArray::number(m).rightJustified(2, '0') +
+                                         QByteArray::number(d).rightJustified(2, '0');
+                const double expected = byValue(day, bytes.constData());
+                const double read = engine::sql::fieldNumber(day, bytes.constData());
+                if (std::isnan(expected))
+                    ASSERT_TRUE(std::isnan(read)) << bytes.constData() << " read as " << read;
+                else
+                    ASSERT_EQ(read, expected) << bytes.constData();
+            }
         }
     }
 }

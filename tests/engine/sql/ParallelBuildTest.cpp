@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <iterator>
 #include <cmath>
 #include <random>
 
@@ -36,18 +37,32 @@ enum Field
 };
 
 // Many ties in every column, Null keys and blank names, one record in five deleted; large
-// enough (about 5 MB) that the file is read in several ranges.
+// enough (about 7 MB) that the file is read in several ranges. Names alike in their first
+// sixteen bytes, one the start of another, and letters past ASCII (cp1250's Ș and ș) test the
+// text sorts that compare leading bytes first.
 QByteArray tableImage(int records)
 {
     const QList<FieldDef> fields = {{"ID", FieldType::Numeric, 7, 0},
                                     {"K", FieldType::Numeric, 3, 0},
                                     {"D", FieldType::Date, 8, 0},
-                                    {"NAME", FieldType::Character, 6, 0},
+                                    {"NAME", FieldType::Character, 20, 0},
                                     {"AMOUNT", FieldType::Numeric, 9, 2}};
     QByteArray image = engine::DbfHeader::create(fields, QDate(2024, 5, 1));
     image.replace(engine::DbfHeader::kStampOffset, 7,
                   engine::DbfHeader::stamp(QDate(2024, 5, 1), records));
-    const char *names[] = {"Ana", "ana", "Ion", "", "Zoe", "Ana"};
+    const char *names[] = {"Ana",
+                           "ana",
+                           "Ion",
+                           "",
+                           "Zoe",
+                           "Ana",
+                           "POPESCU ANDREI-MIHAI",
+                           "POPESCU ANDREI-MIHA",
+                           "POPESCU ANDREI-MIRA",
+                           "POPESCU ANDREI",
+                           "\xAAtefan",
+                           "\xBAtefan",
+                           "Stefan"};
     std::mt19937 random(17);
     const auto pick = [&](int n) { return int(random() % unsigned(n)); };
     for (int r = 0; r < records; ++r) {
@@ -56,7 +71,7 @@ QByteArray tableImage(int records)
         rec += pick(8) == 0 ? QByteArray(3, ' ') : QByteArray::number(pick(16)).rightJustified(3);
         rec += pick(9) == 0 ? QByteArray(8, ' ')
                             : QDate(2020, 1, 1).addDays(pick(40)).toString("yyyyMMdd").toLatin1();
-        rec += QByteArray(names[pick(6)]).leftJustified(6);
+        rec += QByteArray(names[pick(int(std::size(names)))]).leftJustified(20);
         rec += QByteArray::number(pick(50) * 0.25 - 3, 'f', 2).rightJustified(9);
         image += rec;
     }
