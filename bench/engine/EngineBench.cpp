@@ -60,6 +60,7 @@ public:
         m_sqlite = std::make_unique<Sqlite>(paths.sqliteFile);
         m_sqlitePath = paths.sqliteFile;
         m_session = std::make_unique<engine::Session>();
+        bench::Context::settle();
     }
 
     void run()

@@ -82,6 +82,11 @@ double Context::median(const std::function<void()> &step, const std::function<vo
     return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
 }
 
+void Context::settle()
+{
+    ::sync();
+}
+
 void Context::compare(const QString &name, double oursMs, double otherMs)
 {
     const double ratio = otherMs > 0 ? oursMs / otherMs : 0;

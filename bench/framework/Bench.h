@@ -36,6 +36,10 @@ public:
     // two seconds, and a warm-up longer than half a second counts as the first run.
     double median(const std::function<void()> &step, const std::function<void()> &setup = {});
 
+    // Puts what the setup wrote (copies of the tables, of the SQLite file) on the disk, so
+    // that no timing runs while the system writes a gigabyte back: a user's files are at rest.
+    static void settle();
+
     // "NAME ours_ms other_ms ratio"
     void compare(const QString &name, double oursMs, double otherMs);
     // "NAME-shown ours_ms peer_ms ratio": a user action against SQLite doing what a window

@@ -214,6 +214,7 @@ int main(int argc, char **argv)
     });
 
     ShownPeers peers(ctx, office);
+    bench::Context::settle();
     const auto action = [&](const QString &name, double ours, double peer) {
         ctx.figure(name, ours);
         ctx.shown(name, ours, peer);
