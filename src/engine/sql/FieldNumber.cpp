@@ -62,8 +62,8 @@ double dayNumber(int y, int m, int d)
     const int a = (14 - m) / 12;
     const qint64 years = qint64(y) + 4800 - a;
     const qint64 months = m + 12 * a - 3;
-    return double(d + (153 * months + 2) / 5 + 365 * years + years / 4 - years / 100 +
-                  years / 400 - 32045);
+    return double(d + (153 * months + 2) / 5 + 365 * years + years / 4 - years / 100 + years / 400 -
+                  32045);
 }
 
 double general(const FieldDef &field, const char *bytes)

@@ -11,10 +11,10 @@ struct NumberKey
     bool descending = false;
 };
 
-// Sorts records (ascending) by keys, ties by record, as words that pack each record's keys above its
-// number, with no comparison made. Only for many records, where every key is a whole number
-// or Null and all of them fit one word beside the record numbers of a table of recordCount;
-// otherwise false, with records untouched.
+// Sorts records (ascending) by keys, ties by record, as words that pack each record's keys above
+// its number, with no comparison made. Only for many records, where every key is a whole number or
+// Null and all of them fit one word beside the record numbers of a table of recordCount; otherwise
+// false, with records untouched.
 bool sortPacked(std::vector<int> &records, const std::vector<NumberKey> &keys, int recordCount);
 
 } // namespace engine::sql

@@ -249,8 +249,8 @@ bool PictureData::hasRanks(const Order &order) const
 // The first sixteen bytes of each record's text in field, big-endian, zero past its end: two
 // texts whose heads differ compare as their heads do (a shorter text is a prefix padded with
 // the least byte), so only equal heads need the texts themselves.
-std::vector<PictureData::OrderKeys::TextHead>
-PictureData::OrderKeys::headsOf(const DbfTable &table, int field)
+std::vector<PictureData::OrderKeys::TextHead> PictureData::OrderKeys::headsOf(const DbfTable &table,
+                                                                              int field)
 {
     std::vector<TextHead> heads = largeVector<TextHead>(size_t(table.recordCount()));
     Parallel::forRanges(qint64(heads.size()), kRecordsPerRange, [&](qint64 begin, qint64 end) {

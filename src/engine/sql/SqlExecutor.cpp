@@ -512,7 +512,8 @@ private:
                                  const std::vector<int> &rows) const
     {
         const size_t n = size_t(width());
-        const PictureData::Order tableOrder = n == 1 ? this->tableOrder(outs) : PictureData::Order();
+        const PictureData::Order tableOrder =
+            n == 1 ? this->tableOrder(outs) : PictureData::Order();
         // One table shown whole or nearly (the lists): its records' places in the sorted
         // table, worked out once per picture. A few rows (DISTINCT, narrow WHERE) sort alone.
         if (n == 1 && (data(0).hasRanks(tableOrder) || rows.size() * 4 >= data(0).live().size())) {

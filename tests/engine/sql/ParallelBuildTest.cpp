@@ -16,8 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <iterator>
 #include <cmath>
+#include <iterator>
 #include <random>
 
 namespace {
