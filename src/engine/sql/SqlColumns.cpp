@@ -46,10 +46,10 @@ template <typename Keep> std::vector<int> kept(int n, const Keep &keep)
     return out;
 }
 
-// Sorts each run of items that are alike by less, on every core: each range of items
-// sorts the runs that begin in it, to their end.
-template <typename T, typename Alike, typename Less>
-void sortRuns(std::vector<T> &items, const Alike &alike, const Less &less)
+// Sorts each run of items that are alike with sortRun(first, last), on every core: each
+// range of items sorts the runs that begin in it, to their end.
+template <typename T, typename Alike, typename SortRun>
+void sortRuns(std::vector<T> &items, const Alike &alike, const SortRun &sortRun)
 {
     const qint64 n = qint64(items.size());
     Parallel::forRanges(n, kRecordsPerRange, [&](qint64 begin, qint64 end) {
@@ -60,7 +60,7 @@ void sortRuns(std::vector<T> &items, const Alike &alike, const Less &less)
             qint64 past = run + 1;
             while (past < n && alike(items[size_t(run)], items[size_t(past)]))
                 ++past;
-            std::sort(items.begin() + run, items.begin() + past, less);
+            sortRun(items.data() + run, items.data() + past);
             run = past;
         }
     });
@@ -164,7 +164,8 @@ std::vector<PictureData::Entry> PictureData::sortedFrom(const std::vector<int> &
         }
     });
     sortRuns(
-        out, [](const Entry &a, const Entry &b) { return a.first == b.first; }, std::less<Entry>());
+        out, [](const Entry &a, const Entry &b) { return a.first == b.first; },
+        [](Entry *first, Entry *last) { std::sort(first, last); });
     return out;
 }
 
@@ -392,21 +393,40 @@ template <size_t N, typename Key> void sortByNumbers(std::vector<int> &records, 
     });
 }
 
-// Records sorted by their first lead keys, each run alike in those keys sorted by all of
-// them: a text after a number (a unit's employees by name) is compared only within its run.
+// Records sorted by their first lead keys, each run alike in those keys sorted by the rest:
+// a text after a number (a unit's employees by name) is compared only within its run. When
+// the text's heads were taken, a run is sorted as a row of (head, record) pairs, so that most
+// comparisons look at the row alone.
 template <typename Keys>
 void sortWithinRuns(std::vector<int> &records, const Keys &keys, size_t lead)
 {
-    sortRuns(
-        records,
-        [&](int a, int b) {
-            for (size_t i = 0; i < lead; ++i) {
-                if (keys.number(i, a) != keys.number(i, b))
-                    return false;
-            }
-            return true;
-        },
-        [&keys, lead](int a, int b) { return keys.less(a, b, lead); });
+    const auto alike = [&](int a, int b) {
+        for (size_t i = 0; i < lead; ++i) {
+            if (keys.number(i, a) != keys.number(i, b))
+                return false;
+        }
+        return true;
+    };
+    const auto less = [&keys, lead](int a, int b) { return keys.less(a, b, lead); };
+    const auto *heads = keys.heads(lead);
+    if (!heads) {
+        sortRuns(records, alike, [&](int *first, int *last) { std::sort(first, last, less); });
+        return;
+    }
+    const bool descending = keys.descending(lead);
+    sortRuns(records, alike, [&](int *first, int *last) {
+        std::vector<std::pair<std::remove_cvref_t<decltype(*heads)>, int>> row;
+        row.reserve(size_t(last - first));
+        for (const int *r = first; r != last; ++r)
+            row.emplace_back(heads[*r], *r);
+        std::sort(row.begin(), row.end(), [&](const auto &x, const auto &y) {
+            if (x.first != y.first)
+                return descending ? y.first < x.first : x.first < y.first;
+            return less(x.second, y.second);
+        });
+        for (const auto &item : row)
+            *first++ = item.second;
+    });
 }
 
 } // namespace

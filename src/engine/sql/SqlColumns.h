@@ -97,6 +97,9 @@ private:
         // Key i of record r on the number path: Null first ascending, last descending.
         double number(size_t i, int r) const;
         size_t size() const { return m_keys.size(); }
+        // Key i's text heads, when the sort took them; null otherwise.
+        const auto *heads(size_t i) const { return m_keys[i].heads; }
+        bool descending(size_t i) const { return m_keys[i].descending; }
 
     private:
         // A text's first bytes as two numbers that compare as the bytes do.
