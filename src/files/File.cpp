@@ -14,8 +14,8 @@ namespace {
 // One byte far past any table's data: a lock there stands for the whole file and never
 // meets the record locks other programs may take near the data.
 constexpr off_t kLockOffset = 0x7FFFFFFE;
-// Below this, a look at the system's free memory would cost more than it saves.
-constexpr qsizetype kWorthHugePages = 8 * 1024 * 1024;
+// Below this, a huge page and a look at the system's free memory cost more than they save.
+constexpr qsizetype kWorthHugePages = 256 * 1024;
 
 // wait: F_OFD_SETLKW rather than F_OFD_SETLK. False with errno set when it cannot be had.
 bool setLock(int fd, short type, bool wait)
@@ -149,10 +149,9 @@ QByteArray File::readAt(qint64 offset, qsizetype size) const
 QByteArray File::bufferFor(qsizetype size) const
 {
     try {
-        QByteArray bytes(size, Qt::Uninitialized);
         if (size >= kWorthHugePages)
-            adviseHugePages(bytes.data(), size);
-        return bytes;
+            return hugePageBuffer(size);
+        return QByteArray(size, Qt::Uninitialized);
     } catch (const std::bad_alloc &) {
         outOfMemory(m_path, size);
     }

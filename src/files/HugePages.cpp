@@ -3,6 +3,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <limits>
+#include <new>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -44,6 +46,26 @@ void adviseHugePages(char *data, qsizetype size)
     const quintptr to = std::min(end, from + spare);
     if (to > from)
         ::madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
+}
+
+QByteArray hugePageBuffer(qsizetype size)
+{
+    // Room to move the start to a huge page, and to keep the terminator Qt writes at the end
+    // (which would fault in a small page) past the last huge page the bytes use.
+    const qsizetype page = qsizetype(kHugePage);
+    if (size > std::numeric_limits<qsizetype>::max() - 2 * page)
+        throw std::bad_alloc();
+    QByteArray bytes(size + 2 * page, Qt::Uninitialized);
+    const qsizetype lead = (page - qsizetype(quintptr(bytes.constData()) % kHugePage)) % page;
+    char *const start = bytes.data() + lead;
+    const qsizetype span = (size + page - 1) / page * page;
+    // Memory the heap hands out again may still hold small pages here and there, and a huge
+    // page is only faulted in where none is left: drop them, nothing was written in them yet.
+    ::madvise(start, size_t(span), MADV_DONTNEED);
+    adviseHugePages(start, span);
+    bytes.remove(0, lead); // moves the start without copying: the bytes are not shared
+    bytes.truncate(size);
+    return bytes;
 }
 
 } // namespace files

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QByteArray>
 
 namespace files {
 
@@ -10,5 +10,9 @@ namespace files {
 // page the kernel must first compact memory for costs more still, so none is asked for
 // beyond the free blocks.
 void adviseHugePages(char *data, qsizetype size);
+
+// Fresh, untouched memory for size bytes that starts on a huge page, with huge pages asked
+// for as adviseHugePages does: even a buffer smaller than one is faulted in at once.
+QByteArray hugePageBuffer(qsizetype size);
 
 } // namespace files

@@ -19,12 +19,22 @@ namespace {
 // core, large enough that a range costs more than handing it to a thread.
 constexpr qint64 kRecordsPerRange = 16 * 1024;
 
+// Records read per range of work that reads each record of the table: a wide record is a
+// fetch from memory of its own, so a table of wide records is cut finer.
+qint64 recordsPerRange(const DbfTable &table)
+{
+    constexpr qint64 kBytesPerRange = 2 * 1024 * 1024;
+    return std::clamp(kBytesPerRange / std::max(1, table.header().recordLength), qint64(1024),
+                      kRecordsPerRange);
+}
+
 // The items of [0, n) that keep(i) keeps, in that order. Each range writes its items where
 // it begins in one list made here (memory taken on the worker threads would stay with them),
 // which is then closed up.
-template <typename Keep> std::vector<int> kept(int n, const Keep &keep)
+template <typename Keep>
+std::vector<int> kept(int n, const Keep &keep, qint64 perRange = kRecordsPerRange)
 {
-    const Parallel::Split split = Parallel::split(n, kRecordsPerRange);
+    const Parallel::Split split = Parallel::split(n, perRange);
     std::vector<int> out = largeVector<int>(size_t(n));
     std::vector<qint64> counts(size_t(split.ranges));
     Parallel::run(split.ranges, [&](int i) {
@@ -71,10 +81,13 @@ void sortRuns(std::vector<T> &items, const Alike &alike, const SortRun &sortRun)
 const std::vector<int> &PictureData::live()
 {
     if (!m_live) {
-        m_live = kept(m_table->recordCount(), [this](int r) {
-            m_table->prefetchAhead(int(r), 0);
-            return !m_table->isDeleted(r);
-        });
+        m_live = kept(
+            m_table->recordCount(),
+            [this](int r) {
+                m_table->prefetchAhead(int(r), 0);
+                return !m_table->isDeleted(r);
+            },
+            recordsPerRange(*m_table));
     }
     return *m_live;
 }
@@ -93,7 +106,8 @@ const std::vector<double> &PictureData::numbers(int field)
     if (it != m_numbers.end())
         return it->second;
     std::vector<double> out = largeVector<double>(size_t(m_table->recordCount()));
-    Parallel::forRanges(qint64(out.size()), kRecordsPerRange, [&](qint64 begin, qint64 end) {
+    const qint64 perRange = recordsPerRange(*m_table);
+    Parallel::forRanges(qint64(out.size()), perRange, [&](qint64 begin, qint64 end) {
         const int offset = m_table->header().offsets.at(size_t(field));
         for (qint64 r = begin; r < end; ++r) {
             m_table->prefetchAhead(int(r), offset);
@@ -109,7 +123,8 @@ const std::vector<QByteArray> &PictureData::texts(int field)
     if (it != m_texts.end())
         return it->second;
     std::vector<QByteArray> out(size_t(m_table->recordCount()));
-    Parallel::forRanges(qint64(out.size()), kRecordsPerRange, [&](qint64 begin, qint64 end) {
+    const qint64 perRange = recordsPerRange(*m_table);
+    Parallel::forRanges(qint64(out.size()), perRange, [&](qint64 begin, qint64 end) {
         const int offset = m_table->header().offsets.at(size_t(field));
         for (qint64 r = begin; r < end; ++r) {
             m_table->prefetchAhead(int(r), offset);
@@ -254,7 +269,8 @@ std::vector<PictureData::OrderKeys::TextHead> PictureData::OrderKeys::headsOf(co
                                                                               int field)
 {
     std::vector<TextHead> heads = largeVector<TextHead>(size_t(table.recordCount()));
-    Parallel::forRanges(qint64(heads.size()), kRecordsPerRange, [&](qint64 begin, qint64 end) {
+    const qint64 perRange = recordsPerRange(table);
+    Parallel::forRanges(qint64(heads.size()), perRange, [&](qint64 begin, qint64 end) {
         for (qint64 r = begin; r < end; ++r) {
             table.prefetchAhead(int(r), table.header().offsets[size_t(field)]);
             const QByteArrayView text = table.textBytes(int(r), field);
