@@ -102,19 +102,31 @@ double PictureData::numberOf(const DbfTable &table, int record, int field)
 
 const std::vector<double> &PictureData::numbers(int field)
 {
-    auto it = m_numbers.find(field);
-    if (it != m_numbers.end())
-        return it->second;
-    std::vector<double> out = largeVector<double>(size_t(m_table->recordCount()));
+    decodeNumbers({field});
+    return m_numbers.at(field);
+}
+
+void PictureData::decodeNumbers(std::vector<int> fields)
+{
+    std::erase_if(fields, [this](int f) { return m_numbers.contains(f); });
+    std::sort(fields.begin(), fields.end());
+    fields.erase(std::unique(fields.begin(), fields.end()), fields.end());
+    if (fields.empty())
+        return;
+    std::vector<std::vector<double>> out;
+    for (size_t i = 0; i < fields.size(); ++i)
+        out.push_back(largeVector<double>(size_t(m_table->recordCount())));
     const qint64 perRange = recordsPerRange(*m_table);
-    Parallel::forRanges(qint64(out.size()), perRange, [&](qint64 begin, qint64 end) {
-        const int offset = m_table->header().offsets.at(size_t(field));
+    Parallel::forRanges(qint64(m_count), perRange, [&](qint64 begin, qint64 end) {
+        const int offset = m_table->header().offsets.at(size_t(fields.front()));
         for (qint64 r = begin; r < end; ++r) {
             m_table->prefetchAhead(int(r), offset);
-            out[size_t(r)] = numberOf(*m_table, int(r), field);
+            for (size_t i = 0; i < fields.size(); ++i)
+                out[i][size_t(r)] = numberOf(*m_table, int(r), fields[i]);
         }
     });
-    return m_numbers.emplace(field, std::move(out)).first->second;
+    for (size_t i = 0; i < fields.size(); ++i)
+        m_numbers.emplace(fields[i], std::move(out[i]));
 }
 
 const std::vector<QByteArray> &PictureData::texts(int field)
@@ -288,10 +300,20 @@ std::vector<PictureData::OrderKeys::TextHead> PictureData::OrderKeys::headsOf(co
 
 PictureData::OrderKeys::OrderKeys(PictureData &data, const Order &order, bool forWholeSort)
 {
+    const auto isNumber = [&data](int field) {
+        const FieldType type = data.table().fields()[field].type;
+        return type == FieldType::Numeric || type == FieldType::Float || type == FieldType::Date;
+    };
+    std::vector<int> numeric;
+    for (const auto &[field, descending] : order) {
+        if (isNumber(field))
+            numeric.push_back(field);
+    }
+    data.decodeNumbers(numeric); // the keys of a record together: one fetch of it for all
     for (const auto &[field, descending] : order) {
         const FieldType type = data.table().fields()[field].type;
         Key k{descending};
-        if (type == FieldType::Numeric || type == FieldType::Float || type == FieldType::Date) {
+        if (isNumber(field)) {
             k.numbers = data.numbers(field).data();
         } else if (type == FieldType::Character) { // compared where they lie: no text per record
             k = Key{descending, nullptr, nullptr, &data.table(), field};

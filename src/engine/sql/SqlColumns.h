@@ -20,10 +20,7 @@ class PictureData
 {
 public:
     // The table must outlive this.
-    explicit PictureData(const DbfTable &table)
-        : m_table(&table), m_count(table.recordCount())
-    {
-    }
+    explicit PictureData(const DbfTable &table) : m_table(&table), m_count(table.recordCount()) {}
 
     // The data of the picture `to`, made from the data of a picture that differs from it in
     // the records `changed` (ascending) alone, and holds no more records: patched for them
@@ -36,6 +33,8 @@ public:
     const std::vector<int> &live();
     // A numeric or date field as one double per record (dates as day numbers); NaN is Null.
     const std::vector<double> &numbers(int field);
+    // The numbers of each of fields not yet worked out, in one pass over the records.
+    void decodeNumbers(std::vector<int> fields);
     // A text field, one per record, without padding.
     const std::vector<QByteArray> &texts(int field);
     bool hasTexts(int field) const { return m_texts.contains(field); }
@@ -92,7 +91,7 @@ private:
         // From key `from` on: the keys before it are known alike.
         bool less(int a, int b, size_t from = 0) const;
         bool numericOnly() const;
-        size_t numericLead() const; // the keys before the first text one
+        size_t numericLead() const;                            // the keys before the first text one
         std::vector<NumberKey> numberKeys(size_t count) const; // the first count, numeric
         // Key i of record r on the number path: Null first ascending, last descending.
         double number(size_t i, int r) const;
