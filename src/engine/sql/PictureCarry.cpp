@@ -66,6 +66,31 @@ void patch(std::vector<T> &sorted, const std::vector<T> &gone, const std::vector
     }
 }
 
+// The places in places of the records of leaving that have one, descending: read off the
+// ranks when the order has them, else found in one pass over the places.
+std::vector<int> placesOf(const std::vector<int> &leaving, const std::vector<int> &places,
+                          const std::optional<std::vector<int>> &ranks)
+{
+    std::vector<int> out;
+    if (ranks) {
+        for (const int r : leaving) {
+            if ((*ranks)[size_t(r)] >= 0)
+                out.push_back((*ranks)[size_t(r)]);
+        }
+    } else if (!leaving.empty()) {
+        const int last = *std::max_element(leaving.begin(), leaving.end());
+        std::vector<bool> isLeaving(size_t(last) + 1, false);
+        for (const int r : leaving)
+            isLeaving[size_t(r)] = true;
+        for (size_t i = 0; i < places.size(); ++i) {
+            if (places[i] <= last && isLeaving[size_t(places[i])])
+                out.push_back(int(i));
+        }
+    }
+    std::sort(out.begin(), out.end(), std::greater<>());
+    return out;
+}
+
 // Every rank at or past place moves by step.
 void shiftRanks(std::vector<int> &ranks, int place, int step)
 {
@@ -172,10 +197,10 @@ PictureData PictureData::carried(PictureData from, const DbfTable &to,
     d.m_count = count;
 
     // Each order: the changed records taken out of their places and the live ones put back
-    // where the patched columns place them. A few move the others' ranks by one each, in
-    // one pass; many write again the ranks of the records from the first place that moved.
+    // where the patched columns place them. Ranks, where worked out, follow: a few records
+    // move the others' ranks by one each, in one pass; many write again the ranks of the
+    // records from the first place that moved.
     for (Ranked &ranked : d.m_ranks) {
-        std::vector<int> &ranks = ranked.ranks;
         std::vector<int> &places = ranked.places;
         // A record whose keys in this order are unchanged keeps its place, ties going by record.
         std::vector<char> keyMoved(changed.size(), 0);
@@ -184,36 +209,40 @@ PictureData PictureData::carried(PictureData from, const DbfTable &to,
             for (size_t i = 0; i < changed.size(); ++i)
                 keyMoved[i] |= it == moved.end() || it->second[i];
         }
-        std::vector<int> gone; // places, descending
+        std::vector<int> leaving;
         std::vector<int> come;
         for (size_t i = 0; i < changed.size(); ++i) {
             if (stays(i, keyMoved))
                 continue;
-            const int r = changed[i];
-            if (r < before && ranks[size_t(r)] >= 0)
-                gone.push_back(ranks[size_t(r)]);
+            if (changed[i] < before)
+                leaving.push_back(changed[i]);
             if (isLive[i])
-                come.push_back(r);
+                come.push_back(changed[i]);
         }
-        std::sort(gone.begin(), gone.end(), std::greater<>());
-        grow(ranks, size_t(count));
-        for (size_t i = 0; i < changed.size(); ++i) {
-            if (!stays(i, keyMoved))
-                ranks[size_t(changed[i])] = -1;
+        const std::vector<int> gone = placesOf(leaving, places, ranked.ranks); // descending
+        if (ranked.ranks) {
+            grow(*ranked.ranks, size_t(count));
+            for (size_t i = 0; i < changed.size(); ++i) {
+                if (!stays(i, keyMoved))
+                    (*ranked.ranks)[size_t(changed[i])] = -1;
+            }
         }
         const OrderKeys keys(d, ranked.order);
         const auto less = [&keys](int a, int b) { return keys.less(a, b); };
         if (gone.size() + come.size() <= kShifted) {
             for (const int place : gone) {
                 places.erase(places.begin() + place);
-                shiftRanks(ranks, place, -1);
+                if (ranked.ranks)
+                    shiftRanks(*ranked.ranks, place, -1);
             }
             for (const int r : come) {
                 const auto at = std::lower_bound(places.begin(), places.end(), r, less);
                 const int place = int(at - places.begin());
                 places.insert(at, r);
-                shiftRanks(ranks, place, +1);
-                ranks[size_t(r)] = place;
+                if (ranked.ranks) {
+                    shiftRanks(*ranked.ranks, place, +1);
+                    (*ranked.ranks)[size_t(r)] = place;
+                }
             }
             continue;
         }
@@ -228,7 +257,8 @@ PictureData PictureData::carried(PictureData from, const DbfTable &to,
             moved = std::min(moved, size_t(first - places.begin()));
         }
         patch(places, {}, sortedCome, less);
-        rankFrom(ranks, places, moved);
+        if (ranked.ranks)
+            rankFrom(*ranked.ranks, places, moved);
     }
     return from;
 }

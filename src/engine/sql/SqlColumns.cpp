@@ -268,7 +268,7 @@ std::pair<const int *, const int *> PictureData::textEqual(int field, const QByt
     return {from, to};
 }
 
-bool PictureData::hasRanks(const Order &order) const
+bool PictureData::hasOrder(const Order &order) const
 {
     return std::any_of(m_ranks.begin(), m_ranks.end(),
                        [&order](const Ranked &known) { return known.order == order; });
@@ -485,7 +485,10 @@ void PictureData::sortByKeys(std::vector<int> &records, const OrderKeys &keys)
 
 const std::vector<int> &PictureData::ranks(const Order &order)
 {
-    return ranked(order).ranks;
+    Ranked &known = ranked(order);
+    if (!known.ranks)
+        known.ranks = ranksOf(known.places);
+    return *known.ranks;
 }
 
 const std::vector<int> &PictureData::places(const Order &order)
@@ -524,8 +527,7 @@ PictureData::Ranked &PictureData::ranked(const Order &order)
         sortByKeys(sortedRecords, keys);
     else if (lead < keys.size())
         sortWithinRuns(sortedRecords, keys, lead);
-    std::vector<int> ranks = ranksOf(sortedRecords);
-    m_ranks.push_back({order, std::move(ranks), std::move(sortedRecords)});
+    m_ranks.push_back({order, std::nullopt, std::move(sortedRecords)});
     return m_ranks.back();
 }
 

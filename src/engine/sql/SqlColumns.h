@@ -67,7 +67,9 @@ public:
     const std::vector<int> &ranks(const Order &order);
     // The live records sorted by order: ranks() inverted.
     const std::vector<int> &places(const Order &order);
-    bool hasRanks(const Order &order) const;
+    // Whether the records were sorted by order: its places are at hand, its ranks one pass
+    // over them away.
+    bool hasOrder(const Order &order) const;
     // The places, among the live records sorted by order, of those whose first key (a number
     // or a date field) equals v: one run of them, found by halving, with no column sorted for
     // it. [0, 0) for a v no record can hold.
@@ -150,7 +152,9 @@ private:
     struct Ranked
     {
         Order order;
-        std::vector<int> ranks;
+        // Worked out from the places when first asked for: a list shown in the order only
+        // needs its places.
+        std::optional<std::vector<int>> ranks;
         std::vector<int> places; // the live records in that order: ranks inverted
     };
     Ranked &ranked(const Order &order); // worked out on first use

@@ -89,7 +89,7 @@ Driver driverOf(PictureData &data, const std::vector<Condition> &filters)
             d.count = data.countIn(d.field.field, d.range);
         } else if (filters[i].isTextEquality(d.field, text) &&
                    (data.live().size() <= kSortedTextsUpTo ||
-                    data.hasRanks({{d.field.field, false}}))) {
+                    data.hasOrder({{d.field.field, false}}))) {
             d.byText = true;
             d.equalTexts = data.textEqual(d.field.field, text);
             d.count = size_t(d.equalTexts.second - d.equalTexts.first);
@@ -144,8 +144,7 @@ std::vector<int> candidatesOf(PictureData &data, const std::vector<Condition> &f
 class SelectRun
 {
 public:
-    SelectRun(const Select &select, TableStore &store, PictureCache &pictures,
-              qint64 memoryLimit)
+    SelectRun(const Select &select, TableStore &store, PictureCache &pictures, qint64 memoryLimit)
         : m_select(select), m_memoryLimit(memoryLimit)
     {
         auto add = [&](const TableRef &ref) {
@@ -516,7 +515,7 @@ private:
             n == 1 ? this->tableOrder(outs) : PictureData::Order();
         // One table shown whole or nearly (the lists): its records' places in the sorted
         // table, worked out once per picture. A few rows (DISTINCT, narrow WHERE) sort alone.
-        if (n == 1 && (data(0).hasRanks(tableOrder) || rows.size() * 4 >= data(0).live().size())) {
+        if (n == 1 && (data(0).hasOrder(tableOrder) || rows.size() * 4 >= data(0).live().size())) {
             const std::vector<int> &ranks = data(0).ranks(tableOrder);
             const size_t places = data(0).live().size();
             if (rows.size() * 16 < places) {
@@ -829,8 +828,8 @@ int create(const CreateTable &s, TableStore &store)
 } // namespace
 
 std::shared_ptr<const ResultSet> runSelect(const Select &select, TableStore &store,
-                                           PictureCache &pictures,
-                                           qint64 memoryLimit, std::vector<TablePtr> *tablesRead)
+                                           PictureCache &pictures, qint64 memoryLimit,
+                                           std::vector<TablePtr> *tablesRead)
 {
     if (auto extremes = extremesByScan(select, store)) {
         if (tablesRead)

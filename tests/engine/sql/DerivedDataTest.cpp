@@ -81,9 +81,18 @@ bool sameNumbers(const std::vector<double> &a, const std::vector<double> &b)
     });
 }
 
-enum Field { Id, Key, Day, Name };
+enum Field
+{
+    Id,
+    Key,
+    Day,
+    Name
+};
 const std::vector<PictureData::Order> kOrders = {
     {{Key, false}, {Day, false}}, {{Name, true}, {Id, false}}, {{Day, true}}};
+// The orders whose ranks are asked for; the others are only shown in order, and carried
+// without ranks.
+constexpr size_t kRankedOrders = 2;
 
 // Everything statements derive from a picture, asked for so that the next picture has it all
 // to carry.
@@ -95,8 +104,12 @@ void derive(PictureData &data)
         data.numbers(f);
         data.extreme(f, true);
     }
-    for (const auto &order : kOrders)
-        data.ranks(order);
+    for (size_t i = 0; i < kOrders.size(); ++i) {
+        if (i < kRankedOrders)
+            data.ranks(kOrders[i]);
+        else
+            data.places(kOrders[i]);
+    }
 }
 
 void expectSame(PictureData &carried, PictureData &fresh, const std::string &step)
@@ -116,9 +129,14 @@ void expectSame(PictureData &carried, PictureData &fresh, const std::string &ste
         const auto [c, d] = fresh.equal(Key, k);
         EXPECT_EQ(std::vector(a, b), std::vector(c, d)) << "key " << k;
     }
-    EXPECT_EQ(carried.countIn(Day, {100, true, 200, false}), fresh.countIn(Day, {100, true, 200, false}));
-    for (const auto &order : kOrders)
-        EXPECT_EQ(carried.ranks(order), fresh.ranks(order));
+    EXPECT_EQ(carried.countIn(Day, {100, true, 200, false}),
+              fresh.countIn(Day, {100, true, 200, false}));
+    for (size_t i = 0; i < kOrders.size(); ++i) {
+        EXPECT_EQ(carried.places(kOrders[i]), fresh.places(kOrders[i])) << "order " << i;
+        if (i < kRankedOrders) {
+            EXPECT_EQ(carried.ranks(kOrders[i]), fresh.ranks(kOrders[i])) << "order " << i;
+        }
+    }
 }
 
 class DerivedData : public ::testing::Test
@@ -180,9 +198,19 @@ TEST_F(DerivedData, CarriedAfterOurWritesEqualsAFreshReadingAfterAnyMixOfWriters
     const std::vector<Kind> kinds = {
         {"insert", true, [&] { insert(); }},
         {"update a key", true,
-         [&] { run(QStringLiteral("UPDATE %1 SET K=%2 WHERE ID=%3").arg(t).arg(pick(12)).arg(anyId())); }},
+         [&] {
+             run(QStringLiteral("UPDATE %1 SET K=%2 WHERE ID=%3")
+                     .arg(t)
+                     .arg(pick(12))
+                     .arg(anyId()));
+         }},
         {"update a key range to Null", true,
-         [&] { run(QStringLiteral("UPDATE %1 SET K=NULL, NAME=\"z\" WHERE K>=%2 AND K<%3").arg(t).arg(pick(12)).arg(pick(12))); }},
+         [&] {
+             run(QStringLiteral("UPDATE %1 SET K=NULL, NAME=\"z\" WHERE K>=%2 AND K<%3")
+                     .arg(t)
+                     .arg(pick(12))
+                     .arg(pick(12)));
+         }},
         {"update dates", true,
          [&] {
              run(QStringLiteral("UPDATE %1 SET D=\"%2\" WHERE K=%3")
