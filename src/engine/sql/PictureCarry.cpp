@@ -1,5 +1,7 @@
 #include "engine/sql/SqlColumns.h"
 
+#include "engine/dbf/Parallel.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +12,8 @@ namespace {
 // Up to this many records changing places move the others' ranks by one each, in one pass
 // per record; more write the ranks again from the first place that moved.
 constexpr size_t kShifted = 4;
+// Places looked through per range of work, on every core.
+constexpr qint64 kPlacesPerRange = 64 * 1024;
 
 // Room for the records appended next, so that each append does not copy the column.
 template <typename T> void grow(std::vector<T> &column, size_t count)
@@ -82,10 +86,18 @@ std::vector<int> placesOf(const std::vector<int> &leaving, const std::vector<int
         std::vector<bool> isLeaving(size_t(last) + 1, false);
         for (const int r : leaving)
             isLeaving[size_t(r)] = true;
-        for (size_t i = 0; i < places.size(); ++i) {
-            if (places[i] <= last && isLeaving[size_t(places[i])])
-                out.push_back(int(i));
-        }
+        const Parallel::Split split = Parallel::split(qint64(places.size()), kPlacesPerRange);
+        std::vector<std::vector<int>> found(size_t(split.ranges));
+        Parallel::run(split.ranges, [&](int k) {
+            const qint64 end = split.end(k);
+            for (qint64 i = split.begin(k); i < end; ++i) {
+                const int r = places[size_t(i)];
+                if (r <= last && isLeaving[size_t(r)])
+                    found[size_t(k)].push_back(int(i));
+            }
+        });
+        for (const std::vector<int> &some : found)
+            out.insert(out.end(), some.begin(), some.end());
     }
     std::sort(out.begin(), out.end(), std::greater<>());
     return out;

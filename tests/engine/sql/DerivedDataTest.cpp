@@ -2,6 +2,7 @@
 // what a fresh reading of the same picture works out, whatever mix of our writes and another
 // program's came before.
 #include "engine/dbf/DbfTable.h"
+#include "engine/dbf/Parallel.h"
 #include "engine/dbf/TableStore.h"
 #include "engine/sql/PictureCache.h"
 #include "engine/sql/SqlExecutor.h"
@@ -255,6 +256,8 @@ TEST_F(DerivedData, CarriedAfterOurWritesEqualsAFreshReadingAfterAnyMixOfWriters
          [&] { ASSERT_EQ(peer.run(QStringLiteral("delete %1").arg(anyId())), "ok"); }},
     };
 
+    // Every pass over the records or places in many ranges, as over a large table.
+    const engine::Parallel::Override split(4, 3);
     engine::TablePtr previous = m_store.read(m_path);
     derive(*m_pictures.of(previous));
     for (int step = 0; step < 150; ++step) {
