@@ -113,11 +113,12 @@ void PictureData::decodeNumbers(std::vector<int> fields)
     fields.erase(std::unique(fields.begin(), fields.end()), fields.end());
     if (fields.empty())
         return;
+    const size_t records = size_t(m_table->recordCount());
     std::vector<std::vector<double>> out;
     for (size_t i = 0; i < fields.size(); ++i)
-        out.push_back(largeVector<double>(size_t(m_table->recordCount())));
+        out.push_back(largeVector<double>(records));
     const qint64 perRange = recordsPerRange(*m_table);
-    Parallel::forRanges(qint64(m_count), perRange, [&](qint64 begin, qint64 end) {
+    Parallel::forRanges(qint64(records), perRange, [&](qint64 begin, qint64 end) {
         const int offset = m_table->header().offsets.at(size_t(fields.front()));
         for (qint64 r = begin; r < end; ++r) {
             m_table->prefetchAhead(int(r), offset);
