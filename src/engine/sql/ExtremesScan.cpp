@@ -1,6 +1,7 @@
 #include "engine/sql/ExtremesScan.h"
 
 #include "engine/dbf/KeptExtremes.h"
+#include "engine/sql/FieldNumber.h"
 #include "engine/sql/SqlCondition.h"
 
 #include <cmath>

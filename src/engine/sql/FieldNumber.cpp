@@ -78,6 +78,11 @@ double general(const FieldDef &field, const char *bytes)
 
 } // namespace
 
+bool comparesAsNumber(FieldType type)
+{
+    return type == FieldType::Numeric || type == FieldType::Float || type == FieldType::Date;
+}
+
 double fieldNumber(const FieldDef &field, const char *bytes)
 {
     switch (field.type) {

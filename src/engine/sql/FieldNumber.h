@@ -10,4 +10,7 @@ namespace engine::sql {
 // table's first read decodes its key columns for every record.
 double fieldNumber(const FieldDef &field, const char *bytes);
 
+// Numbers, floats and dates compare as doubles (dates as day numbers).
+bool comparesAsNumber(FieldType type);
+
 } // namespace engine::sql

@@ -302,8 +302,7 @@ std::vector<PictureData::OrderKeys::TextHead> PictureData::OrderKeys::headsOf(co
 PictureData::OrderKeys::OrderKeys(PictureData &data, const Order &order, bool forWholeSort)
 {
     const auto isNumber = [&data](int field) {
-        const FieldType type = data.table().fields()[field].type;
-        return type == FieldType::Numeric || type == FieldType::Float || type == FieldType::Date;
+        return comparesAsNumber(data.table().fields()[field].type);
     };
     std::vector<int> numeric;
     for (const auto &[field, descending] : order) {

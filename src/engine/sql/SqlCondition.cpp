@@ -45,11 +45,6 @@ const FieldDef &Scope::def(Field f) const
     return slot(f.slot).table->fields()[f.field];
 }
 
-bool comparesAsNumber(FieldType type)
-{
-    return type == FieldType::Numeric || type == FieldType::Float || type == FieldType::Date;
-}
-
 namespace {
 
 // The kindRank of a column's values; numbers and dates never compare with each other.

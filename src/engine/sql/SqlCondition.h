@@ -40,9 +40,6 @@ private:
     std::vector<Slot> m_slots;
 };
 
-// Numbers, floats and dates compare as doubles (dates as day numbers).
-bool comparesAsNumber(FieldType type);
-
 // A WHERE or ON condition bound to a scope. Literals are turned into the type of the column
 // they are compared with when the condition is built, so testing a row only reads values.
 class Condition

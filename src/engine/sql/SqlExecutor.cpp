@@ -4,6 +4,7 @@
 #include "engine/dbf/EngineError.h"
 #include "engine/dbf/Parallel.h"
 #include "engine/sql/ExtremesScan.h"
+#include "engine/sql/FieldNumber.h"
 #include "engine/sql/KeyedRows.h"
 #include "engine/sql/LargeVector.h"
 #include "engine/sql/SqlCondition.h"
