@@ -11,6 +11,8 @@ packages=(
   python3 python3-dbfread python3-dbf python3-xlrd python3-xlwt
   libreoffice-writer-nogui libreoffice-calc-nogui
   xvfb xauth fonts-dejavu-core pigz poppler-utils
+  libxml2-dev libxml2-utils qtkeychain-qt6-dev pandoc
+  lintian appstream desktop-file-utils dbus dbus-x11 gnome-keyring libsecret-tools
 )
 
 missing=()
