@@ -1,8 +1,8 @@
 #include "register/DialogParts.h"
 
-#include "register/DropDownList.h"
 #include "rules/Judete.h"
 #include "rules/RegisterChecks.h"
+#include "ui/DropDownList.h"
 #include "ui/ProblemBalloon.h"
 #include "ui/TextInput.h"
 #include "ui/VemoraDialog.h"

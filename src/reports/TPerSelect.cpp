@@ -1,8 +1,8 @@
 #include "reports/TPerSelect.h"
 
 #include "core/DataModule.h"
-#include "register/DropDownList.h"
 #include "ui/DateInput.h"
+#include "ui/DropDownList.h"
 #include "ui/FormHelpers.h"
 #include "ui/GradientPanel.h"
 #include "ui/HeadingBand.h"

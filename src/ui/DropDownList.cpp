@@ -1,4 +1,4 @@
-#include "register/DropDownList.h"
+#include "ui/DropDownList.h"
 
 #include <QComboBox>
 #include <QStyledItemDelegate>
