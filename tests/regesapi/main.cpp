@@ -1,0 +1,11 @@
+#include "RegisterApiTest.h"
+#include "RunTests.h"
+
+#include <QCoreApplication>
+
+// The API client links no window library and runs under a plain event loop.
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    return RunTests<RegisterApiTest>(argc, argv);
+}
