@@ -2,6 +2,7 @@
 
 #include "core/DataModule.h"
 #include "engine/sql/SqlLiteral.h"
+#include "reges/NameTable.h"
 #include "rules/EachRow.h"
 
 #include <QUuid>
@@ -18,7 +19,7 @@ constexpr int kValuesColumnWidth = 250;
 const std::array<QString, 2> kValuesColumns = {QStringLiteral("VALORI1"),
                                                QStringLiteral("VALORI2")};
 
-constexpr std::array<std::pair<StoredState, const char *>, 7> kStateWords = {{
+constexpr NameTable<StoredState, 7> kStateWords = {{
     {StoredState::Sending, "in curs"},
     {StoredState::Sent, "trimis"},
     {StoredState::Accepted, "acceptat"},
@@ -37,20 +38,12 @@ QString number(qint64 value)
 
 QString storedStateText(StoredState state)
 {
-    for (const auto &[s, word] : kStateWords) {
-        if (s == state)
-            return QLatin1String(word);
-    }
-    return {};
+    return nameIn(kStateWords, state);
 }
 
 std::optional<StoredState> storedStateByText(const QString &text)
 {
-    for (const auto &[s, word] : kStateWords) {
-        if (text == QLatin1String(word))
-            return s;
-    }
-    return std::nullopt;
+    return valueIn(kStateWords, text);
 }
 
 bool StoredEntry::settled() const

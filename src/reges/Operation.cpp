@@ -1,13 +1,12 @@
 #include "reges/Operation.h"
 
-#include <array>
-#include <utility>
+#include "reges/NameTable.h"
 
 namespace reges {
 
 namespace {
 
-constexpr std::array<std::pair<Operation, const char *>, 7> kNames = {{
+constexpr NameTable<Operation, 7> kNames = {{
     {Operation::InregistrareSalariat, "InregistrareSalariat"},
     {Operation::ModificareSalariat, "ModificareSalariat"},
     {Operation::AdaugareContract, "AdaugareContract"},
@@ -21,20 +20,12 @@ constexpr std::array<std::pair<Operation, const char *>, 7> kNames = {{
 
 QString operationName(Operation operation)
 {
-    for (const auto &[op, name] : kNames) {
-        if (op == operation)
-            return QLatin1String(name);
-    }
-    return {};
+    return nameIn(kNames, operation);
 }
 
 std::optional<Operation> operationByName(const QString &name)
 {
-    for (const auto &[op, text] : kNames) {
-        if (name == QLatin1String(text))
-            return op;
-    }
-    return std::nullopt;
+    return valueIn(kNames, name);
 }
 
 bool isEmployeeOperation(Operation operation)
