@@ -163,7 +163,7 @@ void TAddCIM::buildWorkTimeBand(QVBoxLayout *layout)
     OreZi = numeric(this, "OreZi", 6, 0, 6, 50);
     OreSapt = numeric(this, "OreSapt", 6, 0, 6, 50);
     ZileCon = numeric(this, "ZileCon", 6, 0, 3, 50);
-    Salar = numeric(this, "Salar", 8, 2, 11, 110);
+    Salar = numeric(this, "Salar", 8, 2, 13, 110);
     auto *norm = new QButtonGroup(this);
     norm->addButton(CIMH1);
     norm->addButton(CIMH2);
@@ -317,7 +317,7 @@ void TAddCIM::load(const ContractRecord &c)
     OreZi->setText(c.hoursPerDay);
     OreSapt->setText(c.hoursPerWeek);
     ZileCon->setText(c.holidayDays);
-    Salar->setText(c.salary);
+    Salar->setStoredText(c.salary);
 }
 
 ContractRecord TAddCIM::record() const
@@ -335,9 +335,7 @@ ContractRecord TAddCIM::record() const
     c.hoursPerDay = OreZi->text();
     c.hoursPerWeek = OreSapt->text();
     c.holidayDays = ZileCon->text();
-    c.salary = Salar->text();
-    if (c.salary.endsWith(QLatin1Char('.')))
-        c.salary.chop(1);
+    c.salary = Salar->storedText();
     return c;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/QueryTableModel.h"
 
 #include "engine/sql/Query.h"
+#include "rules/NumericRules.h"
 #include "ui/Guarded.h"
 
 #include <QFont>
@@ -74,7 +75,7 @@ QVariant QueryTableModel::data(const QModelIndex &index, int role) const
     const int decimals = m_columns[index.column()].decimals;
     bool number = false;
     const double amount = decimals >= 0 ? text.toDouble(&number) : 0.0;
-    return number ? QString::number(amount, 'f', decimals) : text;
+    return number ? RomanianNumber(amount, decimals) : text;
 }
 
 QVariant QueryTableModel::headerData(int section, Qt::Orientation orientation, int role) const

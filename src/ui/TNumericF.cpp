@@ -13,7 +13,28 @@ TNumericF::TNumericF(QWidget *parent) : KeyOnlyEdit(parent)
 
 double TNumericF::value() const
 {
-    return NumericValue(text());
+    return ReadTypedNumber(text()).value_or(0.0);
+}
+
+QString TNumericF::storedText() const
+{
+    return text().isEmpty() ? QString() : ShortestNumber(value());
+}
+
+void TNumericF::setStoredText(const QString &stored)
+{
+    setText(stored.trimmed().isEmpty() ? QString() : ShortestNumber(NumericValue(stored)));
+    showRomanian();
+}
+
+void TNumericF::showRomanian()
+{
+    const std::optional<double> number = ReadTypedNumber(text());
+    if (MaskZec > 0 && number) {
+        const QString shown = RomanianNumber(*number, MaskZec);
+        if (shown != text())
+            setText(shown);
+    }
 }
 
 QString TNumericF::textAfter(const QString &insert, bool backspace, int *caret) const
@@ -40,13 +61,11 @@ void TNumericF::keyPressEvent(QKeyEvent *event)
         return;
     }
     const bool digit = plain && key >= Qt::Key_0 && key <= Qt::Key_9;
-    // Romanian users write the decimal comma; the text keeps the point the tables store.
-    const bool point =
-        plain && (key == Qt::Key_Period || key == Qt::Key_Comma) && MaskZec > 0;
-    if (digit || point || key == Qt::Key_Backspace) {
-        const QString insert = digit   ? QString(QLatin1Char(char('0' + (key - Qt::Key_0))))
-                               : point ? QStringLiteral(".")
-                                       : QString();
+    const bool mark = plain && (key == Qt::Key_Period || key == Qt::Key_Comma) && MaskZec > 0;
+    if (digit || mark || key == Qt::Key_Backspace) {
+        const QString insert = digit  ? QString(QLatin1Char(char('0' + (key - Qt::Key_0))))
+                               : mark ? QString(QLatin1Char(key == Qt::Key_Comma ? ',' : '.'))
+                                      : QString();
         int caret = 0;
         const QString candidate = textAfter(insert, key == Qt::Key_Backspace, &caret);
         if (NumericTextAllowed(candidate, MaskInt, MaskZec, maxLength())) {
@@ -79,4 +98,10 @@ void TNumericF::focusInEvent(QFocusEvent *event)
     QLineEdit::focusInEvent(event);
     // Deferred: a mouse press that brought the focus would otherwise place the caret after.
     QTimer::singleShot(0, this, &QLineEdit::selectAll);
+}
+
+void TNumericF::focusOutEvent(QFocusEvent *event)
+{
+    showRomanian();
+    QLineEdit::focusOutEvent(event);
 }

@@ -68,7 +68,7 @@ void EvidentaTest::addContract()
                                        "4,",
                                        "20,",
                                        "21,",
-                                       "1850.50)"}}));
+                                       "1850.5)"}}));
     QCOMPARE(db.rows(QStringLiteral("SELECT * FROM \"%1/CIM.dbf\" WHERE IDCIM=103")),
              QStringList("1|10|103|17|20.01.2024|1|31.01.2024|29.02.2024|1|BUCATAR|512001|1|4|20|"
                          "21|1850.5"));
@@ -96,7 +96,7 @@ void EvidentaTest::changeContract()
             QCOMPARE(d->FunctiaX->currentText(), QStringLiteral("BUCATAR"));
             QCOMPARE(d->OreSapt->text(), QStringLiteral("40"));
             QCOMPARE(d->ZileCon->text(), QStringLiteral("21"));
-            QCOMPARE(d->Salar->text(), QStringLiteral("3000.5"));
+            QCOMPARE(d->Salar->text(), QStringLiteral("3.000,50"));
             d->NrC->setText(QStringLiteral("55"));
         });
         QTest::mouseClick(w.EditCIMB, Qt::LeftButton);

@@ -81,26 +81,31 @@ void InputsTest::numericTyping_data()
     QTest::addColumn<int>("maxLength");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("result");
+    QTest::addColumn<double>("value");
     QTest::newRow("whole number") << 6 << 0 << 6 << "12a3"
-                                  << "123";
+                                  << "123" << 123.0;
     QTest::newRow("no point without fraction digits") << 6 << 0 << 6 << "1.5"
-                                                      << "15";
+                                                      << "15" << 15.0;
     QTest::newRow("no double zero") << 6 << 0 << 6 << "007"
-                                    << "07";
+                                    << "07" << 7.0;
     QTest::newRow("salary") << 8 << 2 << 11 << "1500.505"
-                            << "1500.50";
+                            << "1500.50" << 1500.5;
+    QTest::newRow("Romanian form") << 8 << 2 << 13 << "12.345.678,905"
+                                   << "12.345.678,90" << 12345678.9;
     QTest::newRow("one point only") << 8 << 2 << 11 << "1..5"
-                                    << "1.5";
+                                    << "1.5" << 1.5;
     QTest::newRow("integer digits limited") << 8 << 2 << 11 << "1234567890"
-                                            << "12345678";
+                                            << "12345678" << 12345678.0;
     QTest::newRow("holiday days, three characters") << 6 << 0 << 3 << "12345"
-                                                    << "123";
-    QTest::newRow("minus refused, comma taken as the point") << 8 << 2 << 11 << "-2500,75"
-                                                             << "2500.75";
-    QTest::newRow("comma and point after a point refused") << 8 << 2 << 11 << "1.5,2.3"
-                                                           << "1.52";
+                                                    << "123" << 123.0;
+    QTest::newRow("minus refused, comma kept") << 8 << 2 << 11 << "-2500,75"
+                                               << "2500,75" << 2500.75;
+    QTest::newRow("second comma refused") << 8 << 2 << 11 << "1,5,2"
+                                          << "1,52" << 1.52;
+    QTest::newRow("comma after a short group refused") << 8 << 2 << 11 << "1.5,2"
+                                                       << "1.52" << 1.52;
     QTest::newRow("no comma without fraction digits") << 6 << 0 << 6 << "1,5"
-                                                      << "15";
+                                                      << "15" << 15.0;
 }
 
 void InputsTest::numericTyping()
@@ -110,6 +115,7 @@ void InputsTest::numericTyping()
     QFETCH(int, maxLength);
     QFETCH(QString, typed);
     QFETCH(QString, result);
+    QFETCH(double, value);
     TNumericF edit;
     edit.MaskInt = maskInt;
     edit.MaskZec = maskZec;
@@ -117,7 +123,7 @@ void InputsTest::numericTyping()
     edit.show();
     QTest::keyClicks(&edit, typed);
     QCOMPARE(edit.text(), result);
-    QCOMPARE(edit.value(), result.toDouble());
+    QCOMPARE(edit.value(), value);
 
     // Delete does nothing; Backspace removes the character before the caret.
     edit.setCursorPosition(0);

@@ -20,10 +20,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QHash>
 #include <QTest>
 
 namespace {
@@ -103,7 +103,8 @@ void TypedInputTest::unitWithCommaBelowLetters()
     });
     QCOMPARE(db.rows(QStringLiteral("SELECT NUMEU, LOCU FROM \"%1/Unitati.dbf\"")),
              QStringList("EXPERT CONTA ŞTEFĂNESCU ŞI Ţ Ş Ţ SRL|BISTRIŢA"));
-    QCOMPARE(db.lastLog(), QStringLiteral("Adaugare Unitate: EXPERT CONTA ŞTEFĂNESCU ŞI Ţ Ş Ţ SRL"));
+    QCOMPARE(db.lastLog(),
+             QStringLiteral("Adaugare Unitate: EXPERT CONTA ŞTEFĂNESCU ŞI Ţ Ş Ţ SRL"));
 }
 
 void TypedInputTest::renamedUnitWithCommaBelowLetters()
@@ -229,9 +230,9 @@ void TypedInputTest::dateTypedWhereverEntered()
 
 void TypedInputTest::contractKeepsItsStoredStopDate_data()
 {
-    QTest::addColumn<QString>("months");   // typed into NrLuni, empty: left alone
-    QTest::addColumn<QString>("start");    // typed into DataStart, empty: left alone
-    QTest::addColumn<QString>("stop");     // DATASTOP saved
+    QTest::addColumn<QString>("months"); // typed into NrLuni, empty: left alone
+    QTest::addColumn<QString>("start");  // typed into DataStart, empty: left alone
+    QTest::addColumn<QString>("stop");   // DATASTOP saved
     QTest::newRow("only the salary changed") << ""
                                              << ""
                                              << "03.01.2028";
@@ -270,15 +271,58 @@ void TypedInputTest::contractKeepsItsStoredStopDate()
             }
             d->Salar->selectAll();
             TypeText(d->Salar, QStringLiteral("2500,75"));
-            QCOMPARE(d->Salar->text(), QStringLiteral("2500.75"));
+            QCOMPARE(d->Salar->text(), QStringLiteral("2500,75"));
         });
         QTest::mouseClick(w.EditCIMB, Qt::LeftButton);
     });
     QCOMPARE(ran.size(), 1);
-    QVERIFY2(ran.first().contains("DATASTOP=\"" + stop + "\","), qPrintable(ran.first().join('\n')));
+    QVERIFY2(ran.first().contains("DATASTOP=\"" + stop + "\","),
+             qPrintable(ran.first().join('\n')));
     QVERIFY(ran.first().contains(QStringLiteral("SALAR=2500.75")));
     QCOMPARE(db.rows(QStringLiteral("SELECT DATASTOP, SALAR FROM \"%1/CIM.dbf\"")),
              QStringList(stop + "|2500.75"));
+}
+
+void TypedInputTest::salaryInRomanianForm_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("decimal comma") << "1250,5";
+    QTest::newRow("decimal point") << "1250.5";
+    QTest::newRow("Romanian form") << "1.250,50";
+}
+
+void TypedInputTest::salaryInRomanianForm()
+{
+    QFETCH(QString, typed);
+    TestDatabase db;
+    db.addUnit(1, QStringLiteral("ALFA SRL"));
+    db.addEmployee(1, 10, QStringLiteral("POPESCU ION"));
+    db.addContract(1, 10, 100, 5, false);
+    db.syncIds();
+    TEvidenta w(db.dm);
+    runShown(w, [&] {
+        answerDialog<TAddCIM>(w.addCIMDialog(), [&](TAddCIM *d) {
+            d->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            d->Salar->setFocus();
+            d->Salar->selectAll();
+            TypeText(d->Salar, typed);
+            QTest::keyClick(d->Salar, Qt::Key_Tab);
+            QCOMPARE(d->Salar->text(), QStringLiteral("1.250,50"));
+        });
+        QTest::mouseClick(w.EditCIMB, Qt::LeftButton);
+        const QAbstractItemModel *list = w.SMDBGrid1->model();
+        QCOMPARE(list->headerData(7, Qt::Horizontal).toString(), QStringLiteral("Salariu"));
+        QCOMPARE(list->index(0, 7).data().toString(), QStringLiteral("1.250,50"));
+
+        // A stored salary reads in the same form when the contract is opened again.
+        answerDialog<TAddCIM>(w.addCIMDialog(), [&](TAddCIM *d) {
+            QCOMPARE(d->Salar->text(), QStringLiteral("1.250,50"));
+            d->reject();
+        });
+        QTest::mouseClick(w.EditCIMB, Qt::LeftButton);
+    });
+    QCOMPARE(db.rows(QStringLiteral("SELECT SALAR FROM \"%1/CIM.dbf\"")), QStringList("1250.5"));
 }
 
 void TypedInputTest::longNamesLeaveTheLogItsNumbers()
@@ -310,14 +354,14 @@ void TypedInputTest::inputsTakeTheirColumnWidth_data()
     {
         const char *table, *column, *input;
     } inputs[] = {
-        {"Unitati", "NUMEU", "NumeU"},   {"Unitati", "LOCU", "LocU"},
+        {"Unitati", "NUMEU", "NumeU"},     {"Unitati", "LOCU", "LocU"},
         {"Unitati", "ADRESAU", "AdresaU"}, {"Unitati", "TELU", "TelU"},
-        {"Unitati", "RJ", "RJ"},         {"Unitati", "CF", "CF"},
-        {"Unitati", "REPREZ", "Reprez"}, {"Salariati", "NUME", "Nume"},
-        {"Salariati", "LOC", "Loc"},     {"Salariati", "ADRESA", "Adresa"},
-        {"Salariati", "TEL", "Tel"},     {"Salariati", "CISERIA", "CISeria"},
-        {"Salariati", "CINR", "CINr"},   {"Salariati", "CIELIB", "CIElib"},
-        {"Salariati", "CNP", "CNP"},     {"Salariati", "PMSERIA", "PMSeria"},
+        {"Unitati", "RJ", "RJ"},           {"Unitati", "CF", "CF"},
+        {"Unitati", "REPREZ", "Reprez"},   {"Salariati", "NUME", "Nume"},
+        {"Salariati", "LOC", "Loc"},       {"Salariati", "ADRESA", "Adresa"},
+        {"Salariati", "TEL", "Tel"},       {"Salariati", "CISERIA", "CISeria"},
+        {"Salariati", "CINR", "CINr"},     {"Salariati", "CIELIB", "CIElib"},
+        {"Salariati", "CNP", "CNP"},       {"Salariati", "PMSERIA", "PMSeria"},
         {"Salariati", "PMNR", "PMNr"},
     };
     for (const auto &i : inputs)

@@ -20,6 +20,8 @@ private Q_SLOTS:
     void dateTypedWhereverEntered();
     void contractKeepsItsStoredStopDate_data();
     void contractKeepsItsStoredStopDate();
+    void salaryInRomanianForm_data();
+    void salaryInRomanianForm();
     void longNamesLeaveTheLogItsNumbers();
     void inputsTakeTheirColumnWidth_data();
     void inputsTakeTheirColumnWidth();

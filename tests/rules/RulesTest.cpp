@@ -9,6 +9,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 Q_DECLARE_METATYPE(CnpKey)
 
 void RulesTest::fiscalCode_data()
@@ -182,7 +184,16 @@ void RulesTest::numericText_data()
     QTest::newRow("point without fraction digits") << "1.5" << 6 << 0 << 6 << false;
     QTest::newRow("salary with fraction") << "1500.50" << 8 << 2 << 11 << true;
     QTest::newRow("two points") << "1.5.0" << 8 << 2 << 11 << false;
-    QTest::newRow("three fraction digits") << "1.505" << 8 << 2 << 11 << false;
+    QTest::newRow("three fraction digits") << "1,505" << 8 << 2 << 11 << false;
+    QTest::newRow("dot before three digits is a thousands dot") << "1.505" << 8 << 2 << 11 << true;
+    QTest::newRow("Romanian salary") << "1.250,50" << 8 << 2 << 11 << true;
+    QTest::newRow("decimal comma") << "1250,5" << 8 << 2 << 11 << true;
+    QTest::newRow("unfinished thousands") << "12.345.6" << 8 << 2 << 11 << true;
+    QTest::newRow("short middle group") << "1.25.500" << 8 << 2 << 11 << false;
+    QTest::newRow("two commas") << "1,5,0" << 8 << 2 << 11 << false;
+    QTest::newRow("dot after the comma") << "1,50.5" << 8 << 2 << 11 << false;
+    QTest::newRow("nine digits in groups") << "123.456.789" << 8 << 2 << 13 << false;
+    QTest::newRow("comma without fraction digits") << "1,5" << 6 << 0 << 6 << false;
     QTest::newRow("nine integer digits") << "123456789" << 8 << 2 << 11 << false;
     QTest::newRow("eight integer digits") << "12345678.99" << 8 << 2 << 11 << true;
     QTest::newRow("leading point") << ".5" << 8 << 2 << 11 << true;
@@ -200,6 +211,64 @@ void RulesTest::numericText()
     QFETCH(int, maxLength);
     QFETCH(bool, allowed);
     QCOMPARE(NumericTextAllowed(text, maskInt, maskZec, maxLength), allowed);
+}
+
+void RulesTest::typedNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("decimal comma") << "1250,5" << 1250.5 << true;
+    QTest::newRow("decimal point") << "1250.5" << 1250.5 << true;
+    QTest::newRow("Romanian form") << "1.250,50" << 1250.5 << true;
+    QTest::newRow("thousands dot alone") << "1.250" << 1250.0 << true;
+    QTest::newRow("millions") << "2.500.000" << 2500000.0 << true;
+    QTest::newRow("lone dot, two digits after") << "12.50" << 12.5 << true;
+    QTest::newRow("lone dot after four digits") << "1250.500" << 1250.5 << true;
+    QTest::newRow("leading comma") << ",5" << 0.5 << true;
+    QTest::newRow("trailing comma") << "7," << 7.0 << true;
+    QTest::newRow("whole") << "4050" << 4050.0 << true;
+    QTest::newRow("empty") << "" << 0.0 << false;
+    QTest::newRow("lone comma") << "," << 0.0 << false;
+    QTest::newRow("badly grouped") << "12.50.000" << 0.0 << false;
+    QTest::newRow("grouped after the comma") << "1,250.5" << 0.0 << false;
+    QTest::newRow("letters") << "12a" << 0.0 << false;
+    QTest::newRow("blank inside") << "1 250" << 0.0 << false;
+}
+
+void RulesTest::typedNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    QFETCH(bool, read);
+    const std::optional<double> got = ReadTypedNumber(text);
+    QCOMPARE(got.has_value(), read);
+    if (read)
+        QCOMPARE(*got, value);
+}
+
+void RulesTest::romanianNumber_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("salary") << 1250.5 << 2 << "1.250,50";
+    QTest::newRow("below a thousand") << 999.0 << 2 << "999,00";
+    QTest::newRow("millions") << 12345678.9 << 2 << "12.345.678,90";
+    QTest::newRow("rounded up into a new group") << 999999.999 << 2 << "1.000.000,00";
+    QTest::newRow("whole") << 4050.0 << 0 << "4.050";
+    QTest::newRow("negative") << -1234.5 << 1 << "-1.234,5";
+    QTest::newRow("negative rounding to zero") << -0.001 << 2 << "0,00";
+    QTest::newRow("zero") << 0.0 << 0 << "0";
+}
+
+void RulesTest::romanianNumber()
+{
+    QFETCH(double, value);
+    QFETCH(int, decimals);
+    QFETCH(QString, text);
+    QCOMPARE(RomanianNumber(value, decimals), text);
+    QCOMPARE(ReadTypedNumber(text.remove(u'-')), std::fabs(std::round(value * 100) / 100));
 }
 
 void RulesTest::calendarMonths_data()
@@ -360,7 +429,9 @@ void RulesTest::employeeChecks_data()
         << ""
         << "";
     QTest::newRow("personal code in another script's digits")
-        << "ION" << QString::fromUtf8("\xD9\xA1\xD9\xA8\xD9\xA0\xD9\xA0\xD9\xA1\xD9\xA0\xD9\xA1\xD9\xA0\xD9\xA8\xD9\xA0\xD9\xA0\xD9\xA1\xD9\xA6")
+        << "ION"
+        << QString::fromUtf8("\xD9\xA1\xD9\xA8\xD9\xA0\xD9\xA0\xD9\xA1\xD9\xA0\xD9\xA1\xD9\xA0\xD9"
+                             "\xA8\xD9\xA0\xD9\xA0\xD9\xA1\xD9\xA6")
         << "C.N.P. incorect!"
         << "CNP";
 }
@@ -394,28 +465,67 @@ void RulesTest::contractChecks_data()
     const QString noMonths = QStringLiteral("Nu ati scris Numar luni!");
     const QString badDate = QStringLiteral("Data incorecta!");
     const QString noSalary = QStringLiteral("Lipseste salariul!");
-    QTest::newRow("open-ended, months cleared")
-        << false << "7" << "01.03.2024" << "01.01.2024" << "2500" << "" << "" << "0";
-    QTest::newRow("fixed term passes")
-        << true << "6" << "01.03.2024" << "01.09.2024" << "2500" << "" << "" << "6";
-    QTest::newRow("fixed term without months")
-        << true << "0" << "01.03.2024" << "01.09.2024" << "2500" << noMonths << "NrLuni" << "0";
-    QTest::newRow("fixed term, months empty")
-        << true << "" << "01.03.2024" << "01.09.2024" << "" << noMonths << "NrLuni" << "";
-    QTest::newRow("fixed term stopping the day it starts")
-        << true << "1" << "01.03.2024" << "01.03.2024" << "2500" << badDate << "DataStop" << "1";
-    QTest::newRow("fixed term stopping before it starts")
-        << true << "1" << "01.03.2024" << "29.02.2024" << "2500" << badDate << "DataStop" << "1";
-    QTest::newRow("fixed term with no stop date")
-        << true << "1" << "01.03.2024" << "" << "2500" << badDate << "DataStop" << "1";
-    QTest::newRow("open-ended ignores the stop date")
-        << false << "0" << "01.03.2024" << "" << "2500" << "" << "" << "0";
-    QTest::newRow("salary below one")
-        << false << "0" << "01.03.2024" << "" << "0.5" << noSalary << "Salar" << "0";
-    QTest::newRow("months are asked before the salary")
-        << true << "0" << "01.03.2024" << "01.01.2024" << "" << noMonths << "NrLuni" << "0";
-    QTest::newRow("dates are asked before the salary")
-        << true << "2" << "01.03.2024" << "01.01.2024" << "" << badDate << "DataStop" << "2";
+    QTest::newRow("open-ended, months cleared") << false << "7"
+                                                << "01.03.2024"
+                                                << "01.01.2024"
+                                                << "2500"
+                                                << ""
+                                                << ""
+                                                << "0";
+    QTest::newRow("fixed term passes") << true << "6"
+                                       << "01.03.2024"
+                                       << "01.09.2024"
+                                       << "2500"
+                                       << ""
+                                       << ""
+                                       << "6";
+    QTest::newRow("fixed term without months") << true << "0"
+                                               << "01.03.2024"
+                                               << "01.09.2024"
+                                               << "2500" << noMonths << "NrLuni"
+                                               << "0";
+    QTest::newRow("fixed term, months empty") << true << ""
+                                              << "01.03.2024"
+                                              << "01.09.2024"
+                                              << "" << noMonths << "NrLuni"
+                                              << "";
+    QTest::newRow("fixed term stopping the day it starts") << true << "1"
+                                                           << "01.03.2024"
+                                                           << "01.03.2024"
+                                                           << "2500" << badDate << "DataStop"
+                                                           << "1";
+    QTest::newRow("fixed term stopping before it starts") << true << "1"
+                                                          << "01.03.2024"
+                                                          << "29.02.2024"
+                                                          << "2500" << badDate << "DataStop"
+                                                          << "1";
+    QTest::newRow("fixed term with no stop date") << true << "1"
+                                                  << "01.03.2024"
+                                                  << ""
+                                                  << "2500" << badDate << "DataStop"
+                                                  << "1";
+    QTest::newRow("open-ended ignores the stop date") << false << "0"
+                                                      << "01.03.2024"
+                                                      << ""
+                                                      << "2500"
+                                                      << ""
+                                                      << ""
+                                                      << "0";
+    QTest::newRow("salary below one") << false << "0"
+                                      << "01.03.2024"
+                                      << ""
+                                      << "0.5" << noSalary << "Salar"
+                                      << "0";
+    QTest::newRow("months are asked before the salary") << true << "0"
+                                                        << "01.03.2024"
+                                                        << "01.01.2024"
+                                                        << "" << noMonths << "NrLuni"
+                                                        << "0";
+    QTest::newRow("dates are asked before the salary") << true << "2"
+                                                       << "01.03.2024"
+                                                       << "01.01.2024"
+                                                       << "" << badDate << "DataStop"
+                                                       << "2";
 }
 
 void RulesTest::contractChecks()

@@ -17,6 +17,10 @@ private Q_SLOTS:
     void cnpKeys();
     void numericText_data();
     void numericText();
+    void typedNumber_data();
+    void typedNumber();
+    void romanianNumber_data();
+    void romanianNumber();
     void calendarMonths_data();
     void calendarMonths();
     void unitChecks_data();
