@@ -65,6 +65,15 @@ void enterDateInput(QDateEdit *input, QWidget *before, int index)
     QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(x, text->height() / 2));
 }
 
+// A unit with one employee under one open-ended contract.
+void addOneContract(TestDatabase &db)
+{
+    db.addUnit(1, QStringLiteral("ALFA SRL"));
+    db.addEmployee(1, 10, QStringLiteral("POPESCU ION"));
+    db.addContract(1, 10, 100, 5, false);
+    db.syncIds();
+}
+
 } // namespace
 
 void TypedInputTest::init()
@@ -153,10 +162,7 @@ void TypedInputTest::employeeWithCommaBelowLetters()
 void TypedInputTest::actTextWithCommaBelowLetters()
 {
     TestDatabase db;
-    db.addUnit(1, QStringLiteral("ALFA SRL"));
-    db.addEmployee(1, 10, QStringLiteral("POPESCU ION"));
-    db.addContract(1, 10, 100, 5, false);
-    db.syncIds();
+    addOneContract(db);
     TEvidenta w(db.dm);
     runShown(w, [&] {
         answerDialog<TAddCerere>(w.actDialogs().cerere, [](TAddCerere *d) {
@@ -295,10 +301,7 @@ void TypedInputTest::salaryInRomanianForm()
 {
     QFETCH(QString, typed);
     TestDatabase db;
-    db.addUnit(1, QStringLiteral("ALFA SRL"));
-    db.addEmployee(1, 10, QStringLiteral("POPESCU ION"));
-    db.addContract(1, 10, 100, 5, false);
-    db.syncIds();
+    addOneContract(db);
     TEvidenta w(db.dm);
     runShown(w, [&] {
         answerDialog<TAddCIM>(w.addCIMDialog(), [&](TAddCIM *d) {
