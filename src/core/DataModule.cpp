@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QSysInfo>
@@ -58,7 +59,8 @@ void requireWholeNumber(const QString &text, const char *what)
 
 DataModule::DataModule(engine::Session &session)
     : m_session(session), m_sx(std::make_unique<engine::Query>(session)),
-      m_check(std::make_unique<engine::Query>(session))
+      m_check(std::make_unique<engine::Query>(session)),
+      m_largest(std::make_unique<engine::Query>(session))
 {
 }
 
@@ -164,12 +166,27 @@ QString DataModule::NextId(const QString &key)
 
 QStringList DataModule::NextIds(const QStringList &keys)
 {
+    // The tables are read before the settings lock is taken: a change holding its tables
+    // while it waits for the lock to log itself must never be waited on by the lock's holder.
+    QHash<QString, qint64> floors; // least id a table's counter may hand out, by key
+    for (const QString &key : keys) {
+        if (const core::tables::TableDef *table = core::tables::drawnBy(key))
+            floors.insert(key.toUpper(), (largestId(*table) + 1) * core::fixedpoint::One);
+    }
     QStringList ids;
     core::IniFile(settingsPath())
         .update(IdSection, keys, [&](const QString &key, const std::optional<QByteArray> &stored) {
-            qint64 id = core::fixedpoint::parse(stored.value_or(QByteArray()));
+            const QByteArray text = stored.value_or(QByteArray()).trimmed();
+            const std::optional<qint64> read = core::fixedpoint::tryParse(text);
+            const auto floor = floors.constFind(key.toUpper());
+            if (!read && !text.isEmpty() && floor == floors.cend())
+                throw core::SettingsError(
+                    QStringLiteral("The counter %1 of %2 cannot be read").arg(key, settingsPath()));
+            qint64 id = read.value_or(0);
             if (id == 0)
                 id = core::fixedpoint::One;
+            if (floor != floors.cend())
+                id = std::max(id, *floor);
             if (id > std::numeric_limits<qint64>::max() - core::fixedpoint::One)
                 throw core::SettingsError(
                     QStringLiteral("The counter %1 of %2 is exhausted").arg(key, settingsPath()));
@@ -187,21 +204,20 @@ void DataModule::SetIdCounter(const QString &key, qint64 fixed)
 void DataModule::SyncIdCounters()
 {
     namespace tables = core::tables;
-    for (const tables::TableDef *t :
-         {&tables::units(), &tables::employees(), &tables::contracts(), &tables::acts()}) {
-        const tables::TableDef &table = *t;
-        Sx().setSql(core::statements::maxOf(table.idColumn, quotedTable(table)));
-        qint64 next = core::fixedpoint::One;
-        {
-            ClosesQuery closes(Sx());
-            Sx().open();
-            if (!Sx().isEmpty()) {
-                const engine::Value max = Sx().value(QStringLiteral("MAX1"));
-                next += qint64(std::llround(max.toNumber() * double(core::fixedpoint::One)));
-            }
-        }
-        raiseIdCounter(table.idColumn, next);
-    }
+    for (const tables::TableDef *table :
+         {&tables::units(), &tables::employees(), &tables::contracts(), &tables::acts()})
+        raiseIdCounter(table->idColumn, (largestId(*table) + 1) * core::fixedpoint::One);
+}
+
+qint64 DataModule::largestId(const core::tables::TableDef &table)
+{
+    if (!m_session.tables().exists(tablePath(table)))
+        return 0;
+    engine::Query &query = *m_largest;
+    query.setSql(core::statements::maxOf(table.idColumn, quotedTable(table)));
+    ClosesQuery closes(query);
+    query.open();
+    return query.isEmpty() ? 0 : std::llround(query.value(QStringLiteral("MAX1")).toNumber());
 }
 
 void DataModule::raiseIdCounter(const QString &key, qint64 atLeast)

@@ -61,7 +61,11 @@ public:
 
     // Id allocator over section "INDEX": read, increment and write under one lock shared with
     // every other process using the file, so no id is handed out twice. Returns the counter
-    // (0 or absent taken as 1) in its shortest form and leaves it one higher.
+    // (0 or absent taken as 1) in its shortest form and leaves it one higher. The counter of a
+    // table's id column never hands out an id at or below the largest its table holds, however
+    // the counter was set back (a restore, an older installation, a hand edit): such a
+    // counter, or one that cannot be read, is taken up from the table's largest id + 1. A
+    // counter of no table that cannot be read throws SettingsError.
     QString NextId(const QString &key);
     // The same for several counters at once, in one write of the file (each write costs two
     // flushes): their ids in the order of keys. A counter that cannot be raised raises none.
@@ -70,6 +74,10 @@ public:
     // Raises each table's counter to its largest id + 1; never lowers one, since an id drawn
     // by another workstation may not be in its table yet.
     void SyncIdCounters();
+    // The largest id of the table's id column as it stands now, 0 for an empty or missing
+    // table: a row must never be written under an id at or below it that the table holds.
+    // Inside a transaction over the table it is the transaction's own picture.
+    qint64 largestId(const core::tables::TableDef &table);
 
     // Table upkeep. CreateTables creates the missing ones of the five, Log first.
     void CreateTables();
@@ -77,9 +85,9 @@ public:
 
     // Runs statements as one change of the named tables of DataFolder: an error or a kill
     // leaves them all as they were. A change and its log entry go together this way.
-    void inOneChange(
-        std::initializer_list<std::reference_wrapper<const core::tables::TableDef>> changed,
-        const std::function<void()> &statements);
+    void
+    inOneChange(std::initializer_list<std::reference_wrapper<const core::tables::TableDef>> changed,
+                const std::function<void()> &statements);
 
     // Action log. Texts longer than their column keep their first characters; a double quote
     // (a name another program stored) becomes a blank, whichever caller logs it.
@@ -101,5 +109,6 @@ private:
     void raiseIdCounter(const QString &key, qint64 atLeast);
     engine::Session &m_session;
     std::unique_ptr<engine::Query> m_sx;
-    std::unique_ptr<engine::Query> m_check; // the order check's own query
+    std::unique_ptr<engine::Query> m_check;   // the order check's own query
+    std::unique_ptr<engine::Query> m_largest; // largestId's, so that Sx is left as it stands
 };

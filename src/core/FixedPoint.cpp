@@ -20,7 +20,7 @@ bool isDigit(char c)
 
 } // namespace
 
-qint64 parse(const QByteArray &text)
+std::optional<qint64> tryParse(const QByteArray &text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -47,12 +47,12 @@ qint64 parse(const QByteArray &text)
         const char c = text[i];
         if (c == '.') {
             if (decimals >= 0)
-                return 0;
+                return std::nullopt;
             decimals = 0;
             continue;
         }
         if (!isDigit(c))
-            return 0;
+            return std::nullopt;
         ++digits;
         if (decimals >= Decimals) {
             if (firstDropped < 0)
@@ -62,28 +62,33 @@ qint64 parse(const QByteArray &text)
             continue;
         }
         if (magnitude > (limit - (c - '0')) / 10)
-            return 0;
+            return std::nullopt;
         magnitude = magnitude * 10 + quint64(c - '0');
         if (decimals >= 0)
             ++decimals;
     }
     if (digits == 0)
-        return 0;
+        return std::nullopt;
     for (int d = decimals < 0 ? 0 : decimals; d < Decimals; ++d) {
         if (magnitude > limit / 10)
-            return 0;
+            return std::nullopt;
         magnitude *= 10;
     }
     if (firstDropped > 5 || (firstDropped == 5 && (droppedTail || magnitude % 2 == 1)))
         ++magnitude;
 
     if (magnitude > limit)
-        return 0;
+        return std::nullopt;
     if (negative)
         return magnitude == limit ? std::numeric_limits<qint64>::min() : -qint64(magnitude);
     if (magnitude >= limit)
-        return 0;
+        return std::nullopt;
     return qint64(magnitude);
+}
+
+qint64 parse(const QByteArray &text)
+{
+    return tryParse(text).value_or(0);
 }
 
 QByteArray format(qint64 value)

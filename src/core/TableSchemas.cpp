@@ -77,6 +77,15 @@ const TableDef &actionLog()
     return byName(QStringLiteral("Log"));
 }
 
+const TableDef *drawnBy(const QString &key)
+{
+    for (const TableDef &table : all()) {
+        if (table.idColumn.compare(key, Qt::CaseInsensitive) == 0)
+            return &table;
+    }
+    return nullptr;
+}
+
 QStringList creationOrder()
 {
     return {"Log", "Unitati", "Salariati", "CIM", "Acte"};

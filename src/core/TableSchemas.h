@@ -27,6 +27,10 @@ const TableDef &contracts();
 const TableDef &acts();
 const TableDef &actionLog();
 
+// The table whose ids the counter of section "INDEX" named key hands out (matched without
+// regard to case, as the settings file matches keys); nullptr for a counter of no table.
+const TableDef *drawnBy(const QString &key);
+
 // The order in which missing tables are created: Log, Unitati, Salariati, CIM, Acte.
 QStringList creationOrder();
 

@@ -1,6 +1,7 @@
 #include "TableFixture.h"
 
 #include "core/IniFile.h"
+#include "core/SettingsError.h"
 #include "core/TableSchemas.h"
 #include "engine/dbf/IndexFile.h"
 
@@ -104,6 +105,46 @@ TEST_F(TableUpkeep, SyncRaisesEachCounterToTheLargestIdPlusOneNeverLower)
     EXPECT_EQ(counter("IDCIM"), "1");
     EXPECT_EQ(counter("IDACT"), "121");
     EXPECT_EQ(counter("IDLOG"), "99");
+}
+
+// Whatever set a counter back (a restore, an older installation, a hand edit, a counter
+// that cannot be read), the next id lies above every id of its table.
+TEST_F(TableUpkeep, NoCounterHandsOutAnIdAtOrBelowItsTablesLargest)
+{
+    data.CreateTables();
+    append("Unitati.dbf", {{{"IDUNIT", number(41)}}, {{"IDUNIT", number(3)}}});
+    append("LOG.DBF", {{{"IDLOG", number(12)}}});
+    const QByteArray unreadable("7\0junk", 6);
+    for (const QByteArray &stored : {QByteArray("7"), unreadable, QByteArray(), QByteArray("41")}) {
+        core::IniFile(data.settingsPath()).setValue("INDEX", "IDUNIT", stored);
+        EXPECT_EQ(data.NextIds({"IDUNIT", "idunit"}), QStringList({"42", "43"})) << stored.data();
+    }
+    data.SetIdCounter("IDUNIT", 500000); // above: another workstation may hold 42..49
+    EXPECT_EQ(data.NextId("IDUNIT"), "50");
+    data.SetIdCounter("IDLOG", 20000);
+    data.AddLog("Pornire program");
+    EXPECT_EQ(data.largestId(core::tables::actionLog()), 13);
+    EXPECT_EQ(data.largestId(core::tables::acts()), 0);
+}
+
+// A change holding its tables draws its ids from their state inside the change, and a
+// counter of no table that cannot be read is an error rather than a fresh start.
+TEST_F(TableUpkeep, IdsDrawnInsideAChangeSeeTheChangesOwnRows)
+{
+    data.CreateTables();
+    data.inOneChange({core::tables::units(), core::tables::actionLog()}, [&] {
+        data.Sx().setSql(
+            {"INSERT INTO " + data.quotedTable(core::tables::units()) + " (IDUNIT) VALUES (60)"});
+        data.Sx().execSql();
+        EXPECT_EQ(data.NextId("IDUNIT"), "61");
+        data.AddLog("Adaugare Unitate: Alfa");
+    });
+    EXPECT_EQ(data.NextId("IDUNIT"), "62");
+
+    const QByteArray unreadable("7\0junk", 6);
+    core::IniFile(data.settingsPath()).setValue("INDEX", "OTHER", unreadable);
+    EXPECT_THROW(data.NextId("OTHER"), core::SettingsError);
+    EXPECT_EQ(core::IniFile(data.settingsPath()).value("INDEX", "OTHER"), unreadable);
 }
 
 TEST_F(TableUpkeep, PackRemovesDeletedRows)
