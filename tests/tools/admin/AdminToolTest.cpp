@@ -59,10 +59,10 @@ TEST_F(AdminTool, InitMakesAFolderReadyForALocalStart)
 {
     const Outcome first = admin({"init", db()});
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
-    EXPECT_EQ(files(db()), QStringList({"ActAditional.rtf", "Acte.dbf", "Adeverinta.rtf", "CIM.dbf",
-                                        "CIM.rtf", "Cerere.rtf", "Cor.dbf", "Corespondenta.xls",
-                                        "Decizie.rtf",
-                                        "LOG.DBF", "Salariati.DBF", "Unitati.DBF", "Vemora.set"}));
+    EXPECT_EQ(files(db()),
+              QStringList({"ActAditional.rtf", "Acte.dbf", "Adeverinta.rtf", "CIM.dbf", "CIM.rtf",
+                           "Cerere.rtf", "Cor.dbf", "Corespondenta.xls", "Decizie.rtf", "LOG.DBF",
+                           "Salariati.DBF", "Unitati.DBF", "Vemora.set"}));
     EXPECT_EQ(readBytes(db() + "/Cor.dbf"), readBytes(VEMORA_COR_DBF));
     for (const char *model :
          {"CIM.rtf", "Cerere.rtf", "ActAditional.rtf", "Decizie.rtf", "Adeverinta.rtf"})
@@ -269,6 +269,34 @@ void sql(const QString &folder, const QString &statement)
     ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
 }
 
+// A workstation draws an id, a restore of an older archive sets the counter back with the
+// tables, and the workstation's insert still lands: the next unit must get a fresh id.
+TEST_F(AdminTool, AnIdDrawnBeforeARestoreIsNeverHandedOutAgain)
+{
+    ASSERT_EQ(admin({"init", db()}).exitCode, 0);
+    const auto addUnit = [&](const QString &id) {
+        sql(db(),
+            "INSERT INTO \"%1/Unitati.dbf\" (IDUNIT, NUMEU) VALUES (" + id + ", \"U" + id + "\")");
+    };
+    const auto draw = [&] { return admin({"next-id", db(), "IDUNIT"}).out.trimmed(); };
+    for (int i = 0; i < 3; ++i)
+        addUnit(draw());
+    const QString archive = dir.filePath("older.slr");
+    ASSERT_EQ(admin({"backup", db(), archive}).exitCode, 0);
+    addUnit(draw());
+    const QString late = draw();
+    ASSERT_EQ(admin({"restore", db(), archive}).exitCode, 0);
+    addUnit(late);
+
+    QStringList given{"1", "2", "3", late};
+    for (int i = 0; i < 3; ++i) {
+        const QString id = draw();
+        EXPECT_FALSE(given.contains(id)) << "id " << id.toStdString() << " given twice";
+        given.append(id);
+        addUnit(id);
+    }
+}
+
 TEST_F(AdminTool, DocumentsOfAContractAndItsActs)
 {
     ASSERT_EQ(admin({"init", db()}).exitCode, 0);
@@ -392,9 +420,9 @@ TEST_F(AdminTool, ExpiringListsTheContractsThatEndByStopDate)
     {
         int id, employee, cimc, stopIn;
     };
-    for (const Contract &c : {Contract{100, 10, 1, 20}, Contract{101, 11, 1, -3},
-                              Contract{102, 11, 0, 5}, Contract{103, 10, 1, 40},
-                              Contract{104, 10, 1, 6}})
+    for (const Contract &c :
+         {Contract{100, 10, 1, 20}, Contract{101, 11, 1, -3}, Contract{102, 11, 0, 5},
+          Contract{103, 10, 1, 40}, Contract{104, 10, 1, 6}})
         sql(db(), "INSERT INTO \"%1/CIM.dbf\" (IDUNIT, IDSAL, IDCIM, NRC, DATAC, CIMC, DATASTOP) "
                   "VALUES (1, " +
                       QStringList{QString::number(c.employee), QString::number(c.id),
@@ -404,13 +432,14 @@ TEST_F(AdminTool, ExpiringListsTheContractsThatEndByStopDate)
                       ")");
     // The last contract was prolonged a week ago.
     sql(db(), "INSERT INTO \"%1/Acte.dbf\" (IDUNIT, IDSAL, IDCIM, IDACT, NRA, DATAA, TIPACT) "
-              "VALUES (1, 10, 104, 1, 1, \"" + day(-7) + "\", \"ACT ADITIONAL\")");
+              "VALUES (1, 10, 104, 1, 1, \"" +
+                  day(-7) + "\", \"ACT ADITIONAL\")");
 
     const QString contractDate = day(-300);
     const QString expected = "ALFA SRL\tSTAN ANA\t11\t" + contractDate + '\t' + day(-3) +
                              "\t-3\n"
-                             "ALFA SRL\tPOPESCU ION\t10\t" + contractDate + '\t' + day(20) +
-                             "\t20\n";
+                             "ALFA SRL\tPOPESCU ION\t10\t" +
+                             contractDate + '\t' + day(20) + "\t20\n";
     const Outcome run = admin({"expiring", db()});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, expected);
