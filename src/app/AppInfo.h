@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VemoraVersion.h"
+
 #include <QString>
 
 // The program's fixed identity: title, version, product number and backup extension.
@@ -7,8 +9,8 @@ namespace app {
 
 inline const QString kTitle = QStringLiteral("Vemora");
 // Version as fixed-point ten-thousandths, and as text in the "0.0000" form.
-inline constexpr qint64 kVersion = 10005;
-inline const QString kVersionText = QStringLiteral("1.0005");
+inline constexpr qint64 kVersion = VEMORA_VERSION_FIXED;
+inline const QString kVersionText = QStringLiteral(VEMORA_VERSION);
 // Section name of both settings files for the program's own keys.
 inline const QString kProduct = QStringLiteral("77");
 inline const QString kBackupExtension = QStringLiteral("slr");

@@ -10,8 +10,39 @@
 
 #include <QIcon>
 
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Answers --help and --version before the application object exists, which needs a display.
+// Returns false when the first argument is neither.
+bool answeredOnTheTerminal(int argc, char **argv)
+{
+    if (argc < 2)
+        return false;
+    if (std::strcmp(argv[1], "--version") == 0) {
+        std::fputs("vemora " VEMORA_VERSION "\n", stdout);
+        return true;
+    }
+    if (std::strcmp(argv[1], "--help") != 0 && std::strcmp(argv[1], "-h") != 0)
+        return false;
+    std::fputs("usage: vemora [FILE.slr]\n"
+               "       vemora --version\n\n"
+               "Keeps the paperwork of employment: employer units, employees, individual\n"
+               "employment contracts and the acts issued under them. With FILE.slr, a backup\n"
+               "file, works inside an unpacked copy and writes the changes back on closing.\n"
+               "A second start brings the running window forward.\n",
+               stdout);
+    return true;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    if (answeredOnTheTerminal(argc, argv))
+        return 0;
     VemoraApplication application(argc, argv);
     QCoreApplication::setApplicationName(app::kTitle);
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vemora-64.png")));

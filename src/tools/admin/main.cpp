@@ -2,6 +2,8 @@
 // scripts. Errors print "vemora-admin: " and the reason on standard error and exit 1.
 #include "CommandTable.h"
 
+#include "VemoraVersion.h"
+
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -16,7 +18,8 @@ QString synopsis(const admin::Command &command)
 
 void printHelp(QTextStream &out)
 {
-    out << "usage: vemora-admin COMMAND ARGUMENTS...\n\ncommands:\n";
+    out << "usage: vemora-admin COMMAND ARGUMENTS...\n"
+           "       vemora-admin --version\n\ncommands:\n";
     for (const admin::Command &command : admin::commands())
         out << "  " << synopsis(command) << "\n      " << command.summary << '\n';
 }
@@ -40,6 +43,10 @@ int main(int argc, char **argv)
         return fail(QStringLiteral("no command; see vemora-admin --help"));
     if (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
         printHelp(out);
+        return 0;
+    }
+    if (args.first() == QLatin1String("--version")) {
+        out << "vemora-admin " VEMORA_VERSION "\n";
         return 0;
     }
     const admin::Command *command = admin::findCommand(args.first());

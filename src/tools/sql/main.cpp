@@ -12,6 +12,8 @@
 #include "engine/sql/Query.h"
 #include "engine/sql/Session.h"
 
+#include "VemoraVersion.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
@@ -53,12 +55,14 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vemora-sql"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VEMORA_VERSION));
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Runs statements over dBASE tables. Without -e, reads statements from "
                        "standard input, separated by ';' outside double quotes. A SELECT prints "
                        "a tab-separated header line and one line per row."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption execute(QStringList{QStringLiteral("e"), QStringLiteral("execute")},
                                      QStringLiteral("Runs one statement (repeatable)."),
                                      QStringLiteral("statement"));
