@@ -3,20 +3,38 @@
 #include <QString>
 
 // The desktop's knowledge of backup files ("*.slr", any letter case): a MIME type, a desktop
-// entry that opens them with this program, and their icons, all in the user's data folder
-// (XDG_DATA_HOME). The same files are installed system-wide by the install rules; this is
-// for a program that was only built or copied.
+// entry that opens them with this program, and their icons. The package installs them
+// system-wide; a copy run from its build tree registers itself in the user's data folder
+// (XDG_DATA_HOME) instead, where an installed copy writes nothing, since a user's entry would
+// hide the package's and outlive it.
 namespace app {
 
-// Writes whichever of the user's files is missing: mime/packages/vemora-slr.xml,
-// applications/vemora.desktop (starting programPath) and the two hicolor icons; then runs
-// update-mime-database and update-desktop-database when they are installed. Returns true
-// when something was written. A failure to write or to run the tools is ignored: the
+// Brings the user's registration in line with the copy at programPath: removes a registration
+// whose entry starts a program that no longer exists, then, when programPath lies in a build
+// tree, writes what is missing (RegisterBackupExtension). Failures are ignored: the
 // association is a convenience, the program works without it.
+void UpdateUserRegistration(const QString &programPath);
+
+// Writes whichever of the user's files is missing: mime/packages/vemora-slr.xml,
+// applications/vemora.desktop (starting programPath) and the hicolor icons; then runs
+// update-mime-database and update-desktop-database when they are installed. Returns true
+// when something was written.
 bool RegisterBackupExtension(const QString &programPath);
+
+// Removes the user's registration when its desktop entry is one this program writes (it opens
+// backup files) and starts a program path that no longer exists, as after a build tree was
+// moved or deleted. Returns true when it removed something.
+bool RemoveStaleRegistration();
+
+// True when programPath is a program built and left in a CMake build tree (bin/ beside the
+// tree's CMakeCache.txt), as opposed to an installed one.
+bool runsFromBuildTree(const QString &programPath);
 
 // The desktop entry's Exec value for programPath with a file argument: the path quoted by
 // the desktop entry rules when it holds anything but plain path characters.
 QString desktopExecLine(const QString &programPath);
+
+// The program path of an Exec value desktopExecLine wrote; empty for any other form.
+QString programOfExecLine(const QString &exec);
 
 } // namespace app

@@ -75,7 +75,7 @@ StartupSequence::Outcome StartupSequence::run()
         m_data.OpenedBackup = QFileInfo(argument).absoluteFilePath();
     } else {
         try {
-            RegisterBackupExtension(m_options.programPath);
+            UpdateUserRegistration(m_options.programPath);
         } catch (const std::exception &) {
             // The association is a convenience; the program works without it.
         }

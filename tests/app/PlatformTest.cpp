@@ -32,6 +32,14 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
 } // namespace
 
 void PlatformTest::init()
@@ -169,6 +177,73 @@ void PlatformTest::backupFileTypeIsRegisteredOnce()
     QCOMPARE(fileBytes(entry), QByteArray("[Desktop Entry]\nName=Mine\n"));
 }
 
+void PlatformTest::registrationFollowsTheCopy_data()
+{
+    // Where the program runs from, what the user's folder held before ("ours:" an entry this
+    // program wrote for that program, "own:" one the user wrote), and which program the entry
+    // starts afterwards (empty: no entry, and no MIME type or icons either).
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("build tree registers itself") << "build/bin/vemora"
+                                                 << ""
+                                                 << "build/bin/vemora";
+    QTest::newRow("installed copy writes nothing") << "usr/bin/vemora"
+                                                   << ""
+                                                   << "";
+    QTest::newRow("entry of a deleted build goes") << "usr/bin/vemora"
+                                                   << "ours:gone/bin/vemora"
+                                                   << "";
+    QTest::newRow("entry of another build stays") << "usr/bin/vemora"
+                                                  << "ours:build/bin/vemora"
+                                                  << "build/bin/vemora";
+    QTest::newRow("moved build tree takes the entry over") << "build/bin/vemora"
+                                                           << "ours:gone/bin/vemora"
+                                                           << "build/bin/vemora";
+    QTest::newRow("the user's own entry stays") << "usr/bin/vemora"
+                                                << "own:gone/bin/vemora"
+                                                << "gone/bin/vemora";
+}
+
+void PlatformTest::registrationFollowsTheCopy()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    const QString root = testenv::root() + QStringLiteral("/tmp/");
+    writeBytes(root + QStringLiteral("build/CMakeCache.txt"), "# a configured build tree\n");
+    writeBytes(root + QStringLiteral("build/bin/vemora"), "program");
+    writeBytes(root + QStringLiteral("usr/bin/vemora"), "program");
+    const QString data = testenv::root() + QStringLiteral("/data");
+    const QString entry = data + QStringLiteral("/applications/vemora.desktop");
+    const QStringList companions = {
+        data + QStringLiteral("/mime/packages/vemora-slr.xml"),
+        data + QStringLiteral("/icons/hicolor/48x48/mimetypes/application-x-vemora-backup.png"),
+        data + QStringLiteral("/icons/hicolor/64x64/apps/vemora.png")};
+    const QString earlier = root + before.section(u':', 1);
+    if (before.startsWith(QStringLiteral("ours:")))
+        QVERIFY(app::RegisterBackupExtension(earlier));
+    if (before.startsWith(QStringLiteral("own:")))
+        writeBytes(entry, "[Desktop Entry]\nType=Application\nName=Mine\nExec=" +
+                              app::desktopExecLine(earlier).toUtf8() + "\n");
+
+    QCOMPARE(app::runsFromBuildTree(root + program), program.startsWith(QStringLiteral("build")));
+    app::UpdateUserRegistration(root + program);
+
+    if (after.isEmpty()) {
+        QVERIFY(!QFileInfo::exists(entry));
+        for (const QString &path : companions)
+            QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+        return;
+    }
+    QVERIFY(
+        fileBytes(entry).contains("\nExec=" + app::desktopExecLine(root + after).toUtf8() + "\n"));
+    if (!before.startsWith(QStringLiteral("own:"))) {
+        for (const QString &path : companions)
+            QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+    }
+}
+
 void PlatformTest::desktopExecLine_data()
 {
     QTest::addColumn<QString>("path");
@@ -188,6 +263,18 @@ void PlatformTest::desktopExecLine()
     QFETCH(QString, path);
     QFETCH(QString, exec);
     QCOMPARE(app::desktopExecLine(path), exec);
+    QCOMPARE(app::programOfExecLine(exec), path);
+}
+
+void PlatformTest::foreignExecLinesNameNoProgram()
+{
+    const char *const lines[] = {
+        "/usr/bin/vemora",      "env A=1 /usr/bin/vemora %f", "/opt/a b/vemora %f",
+        "\"/opt/a b/vemora %f", "\"/opt/a\"b/vemora\" %f",    "/opt/x\\s/vemora %f",
+        "/opt/100%u/vemora %f",
+    };
+    for (const char *line : lines)
+        QVERIFY2(app::programOfExecLine(QString::fromUtf8(line)).isEmpty(), line);
 }
 
 void PlatformTest::everyCarriedFileIsInTheProgram()

@@ -13,8 +13,11 @@ private Q_SLOTS:
     void workFolderOfAnotherUserIsRefused();
     void socketOfAnotherUserIsNotTrusted();
     void backupFileTypeIsRegisteredOnce();
+    void registrationFollowsTheCopy_data();
+    void registrationFollowsTheCopy();
     void desktopExecLine_data();
     void desktopExecLine();
+    void foreignExecLinesNameNoProgram();
     void everyCarriedFileIsInTheProgram();
     void extractModelsKeepsExistingFiles();
     void quotedProgramFolderIsRefused();

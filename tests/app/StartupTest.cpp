@@ -121,7 +121,7 @@ void StartupTest::firstStartOnEmptyProgramFolder()
     const QString machine = data.machineSettingsPath();
     QCOMPARE(iniValue(machine, "77/CALE"), app::programFolder());
     QCOMPARE(iniValue(machine, "77/VER"), QStringLiteral("1.0005"));
-    // Without a backup argument the file type is registered for the user.
+    // Without a backup argument a copy in its build tree registers the file type for the user.
     QVERIFY(QFile::exists(mimePackage()));
 }
 

@@ -73,8 +73,8 @@ QStringList Messages::titles() const
 
 std::unique_ptr<app::Program> start(const QStringList &arguments, const QDateTime &now)
 {
-    auto program = std::make_unique<app::Program>(app::StartupOptions{
-        arguments, QStringLiteral("/opt/vemora/bin/vemora"), [now] { return now; }});
+    auto program = std::make_unique<app::Program>(
+        app::StartupOptions{arguments, QStringLiteral(VEMORA_PROGRAM), [now] { return now; }});
     try {
         program->form1().Timer1Timer();
     } catch (const std::exception &error) {
