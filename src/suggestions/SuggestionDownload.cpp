@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QEventLoop>
+#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
@@ -36,13 +37,21 @@ QNetworkRequest requestFor(const QUrl &url)
     // Left out, the system's language list would go along: the request carries the five keys
     // and nothing about the machine.
     request.setRawHeader("Accept-Language", "ro");
+    // A redirect is followed only to where the request itself could have gone.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
     return request;
 }
 
-bool isWebAddress(const QUrl &url)
+// The name, telephone and e-mail go only where no one on the way can read them: https, or
+// plain http to this machine itself (a test's server).
+bool maySendTo(const QUrl &url)
 {
-    return url.isValid() && !url.host().isEmpty() &&
-           (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    if (url.scheme() == QLatin1String("https"))
+        return true;
+    return url.scheme() == QLatin1String("http") && QHostAddress(url.host()).isLoopback();
 }
 
 } // namespace
@@ -51,7 +60,7 @@ DownloadResult DownloadToFile(const QByteArray &address, QIODevice &file,
                               std::chrono::milliseconds timeout)
 {
     const QUrl url = QUrl::fromEncoded(address, QUrl::StrictMode);
-    if (!isWebAddress(url))
+    if (!maySendTo(url))
         return DownloadResult::NoConnection;
     // Before anything is sent: a reply that cannot be kept would send the suggestion for nothing.
     if (!file.isOpen() && !file.open(QIODevice::WriteOnly))
@@ -84,6 +93,12 @@ DownloadResult DownloadToFile(const QByteArray &address, QIODevice &file,
             }
         }
     };
+    QObject::connect(reply, &QNetworkReply::redirected, &loop, [reply](const QUrl &target) {
+        if (maySendTo(target))
+            Q_EMIT reply->redirectAllowed();
+        else
+            reply->abort();
+    });
     QObject::connect(reply, &QNetworkReply::readyRead, &loop, readPieces);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QTimer limit;

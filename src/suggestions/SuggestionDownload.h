@@ -18,11 +18,12 @@ enum class DownloadResult
 // Replies longer than this are cut there; a confirmation is a few words.
 inline constexpr qint64 kReplyLimit = 64 * 1024;
 
-// One GET of address (fully encoded; http or https, certificates checked) through the system's
-// proxy, with the agent "Sugestii" and no cached answer, storing the reply in file (opened for
-// writing when it is not open yet). Events keep running while the answer comes, so windows
-// repaint; after timeout the request is given up. A reply over kReplyLimit keeps its first
-// kReplyLimit bytes and counts as done.
+// One GET of address (fully encoded) through the system's proxy, with the agent "Sugestii"
+// and no cached answer, storing the reply in file (opened for writing when it is not open
+// yet). Only https (certificates checked) goes, or plain http to a loopback address, and a
+// redirect is followed only to the same; any other address is NoConnection, nothing sent.
+// Events keep running while the answer comes, so windows repaint; after timeout the request
+// is given up. A reply over kReplyLimit keeps its first kReplyLimit bytes and counts as done.
 DownloadResult DownloadToFile(const QByteArray &address, QIODevice &file,
                               std::chrono::milliseconds timeout);
 

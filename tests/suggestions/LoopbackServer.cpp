@@ -59,6 +59,13 @@ void LoopbackServer::reply(int status, const QByteArray &body)
     m_silent = false;
     m_status = status;
     m_body = body;
+    m_location.clear();
+}
+
+void LoopbackServer::redirectTo(const QByteArray &location)
+{
+    reply(302, QByteArray());
+    m_location = location;
 }
 
 void LoopbackServer::accept()
@@ -92,8 +99,9 @@ void LoopbackServer::readFrom(QTcpSocket *socket)
         m_onRequest();
     if (m_silent)
         return;
-    socket->write("HTTP/1.1 " + QByteArray::number(m_status) +
-                  " Reply\r\nContent-Type: text/html\r\nContent-Length: " +
+    socket->write("HTTP/1.1 " + QByteArray::number(m_status) + " Reply\r\n" +
+                  (m_location.isEmpty() ? QByteArray() : "Location: " + m_location + "\r\n") +
+                  "Content-Type: text/html\r\nContent-Length: " +
                   QByteArray::number(m_body.size()) + "\r\nConnection: close\r\n\r\n" + m_body);
     socket->disconnectFromHost();
 }

@@ -40,6 +40,8 @@ public:
     quint16 port() const;
 
     void reply(int status, const QByteArray &body);
+    // Answers every request with "302 Found" to location.
+    void redirectTo(const QByteArray &location);
     void neverAnswer() { m_silent = true; }
     // Runs as each request has been read, before it is answered.
     void onRequest(std::function<void()> action) { m_onRequest = std::move(action); }
@@ -57,6 +59,7 @@ private:
     bool m_tls = false;
     bool m_silent = false;
     int m_status = 200;
+    QByteArray m_location;
     QByteArray m_body;
     std::function<void()> m_onRequest;
     QList<Request> m_requests;

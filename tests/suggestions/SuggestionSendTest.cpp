@@ -161,6 +161,42 @@ void SuggestionSendTest::goesThroughTheSystemProxy()
     QCOMPARE(proxy.requests()[0].target, "http://127.0.0.2:9/sugestii.php?" + kTypedQuery);
 }
 
+void SuggestionSendTest::onlyHttpsLeavesTheMachine_data()
+{
+    QTest::addColumn<QString>("endpoint");
+    QTest::addColumn<QByteArray>("redirect"); // empty: the proxy answers SUCCES
+    QTest::addColumn<int>("requests");
+
+    QTest::newRow("plain http to another machine")
+        << QStringLiteral("http://192.0.2.1:9/") << QByteArray() << 0;
+    QTest::newRow("plain http to a name")
+        << QStringLiteral("http://localhost:9/") << QByteArray() << 0;
+    QTest::newRow("another scheme") << QStringLiteral("ftp://127.0.0.1:9/") << QByteArray() << 0;
+    QTest::newRow("redirect from loopback to plain http elsewhere")
+        << QStringLiteral("http://127.0.0.2:9/") << QByteArray("http://192.0.2.1:9/sugestii.php")
+        << 1;
+}
+
+// Every request goes to a proxy on loopback, so whatever would have left the machine is seen
+// there, and nothing does.
+void SuggestionSendTest::onlyHttpsLeavesTheMachine()
+{
+    QFETCH(QString, endpoint);
+    QFETCH(QByteArray, redirect);
+    QFETCH(int, requests);
+    LoopbackServer proxy;
+    if (redirect.isEmpty())
+        proxy.reply(200, "SUCCES");
+    else
+        proxy.redirectTo(redirect);
+    qputenv("http_proxy", QStringLiteral("http://127.0.0.1:%1/").arg(proxy.port()).toUtf8());
+    m_data->WriteMachineSetting(suggestions::kEndpointKey, endpoint);
+
+    QVERIFY(!send(Typed()));
+    QCOMPARE(proxy.requests().size(), requests);
+    expectOnlyMessage(kNotDelivered, TErori::Kind::Error);
+}
+
 void SuggestionSendTest::silentServerIsGivenUpWhileWindowsRepaint()
 {
     LoopbackServer server;

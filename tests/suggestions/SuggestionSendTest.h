@@ -14,6 +14,8 @@ private Q_SLOTS:
     void reply();
     void noServerIsNotDelivered();
     void goesThroughTheSystemProxy();
+    void onlyHttpsLeavesTheMachine_data();
+    void onlyHttpsLeavesTheMachine();
     void silentServerIsGivenUpWhileWindowsRepaint();
     void httpsChecksTheCertificate_data();
     void httpsChecksTheCertificate();
