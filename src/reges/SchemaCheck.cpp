@@ -1,6 +1,7 @@
 #include "reges/SchemaCheck.h"
 
 #include <QFile>
+#include <QXmlStreamReader>
 
 #include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
@@ -85,6 +86,27 @@ QStringList schemaErrors(const QByteArray &xml)
     if (result != 0 && errors.isEmpty())
         errors.append(QStringLiteral("mesajul nu corespunde schemei"));
     return errors;
+}
+
+} // namespace reges
+
+namespace reges {
+
+QStringList schemaEnumeration(const QString &typeName)
+{
+    QStringList values;
+    QXmlStreamReader r(schemaBytes());
+    bool inType = false;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement() && r.name() == QLatin1String("simpleType"))
+            inType = r.attributes().value(QLatin1String("name")) == typeName;
+        else if (r.isEndElement() && r.name() == QLatin1String("simpleType"))
+            inType = false;
+        else if (inType && r.isStartElement() && r.name() == QLatin1String("enumeration"))
+            values.append(r.attributes().value(QLatin1String("value")).toString());
+    }
+    return values;
 }
 
 } // namespace reges

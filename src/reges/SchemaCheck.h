@@ -14,3 +14,10 @@ QByteArray schemaBytes();
 QStringList schemaErrors(const QByteArray &xml);
 
 } // namespace reges
+
+namespace reges {
+
+// The values the schema allows for one of its simple types ("TemeiIncetare"), in its order.
+QStringList schemaEnumeration(const QString &typeName);
+
+} // namespace reges
