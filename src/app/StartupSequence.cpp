@@ -210,7 +210,8 @@ void StartupSequence::upkeep()
 
 void StartupSequence::weeklyPack()
 {
-    m_view.setBarMaximum(5);
+    const auto tables = core::tables::everyTable();
+    m_view.setBarMaximum(int(tables.size()));
     const qint64 week = weeksSinceEpoch(m_options.clock());
     const QString section = QStringLiteral("CONST");
     const QString key = QStringLiteral("LASTPACK");
@@ -220,7 +221,7 @@ void StartupSequence::weeklyPack()
     // Written first: a pack that fails is not retried at every start of the week.
     m_data.WriteSettingNumber(section, key, week * core::fixedpoint::One);
     int done = 0;
-    for (const core::tables::TableDef &table : core::tables::all()) {
+    for (const core::tables::TableDef &table : tables) {
         m_data.PackTable(m_data.tablePath(core::tables::fileName(table)));
         m_view.setBarPosition(++done);
         m_view.pump();

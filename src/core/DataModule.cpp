@@ -253,6 +253,12 @@ void DataModule::inOneChange(
     std::initializer_list<std::reference_wrapper<const core::tables::TableDef>> changed,
     const std::function<void()> &statements)
 {
+    inOneChange(core::tables::TableList(changed), statements);
+}
+
+void DataModule::inOneChange(const core::tables::TableList &changed,
+                             const std::function<void()> &statements)
+{
     QStringList paths;
     for (const core::tables::TableDef &table : changed)
         paths.append(tablePath(table));

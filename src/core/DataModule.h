@@ -79,12 +79,14 @@ public:
     // Inside a transaction over the table it is the transaction's own picture.
     qint64 largestId(const core::tables::TableDef &table);
 
-    // Table upkeep. CreateTables creates the missing ones of the five, Log first.
+    // Table upkeep. CreateTables creates the missing tables, Log first, the companions last.
     void CreateTables();
     void PackTable(const QString &path);
 
     // Runs statements as one change of the named tables of DataFolder: an error or a kill
     // leaves them all as they were. A change and its log entry go together this way.
+    void inOneChange(const core::tables::TableList &changed,
+                     const std::function<void()> &statements);
     void
     inOneChange(std::initializer_list<std::reference_wrapper<const core::tables::TableDef>> changed,
                 const std::function<void()> &statements);

@@ -590,12 +590,21 @@ void TEvidenta::runSx(const QStringList &lines)
     Sx->execSql();
 }
 
-void TEvidenta::runSxAgainOn(const tables::TableDef &table)
+void TEvidenta::deleteInOneChange(const tables::TableList &cleared, const QString &column,
+                                  const QString &id, const QString &logText)
 {
-    Sx->setSqlLine(0, QStringLiteral("DELETE FROM ") + m_dm.quotedTable(table));
-    if (m_observer)
-        m_observer(Sx->sql());
-    Sx->execSql();
+    tables::TableList changed = cleared;
+    changed.emplace_back(tables::actionLog());
+    m_dm.inOneChange(changed, [&] {
+        runSx(DeleteWhereSql(table(cleared.front()), column, id));
+        for (auto next = cleared.begin() + 1; next != cleared.end(); ++next) {
+            Sx->setSqlLine(0, QStringLiteral("DELETE FROM ") + m_dm.quotedTable(*next));
+            if (m_observer)
+                m_observer(Sx->sql());
+            Sx->execSql();
+        }
+        m_dm.AddLog(logText);
+    });
 }
 
 void TEvidenta::AddActBClick()

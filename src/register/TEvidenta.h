@@ -32,7 +32,7 @@ class Query;
 namespace documents {
 struct Document;
 struct DocumentRows;
-}
+} // namespace documents
 
 // The register window: one unit chosen in NumeU, its employees, the current employee's
 // contracts and the current contract's acts. The four lists are read once when the window
@@ -157,7 +157,10 @@ private:
     QString employeeLogText(const QString &prefix, const QString &name) const;
     QString contractLogText(const QString &verb, const QString &number, const QString &date) const;
     void runSx(const QStringList &lines);
-    void runSxAgainOn(const core::tables::TableDef &table);
+    // Deletes the rows whose column holds id from each table (the first's statement pointed at
+    // the others in turn) and writes the log entry, as one change.
+    void deleteInOneChange(const core::tables::TableList &cleared, const QString &column,
+                           const QString &id, const QString &logText);
     void allowEdit(QPushButton *button, bool when);
     bool canEdit() const { return m_canEdit; }
     static void setListFilter(engine::Query *list, const QString &expression);

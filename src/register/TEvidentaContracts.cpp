@@ -104,11 +104,8 @@ void TEvidenta::DelCIMBClick()
         FrozenLists frozen{Cx, Dx};
         ClosedLists closed{Cx, Dx};
         // The contract's acts first, then the contract.
-        m_dm.inOneChange({tables::actionLog(), tables::acts(), tables::contracts()}, [&] {
-            runSx(DeleteWhereSql(table(tables::acts()), tables::contracts().idColumn, id));
-            runSxAgainOn(tables::contracts());
-            m_dm.AddLog(logText);
-        });
+        deleteInOneChange(tables::withCompanions({tables::acts(), tables::contracts()}),
+                          tables::contracts().idColumn, id, logText);
         closed.reopen({Dx, Cx});
     }
     Cx->last();

@@ -98,15 +98,9 @@ void TEvidenta::DelSalBClick()
     const QString id = Bx->asString(tables::employees().idColumn);
     {
         FlagScope reloading(m_reloading);
-        m_dm.inOneChange({tables::actionLog(), tables::employees(), tables::contracts(),
-                          tables::acts()},
-                         [&] {
-                             runSx(DeleteWhereSql(table(tables::employees()),
-                                                  tables::employees().idColumn, id));
-                             runSxAgainOn(tables::contracts());
-                             runSxAgainOn(tables::acts());
-                             m_dm.AddLog(logText);
-        });
+        deleteInOneChange(
+            tables::withCompanions({tables::employees(), tables::contracts(), tables::acts()}),
+            tables::employees().idColumn, id, logText);
         ClosedLists closed{Dx, Cx, Bx};
         FlagScope deferred(m_chainDeferred);
         unfilterDetails();

@@ -84,17 +84,10 @@ void TEvidenta::DelUnitBClick()
         // Every employee, contract and act carries its unit's id, so one condition clears
         // the unit and all it holds; never a unit without its employees' contracts, nor a
         // delete without its log entry.
-        m_dm.inOneChange({tables::actionLog(), tables::units(), tables::employees(),
-                          tables::contracts(), tables::acts()},
-                         [&] {
-                             runSx(DeleteWhereSql(table(tables::units()), tables::units().idColumn,
-                                                  id));
-                             runSxAgainOn(tables::employees());
-                             runSxAgainOn(tables::contracts());
-                             runSxAgainOn(tables::acts());
-                             m_dm.AddLog(LogText({QStringLiteral("Stergere Unitate: "),
-                                                  LogPiece::name(name)}));
-                         });
+        deleteInOneChange(tables::withCompanions({tables::units(), tables::employees(),
+                                                  tables::contracts(), tables::acts()}),
+                          tables::units().idColumn, id,
+                          LogText({QStringLiteral("Stergere Unitate: "), LogPiece::name(name)}));
         ClosedLists closed{Dx, Cx, Bx, Ax};
         FlagScope deferred(m_chainDeferred);
         unfilterDetails();

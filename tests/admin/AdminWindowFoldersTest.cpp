@@ -62,6 +62,12 @@ void AdminWindowTest::modiCaleB_data()
                               << "Conectat la server"
                               << "Conectarea la server a reusit!\rPorniti programul din nou !"
                               << true;
+    // An earlier installation's folder: the companions come with the next start.
+    QTest::newRow("the five tables alone")
+        << "five alone"
+        << "server"
+        << "Conectat la server"
+        << "Conectarea la server a reusit!\rPorniti programul din nou !" << true;
     QTest::newRow("complete, names in small letters")
         << "lower case"
         << "server"
@@ -84,8 +90,10 @@ void AdminWindowTest::modiCaleB()
     } else if (setup != QLatin1String("none")) {
         makeDatabase(full);
         const QStringList files = QDir(full).entryList(QDir::Files);
-        QCOMPARE(files.size(), 5);
+        QCOMPARE(files.size(), 7);
         for (const QString &file : files) {
+            if (setup == QLatin1String("five alone") && file.contains(u'X'))
+                QVERIFY(QFile::remove(full + '/' + file));
             if (setup == QLatin1String("no log") &&
                 file.compare("log.dbf", Qt::CaseInsensitive) == 0)
                 QVERIFY(QFile::remove(full + '/' + file));
@@ -110,7 +118,7 @@ void AdminWindowTest::modiCaleB()
 
 void AdminWindowTest::delCaleB_data()
 {
-    QTest::addColumn<QString>("server"); // stored before the load
+    QTest::addColumn<QString>("server");        // stored before the load
     QTest::addColumn<TErori::Result>("answer"); // NoQuestion: none expected
     QTest::addColumn<bool>("dropped");
 

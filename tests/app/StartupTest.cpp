@@ -24,7 +24,7 @@ using testenv::Messages;
 
 namespace {
 
-const QStringList kTables = {"Unitati", "Salariati", "CIM", "Acte", "Log"};
+const QStringList kTables = {"Unitati", "Salariati", "CIM", "Acte", "Log", "UnitatiX", "CIMX"};
 
 QString dataFolder()
 {
@@ -113,8 +113,8 @@ void StartupTest::firstStartOnEmptyProgramFolder()
         QCOMPARE(iniValue(settings, QStringLiteral("INDEX/") + counter), QStringLiteral("1"));
     QCOMPARE(program->form3().modeText(), QStringLiteral("Lucru local."));
     QCOMPARE(program->form3().windowTitle(), QStringLiteral("Vemora  ver.1.0005"));
-    QCOMPARE(program->form1().Bar1->maximum(), 5);
-    QCOMPARE(program->form1().Bar1->value(), 5);
+    QCOMPARE(program->form1().Bar1->maximum(), 7);
+    QCOMPARE(program->form1().Bar1->value(), 7);
     QCOMPARE(program->form1().Label5->text(), QStringLiteral("Verific baza de date ..."));
     QVERIFY(program->form1().isHidden());
 

@@ -48,14 +48,14 @@ engine::FieldDef declared(const QString &column)
     return field;
 }
 
-TEST_F(TableUpkeep, EmptyFolderGetsTheFiveTablesUnderTheirNames)
+TEST_F(TableUpkeep, EmptyFolderGetsEveryTableUnderItsName)
 {
     data.CreateTables();
     QStringList names = QDir(dir.path()).entryList(QDir::Files);
     names.sort();
-    EXPECT_EQ(names,
-              QStringList({"Acte.dbf", "CIM.dbf", "LOG.DBF", "Salariati.DBF", "Unitati.DBF"}));
-    for (const core::tables::TableDef &table : core::tables::all()) {
+    EXPECT_EQ(names, QStringList({"Acte.dbf", "CIM.dbf", "CIMX.dbf", "LOG.DBF", "Salariati.DBF",
+                                  "Unitati.DBF", "UnitatiX.dbf"}));
+    for (const core::tables::TableDef &table : core::tables::everyTable()) {
         const engine::TablePtr read = session.tables().read(path(table.createdFile));
         EXPECT_EQ(read->recordCount(), 0);
         ASSERT_EQ(read->fields().size(), table.columns.size()) << table.name.toStdString();
@@ -75,6 +75,38 @@ TEST(TableStatements, CreateStatementOneColumnPerLine)
     EXPECT_EQ(core::tables::createStatement(core::tables::byName("Log"), "\"/d/LOG.DBF\""),
               QStringList({"CREATE TABLE \"/d/LOG.DBF\"", "(IDLOG DECIMAL(10,0),", "DATAL DATE,",
                            "ORA CHAR(12),", "ACTIUNE CHAR(120),", "UTILIZATOR CHAR(16))"}));
+}
+
+TEST_F(TableUpkeep, AFolderOfTheFiveAloneGetsItsCompanionsAndKeepsTheFive)
+{
+    data.CreateTables();
+    append("Unitati.dbf", {{{"IDUNIT", number(4)}, {"NUMEU", text("ALFA")}}});
+    for (const core::tables::TableDef &companion : core::tables::companions())
+        ASSERT_TRUE(QFile::remove(path(core::tables::fileName(companion))));
+    std::map<QString, QByteArray> five;
+    for (const core::tables::TableDef &table : core::tables::all())
+        five[table.createdFile] = bytes(table.createdFile);
+
+    data.CreateTables();
+    for (const auto &[file, before] : five)
+        EXPECT_EQ(bytes(file), before) << file.toStdString();
+    for (const core::tables::TableDef &companion : core::tables::companions()) {
+        EXPECT_EQ(companion.columns.first().section(u' ', 0, 0),
+                  core::tables::byName(companion.companionOf).columns.first().section(u' ', 0, 0))
+            << "a companion's first column is its table's first, so one condition clears both";
+        EXPECT_TRUE(companion.columns.contains(companion.idColumn + " DECIMAL(10,0)"));
+        EXPECT_EQ(session.tables().read(path(companion.createdFile))->recordCount(), 0);
+    }
+}
+
+TEST(TableLists, EachTableIsFollowedByItsCompanions)
+{
+    namespace t = core::tables;
+    QStringList names;
+    for (const t::TableDef &table :
+         t::withCompanions({t::units(), t::employees(), t::contracts(), t::acts()}))
+        names << table.name;
+    EXPECT_EQ(names, QStringList({"Unitati", "UnitatiX", "Salariati", "CIM", "CIMX", "Acte"}));
 }
 
 TEST_F(TableUpkeep, ExistingFileInAnyCaseIsNeverReplaced)

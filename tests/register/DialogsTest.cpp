@@ -386,14 +386,28 @@ void DialogsTest::contractOccupationSearch_data()
     QTest::addColumn<QString>("code");
     const QString marketing =
         QStringLiteral("SPECIALIST IN MARKETING SI RELATII PUBLICE PENTRU PRODUSE ALIMENTARE");
-    QTest::newRow("name with a blank") << "CONTABIL SEF" << "CONTABIL SEF" << "121103";
-    QTest::newRow("end of a name") << "SEF" << "CONTABIL SEF" << "121103";
+    QTest::newRow("name with a blank") << "CONTABIL SEF"
+                                       << "CONTABIL SEF"
+                                       << "121103";
+    QTest::newRow("end of a name") << "SEF"
+                                   << "CONTABIL SEF"
+                                   << "121103";
     QTest::newRow("middle, small letters") << "marketing si" << marketing << "243103";
-    QTest::newRow("beginning before middle") << "SU" << "SUDOR" << "721208";
-    QTest::newRow("whole code") << "512001" << "BUCATAR" << "512001";
-    QTest::newRow("start of a code") << "4110" << "FUNCTIONAR ADMINISTRATIV" << "411001";
-    QTest::newRow("second code of a repeated name") << "721207" << "SUDOR" << "721207";
-    QTest::newRow("nothing matches") << "XYZ" << "ANALIST" << "251201";
+    QTest::newRow("beginning before middle") << "SU"
+                                             << "SUDOR"
+                                             << "721208";
+    QTest::newRow("whole code") << "512001"
+                                << "BUCATAR"
+                                << "512001";
+    QTest::newRow("start of a code") << "4110"
+                                     << "FUNCTIONAR ADMINISTRATIV"
+                                     << "411001";
+    QTest::newRow("second code of a repeated name") << "721207"
+                                                    << "SUDOR"
+                                                    << "721207";
+    QTest::newRow("nothing matches") << "XYZ"
+                                     << "ANALIST"
+                                     << "251201";
 }
 
 void DialogsTest::contractOccupationSearch()

@@ -152,8 +152,11 @@ void EvidentaTest::deleteContract()
     const QStringList where = {QStringLiteral("WHERE IDCIM=100")};
     QCOMPARE(ran,
              QList<QStringList>({QStringList{"DELETE FROM \"" + folder + "/Acte.dbf\""} + where,
-                                 QStringList{"DELETE FROM \"" + folder + "/CIM.dbf\""} + where}));
+                                 QStringList{"DELETE FROM \"" + folder + "/CIM.dbf\""} + where,
+                                 QStringList{"DELETE FROM \"" + folder + "/CIMX.dbf\""} + where}));
     QCOMPARE(db.rows(QStringLiteral("SELECT IDCIM FROM \"%1/CIM.dbf\" ORDER BY IDCIM")),
+             QStringList({"101", "102", "103"}));
+    QCOMPARE(db.rows(QStringLiteral("SELECT IDCIM FROM \"%1/CIMX.dbf\" ORDER BY IDCIM")),
              QStringList({"101", "102", "103"}));
     QCOMPARE(db.rows(QStringLiteral("SELECT IDACT FROM \"%1/Acte.dbf\"")), QStringList("1002"));
 }

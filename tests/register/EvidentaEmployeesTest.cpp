@@ -138,10 +138,12 @@ void EvidentaTest::deleteEmployee()
     QCOMPARE(ran, QList<QStringList>(
                       {QStringList{"DELETE FROM \"" + folder + "/Salariati.dbf\""} + where,
                        QStringList{"DELETE FROM \"" + folder + "/CIM.dbf\""} + where,
+                       QStringList{"DELETE FROM \"" + folder + "/CIMX.dbf\""} + where,
                        QStringList{"DELETE FROM \"" + folder + "/Acte.dbf\""} + where}));
     QCOMPARE(db.rows(QStringLiteral("SELECT IDSAL FROM \"%1/Salariati.dbf\" ORDER BY IDSAL")),
              QStringList({"11", "12", "14"}));
     QCOMPARE(db.rows(QStringLiteral("SELECT IDCIM FROM \"%1/CIM.dbf\"")), QStringList("102"));
+    QCOMPARE(db.rows(QStringLiteral("SELECT IDCIM FROM \"%1/CIMX.dbf\"")), QStringList("102"));
     QVERIFY(db.rows(QStringLiteral("SELECT IDACT FROM \"%1/Acte.dbf\"")).isEmpty());
 }
 

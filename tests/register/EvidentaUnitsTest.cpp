@@ -116,8 +116,10 @@ void EvidentaTest::deleteUnit()
     const QStringList where = {QStringLiteral("WHERE IDUNIT=1")};
     QCOMPARE(ran, QList<QStringList>(
                       {QStringList{"DELETE FROM \"" + folder + "/Unitati.dbf\""} + where,
+                       QStringList{"DELETE FROM \"" + folder + "/UnitatiX.dbf\""} + where,
                        QStringList{"DELETE FROM \"" + folder + "/Salariati.dbf\""} + where,
                        QStringList{"DELETE FROM \"" + folder + "/CIM.dbf\""} + where,
+                       QStringList{"DELETE FROM \"" + folder + "/CIMX.dbf\""} + where,
                        QStringList{"DELETE FROM \"" + folder + "/Acte.dbf\""} + where}));
     // Everything of ALFA SRL is gone, the other units keep theirs.
     QCOMPARE(db.rows(QStringLiteral("SELECT IDUNIT FROM \"%1/Unitati.dbf\" ORDER BY IDUNIT")),
@@ -125,6 +127,9 @@ void EvidentaTest::deleteUnit()
     QCOMPARE(db.rows(QStringLiteral("SELECT IDSAL FROM \"%1/Salariati.dbf\"")), QStringList("12"));
     QCOMPARE(db.rows(QStringLiteral("SELECT IDCIM FROM \"%1/CIM.dbf\"")), QStringList("102"));
     QVERIFY(db.rows(QStringLiteral("SELECT IDACT FROM \"%1/Acte.dbf\"")).isEmpty());
+    QCOMPARE(db.rows(QStringLiteral("SELECT IDUNIT FROM \"%1/UnitatiX.dbf\" ORDER BY IDUNIT")),
+             QStringList({"2", "3"}));
+    QCOMPARE(db.rows(QStringLiteral("SELECT IDCIM FROM \"%1/CIMX.dbf\"")), QStringList("102"));
 }
 
 void EvidentaTest::deleteLastUnit()

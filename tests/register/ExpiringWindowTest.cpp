@@ -1,9 +1,9 @@
 #include "ExpiringWindowTest.h"
 
-#include "RegisterFixture.h"
 #include "engine/sql/Query.h"
 #include "register/TContracteExpira.h"
 #include "register/TEvidenta.h"
+#include "RegisterFixture.h"
 #include "ui/TErori.h"
 
 #include <QComboBox>
@@ -23,9 +23,9 @@ void fillOffice(TestDatabase &db)
     db.addEmployee(1, 10, QStringLiteral("POPESCU ION"));
     db.addEmployee(2, 20, QStringLiteral("STAN ANA"));
     db.addEmployee(2, 21, QStringLiteral("VLAD DAN"));
-    db.addContract(1, 10, 100, 7, true, "01.02.2024", "01.08.2024");  // in 12 days
-    db.addContract(2, 20, 200, 8, true, "01.01.2024", "10.07.2024");  // ended 10 days ago
-    db.addContract(2, 21, 210, 9, true, "01.01.2024", "01.09.2024");  // past the 30 days
+    db.addContract(1, 10, 100, 7, true, "01.02.2024", "01.08.2024");   // in 12 days
+    db.addContract(2, 20, 200, 8, true, "01.01.2024", "10.07.2024");   // ended 10 days ago
+    db.addContract(2, 21, 210, 9, true, "01.01.2024", "01.09.2024");   // past the 30 days
     db.addContract(2, 21, 211, 10, false, "01.01.2024", "25.07.2024"); // indefinite
 }
 
@@ -72,10 +72,10 @@ void ExpiringWindowTest::listsByStopDateAndOpensTheRegisterOnTheContract()
     });
     window.ShowAtStart();
 
-    QCOMPARE(shown, (QList<QStringList>{
-                        {"BETA SA", "STAN ANA", "8", "01.01.2024", "10.07.2024",
-                         "expirat de 10 zile"},
-                        {"ALFA SRL", "POPESCU ION", "7", "01.02.2024", "01.08.2024", "12"}}));
+    QCOMPARE(shown,
+             (QList<QStringList>{
+                 {"BETA SA", "STAN ANA", "8", "01.01.2024", "10.07.2024", "expirat de 10 zile"},
+                 {"ALFA SRL", "POPESCU ION", "7", "01.02.2024", "01.08.2024", "12"}}));
     QCOMPARE(standing, (QStringList{"ALFA SRL", "POPESCU ION", "7"}));
 }
 

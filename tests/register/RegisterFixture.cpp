@@ -40,6 +40,8 @@ void TestDatabase::addUnit(int id, const QString &name)
                        "\"BRASOV\", \"0268111222\", \"J08/1/2001\", \"18547290\", \"POPESCU ION\")")
             .replace("@I", QString::number(id))
             .replace("@N", name));
+    exec(QStringLiteral("INSERT INTO \"%1/UnitatiX.dbf\" (IDUNIT, FORMAJ) VALUES (@I, \"SRL\")")
+             .replace("@I", QString::number(id)));
 }
 
 void TestDatabase::addEmployee(int unitId, int id, const QString &name, const QString &cinr,
@@ -67,6 +69,11 @@ void TestDatabase::addContract(int unitId, int employeeId, int id, int number, b
     s.replace("@F", fixedTerm ? "1" : "0").replace("@M", fixedTerm ? "6" : "0");
     s.replace("@D", start).replace("@E", stop);
     exec(s);
+    exec(QStringLiteral("INSERT INTO \"%1/CIMX.dbf\" (IDUNIT, IDSAL, IDCIM, PROBA) VALUES (@U, "
+                        "@S, @I, 30)")
+             .replace("@U", QString::number(unitId))
+             .replace("@S", QString::number(employeeId))
+             .replace("@I", QString::number(id)));
 }
 
 void TestDatabase::addAct(int unitId, int employeeId, int contractId, int id, const QString &kind)

@@ -70,7 +70,7 @@ void pack(const QStringList &args, QTextStream &)
 {
     DatabaseFolder folder(args[0], Mode::MustExist);
     DataModule &data = folder.data();
-    for (const core::tables::TableDef &table : core::tables::all())
+    for (const core::tables::TableDef &table : core::tables::everyTable())
         data.PackTable(
             data.session().tables().resolve(data.tablePath(core::tables::fileName(table))));
 }
@@ -96,8 +96,7 @@ const CommandRegistration registrations[] = {
                          "separated by tabs",
                          13,
                          &history}},
-    CommandRegistration{
-        {"pack", {"DIR"}, "remove deleted records from the five tables", 14, &pack}},
+    CommandRegistration{{"pack", {"DIR"}, "remove deleted records from every table", 14, &pack}},
 };
 
 } // namespace

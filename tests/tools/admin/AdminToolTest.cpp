@@ -59,10 +59,11 @@ TEST_F(AdminTool, InitMakesAFolderReadyForALocalStart)
 {
     const Outcome first = admin({"init", db()});
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
-    EXPECT_EQ(files(db()),
-              QStringList({"ActAditional.rtf", "Acte.dbf", "Adeverinta.rtf", "CIM.dbf", "CIM.rtf",
-                           "Cerere.rtf", "Cor.dbf", "Corespondenta.xls", "Decizie.rtf", "LOG.DBF",
-                           "Salariati.DBF", "Unitati.DBF", "Vemora.set"}));
+    EXPECT_EQ(
+        files(db()),
+        QStringList({"ActAditional.rtf", "Acte.dbf", "Adeverinta.rtf", "CIM.dbf", "CIM.rtf",
+                     "CIMX.dbf", "Cerere.rtf", "Cor.dbf", "Corespondenta.xls", "Decizie.rtf",
+                     "LOG.DBF", "Salariati.DBF", "Unitati.DBF", "UnitatiX.dbf", "Vemora.set"}));
     EXPECT_EQ(readBytes(db() + "/Cor.dbf"), readBytes(VEMORA_COR_DBF));
     for (const char *model :
          {"CIM.rtf", "Cerere.rtf", "ActAditional.rtf", "Decizie.rtf", "Adeverinta.rtf"})
@@ -295,6 +296,51 @@ TEST_F(AdminTool, AnIdDrawnBeforeARestoreIsNeverHandedOutAgain)
         given.append(id);
         addUnit(id);
     }
+}
+
+// The live rows of a table as dbfread reads them: one line per row, its values joined by "|".
+QString readByDbfread(const QString &table)
+{
+    QProcess python;
+    python.start(VEMORA_PYTHON, {"-c", R"(
+import sys, dbfread
+for record in dbfread.DBF(sys.argv[1], encoding="cp1250", char_decode_errors="strict"):
+    cells = []
+    for value in record.values():
+        if hasattr(value, "strftime"):
+            value = value.strftime("%d.%m.%Y")
+        elif isinstance(value, float) and value.is_integer():
+            value = int(value)
+        cells.append("" if value is None else str(value))
+    print("|".join(cells))
+)",
+                                 table});
+    EXPECT_TRUE(python.waitForFinished(60000));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().constData();
+    return QString::fromUtf8(python.readAllStandardOutput());
+}
+
+TEST_F(AdminTool, CompanionRowsAreSavedRestoredAndReadByOtherPrograms)
+{
+    ASSERT_EQ(admin({"init", db()}).exitCode, 0);
+    sql(db(), "INSERT INTO \"%1/UnitatiX.dbf\" (IDUNIT, FORMAJ, CALITATE, CCMDATA, ZIPLATA, "
+              "PREAVC) VALUES (3, \"ASOCIATIE\", \"președinte\", \"15.01.2024\", 10, 20)");
+    sql(db(), "INSERT INTO \"%1/CIMX.dbf\" (IDUNIT, IDSAL, IDCIM, PROBA, LOCMUNCA, ORAINC, "
+              "TIPCTR, CORVER, DATACONS) VALUES (3, 30, 300, 90, \"Brașov, str. Lungă 5\", "
+              "\"08:00\", \"ContractIndividualMunca\", 2024, \"02.02.2024\")");
+    const QString archive = dir.filePath("copie.slr");
+    ASSERT_EQ(admin({"backup", db(), archive}).exitCode, 0);
+    sql(db(), "UPDATE \"%1/UnitatiX.dbf\" SET CALITATE=\"administrator\" WHERE IDUNIT=3");
+    sql(db(), "DELETE FROM \"%1/CIMX.dbf\" WHERE IDCIM=300");
+    const Outcome restored = admin({"restore", db(), archive});
+    ASSERT_EQ(restored.exitCode, 0) << restored.err.toStdString();
+
+    // Code page 1250 keeps s and t with cedilla for their comma-below forms.
+    EXPECT_EQ(readByDbfread(db() + "/UnitatiX.dbf"),
+              "3|ASOCIATIE|pre\u015Fedinte||15.01.2024|||10|20|\n");
+    EXPECT_EQ(readByDbfread(db() + "/CIMX.dbf"),
+              "3|30|300|90||Bra\u015Fov, str. Lung\u0103 5||08:00||||||ContractIndividualMunca|"
+              "||||2024|02.02.2024\n");
 }
 
 TEST_F(AdminTool, DocumentsOfAContractAndItsActs)
