@@ -19,11 +19,11 @@ namespace core::tables {
 
 struct TableDef
 {
-    QString name;        // "Unitati"
-    QString createdFile; // the file name CREATE TABLE gives it: "Unitati.DBF"
-    QString idColumn;    // the column drawn from the id allocator, or the key of a companion
-    QStringList columns; // "IDUNIT DECIMAL(10,0)", in file order
-    QString companionOf; // the name of the table a companion stands beside; empty for the five
+    QString name;             // "Unitati"
+    QString createdFile;      // the file name CREATE TABLE gives it: "Unitati.DBF"
+    QString idColumn;         // the column drawn from the id allocator, or the key of a companion
+    QStringList columns;      // "IDUNIT DECIMAL(10,0)", in file order
+    QString companionOf = {}; // the table a companion stands beside; empty for the five
 };
 
 // The five, in list order: Unitati, Salariati, CIM, Acte, Log.
