@@ -1,4 +1,5 @@
 #include "RegisterApiTest.h"
+#include "RegisterExchangeTest.h"
 #include "RunTests.h"
 
 #include <QCoreApplication>
@@ -7,5 +8,5 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    return RunTests<RegisterApiTest>(argc, argv);
+    return RunTests<RegisterApiTest, RegisterExchangeTest>(argc, argv);
 }
