@@ -11,6 +11,7 @@
 #include "core/TableSchemas.h"
 #include "files/FileError.h"
 #include "files/Files.h"
+#include "ui/SetAsideReport.h"
 #include "ui/TErori.h"
 
 #include <QDir>
@@ -99,6 +100,7 @@ StartupSequence::Outcome StartupSequence::run()
     } else {
         upkeep();
     }
+    ReportSetAside();
 
     m_data.WriteSettingNumber(kProduct, QStringLiteral("VER"), kVersion);
     m_view.setMainCaption(mainCaption());

@@ -7,6 +7,7 @@
 #include "engine/dbf/IndexFile.h"
 #include "engine/dbf/Journal.h"
 #include "engine/dbf/TableStore.h"
+#include "files/Bookkeeping.h"
 #include "files/FileError.h"
 #include "files/Files.h"
 #include "files/Temporary.h"
@@ -30,8 +31,8 @@ bool isTable(const QString &file)
 }
 
 // The scratch copy is read back as it is written and removed as it is archived; a killed
-// save's copy is removed by the next one. It need not outlive a crash, so it goes unflushed: flushing a
-// whole database only to delete it would cost more than the copy itself.
+// save's copy is removed by the next one. It need not outlive a crash, so it goes unflushed:
+// flushing a whole database only to delete it would cost more than the copy itself.
 void copyUnflushed(const files::File &in, const QString &to, BlockCompressor *compressor)
 {
     files::File out = files::File::open(to, O_WRONLY | O_CREAT | O_EXCL, 0600);
@@ -57,8 +58,8 @@ void copyUnflushed(const files::File &in, const QString &to, BlockCompressor *co
 
 bool isScratch(const QString &fileName)
 {
-    return files::isTemporaryName(fileName) || engine::Journal::isJournalName(fileName) ||
-           engine::Journal::isSetName(fileName);
+    return files::isTemporaryName(fileName) || files::isSetAsideName(fileName) ||
+           engine::Journal::isJournalName(fileName) || engine::Journal::isSetName(fileName);
 }
 
 bool IncarcaFisiere(const QString &folder, QStringList *files)
@@ -152,8 +153,8 @@ QString CopyToScratch(const QString &source, const QString &windowsFolder, QStri
             // renamed over it meanwhile is the one copied, one removed is left out.
             // A change a killed writer left half done is put back first.
             engine::TableStore::recoverUnfinished(file);
-            readUnderSharedLock(file,
-                                [&](const files::File &in) { copyUnflushed(in, copy, compressor); });
+            readUnderSharedLock(
+                file, [&](const files::File &in) { copyUnflushed(in, copy, compressor); });
         } catch (const std::runtime_error &e) {
             // the file layer's errors and the engine's, each with its text
             copied = false;

@@ -1,21 +1,25 @@
 #include "ui/Guarded.h"
 
 #include "rules/UserErrorText.h"
+#include "ui/SetAsideReport.h"
 #include "ui/TErori.h"
 
 #include <stdexcept>
 
 bool runGuarded(const std::function<void()> &action)
 {
+    bool done = false;
     try {
         action();
-        return true;
+        done = true;
     } catch (const std::exception &error) {
         ReportError(error);
     } catch (...) {
         ReportError(std::runtime_error("Eroare neasteptata."));
     }
-    return false;
+    // What the handler's statements found planted in the folder, once their locks are gone.
+    ReportSetAside();
+    return done;
 }
 
 void ReportError(const std::exception &error)

@@ -11,6 +11,7 @@ vemora_gtest(engine_dbf_tests
     ${CMAKE_CURRENT_LIST_DIR}/dbf/JournalSupport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dbf/JournalTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dbf/PeerToolsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dbf/PlantedJournalTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dbf/PowerLoss.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dbf/PowerLossTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dbf/RecordEncodingTest.cpp

@@ -1,6 +1,7 @@
 #include "engine/dbf/Journal.h"
 
 #include "engine/dbf/DbfHeader.h"
+#include "files/Bookkeeping.h"
 #include "files/FileError.h"
 #include "files/Files.h"
 #include "files/Hooks.h"
@@ -8,10 +9,14 @@
 #include <QDateTime>
 #include <QDir>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
 
 namespace engine {
 
@@ -98,9 +103,17 @@ struct Contents
     int recordLength = 0;
     quint64 device = 0;
     quint64 inode = 0;
-    std::vector<std::pair<int, QByteArray>> frames;
+    qsizetype frameStart = 0;
+    std::vector<std::pair<quint32, QByteArray>> frames;
 };
 
+// The magic, the salt, a set name no longer than a file name may be, the head, the record
+// length, the identity and the checksum.
+constexpr qsizetype kMaxNameLength = 255;
+constexpr qsizetype kMaxOpening =
+    kMagicLength + 8 + 4 + kMaxNameLength + DbfHeader::kFixedLength + 4 + 16 + 8;
+
+// The opening block and the frames that follow it as far as bytes go.
 Contents parse(const QByteArray &bytes)
 {
     Contents c;
@@ -111,7 +124,7 @@ Contents parse(const QByteArray &bytes)
     const qsizetype nameLength = qsizetype(getInt(bytes, at, 4));
     at += 4;
     const qsizetype opening = at + nameLength + DbfHeader::kFixedLength + 4 + 16;
-    if (nameLength > 4096 || bytes.size() < opening + 8 ||
+    if (nameLength > kMaxNameLength || bytes.size() < opening + 8 ||
         getInt(bytes, opening, 8) != checksum(salt, QByteArrayView(bytes).first(opening)))
         return c;
     c.setName = QString::fromUtf8(bytes.mid(at, nameLength));
@@ -121,16 +134,63 @@ Contents parse(const QByteArray &bytes)
     c.recordLength = int(getInt(bytes, at, 4));
     c.device = getInt(bytes, at + 4, 8);
     c.inode = getInt(bytes, at + 12, 8);
-    at = opening + 8;
+    at = c.frameStart = opening + 8;
     c.valid = c.recordLength > 0;
     const qsizetype frame = 4 + qsizetype(c.recordLength);
     while (c.valid && bytes.size() >= at + frame + 8) {
         if (getInt(bytes, at + frame, 8) != checksum(salt, QByteArrayView(bytes).sliced(at, frame)))
             break;
-        c.frames.emplace_back(int(getInt(bytes, at, 4)), bytes.mid(at + 4, c.recordLength));
+        c.frames.emplace_back(quint32(getInt(bytes, at, 4)), bytes.mid(at + 4, c.recordLength));
         at += frame + 8;
     }
     return c;
+}
+
+qint64 headerLengthOf(QByteArrayView head)
+{
+    return qint64(getInt(head.toByteArray(), 8, 2));
+}
+
+qint64 recordLengthOf(QByteArrayView head)
+{
+    return qint64(getInt(head.toByteArray(), 10, 2));
+}
+
+qint64 countOf(QByteArrayView head)
+{
+    return qint64(getInt(head.toByteArray(), 4, 4));
+}
+
+bool isSetMarkerName(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^vemora-[0-9a-f]{16}\\.journal-set$"));
+    return pattern.match(name).hasMatch();
+}
+
+// Why the journal cannot be applied to the table whose first bytes are now, empty when it
+// can: everything it would write must lie inside the table as it is and keep its shape.
+QString refusal(const Contents &c, QByteArrayView now, qint64 tableSize)
+{
+    if (now.size() < DbfHeader::kFixedLength)
+        return QStringLiteral("the table has no header");
+    // Only the date, the count and the generation change with our writes.
+    const auto shape = [](QByteArrayView h) {
+        return h.first(1).toByteArray() + h.sliced(8, 8).toByteArray() +
+               h.sliced(20, DbfHeader::kFixedLength - 20).toByteArray();
+    };
+    if (shape(c.head) != shape(now) || c.recordLength != recordLengthOf(now))
+        return QStringLiteral("its header is not of the table's shape");
+    const qint64 held = (tableSize - headerLengthOf(now)) / c.recordLength;
+    const qint64 count = countOf(c.head);
+    if (count > held)
+        return QStringLiteral("it counts %1 records, the table holds %2").arg(count).arg(held);
+    for (const auto &frame : c.frames) {
+        if (frame.first >= count)
+            return QStringLiteral("it holds record %1 of a table of %2")
+                .arg(frame.first)
+                .arg(count);
+    }
+    return {};
 }
 
 QString siblingPath(const QString &path, const QString &name)
@@ -138,10 +198,18 @@ QString siblingPath(const QString &path, const QString &name)
     return QDir(files::folderOf(path)).filePath(name);
 }
 
-bool exists(const QString &path)
+// A marker is a regular file of its own name; a link there is no marker.
+bool isMarker(const QString &path)
 {
     struct stat st;
-    return files::hooks().stat(files::encodeName(path).constData(), &st) == 0;
+    return ::lstat(files::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool namesFile(const QString &path, const struct stat &held)
+{
+    struct stat named;
+    return ::lstat(files::encodeName(path).constData(), &named) == 0 &&
+           named.st_dev == held.st_dev && named.st_ino == held.st_ino;
 }
 
 // Whether any journal in folder still belongs to the set.
@@ -150,8 +218,8 @@ bool setInUse(const QString &folder, const QString &setName)
     QDir dir(folder);
     for (const QString &name :
          dir.entryList({QLatin1Char('*') + kJournalSuffix}, QDir::Files | QDir::Hidden)) {
-        File f = File::openRegular(dir.filePath(name), O_RDONLY);
-        if (f.isOpen() && parse(f.readAll()).setName == setName)
+        const File f = files::openBookkeeping(dir.filePath(name), O_RDONLY);
+        if (f.isOpen() && parse(f.readAt(0, kMaxOpening)).setName == setName)
             return true;
     }
     return false;
@@ -164,19 +232,62 @@ void clearFile(const File &journal, bool durable)
         journal.syncData();
 }
 
+// Done with a journal that holds nothing more: cleared, or removed by a user who may not
+// write it (another's, in a shared folder) but holds its table.
+void dismiss(File &journal, bool writable)
+{
+    if (writable) {
+        clearFile(journal, true);
+    } else if (namesFile(journal.path(), journal.status())) {
+        files::removeFile(journal.path());
+    }
+    journal.close();
+}
+
+bool openForWriting(const File &f)
+{
+    return (::fcntl(f.fd(), F_GETFL) & O_ACCMODE) == O_RDWR;
+}
+
 void restore(const File &table, const Contents &c)
 {
     if (!c.valid)
         return; // the table was not touched before the journal was whole
     table.writeAt(0, c.head);
-    const qint64 headerLength = qint64(getInt(c.head, 8, 2));
-    const qint64 count = qint64(getInt(c.head, 4, 4));
+    const qint64 headerLength = headerLengthOf(c.head);
+    const qint64 count = countOf(c.head);
     for (const auto &[record, bytes] : c.frames)
         table.writeAt(headerLength + qint64(record) * c.recordLength, bytes);
     // Records appended since lie past the count again; the end mark hides them from readers
     // that go by it.
     table.writeAt(headerLength + count * c.recordLength, QByteArray(1, 0x1A));
     table.sync();
+}
+
+// The journal at path, checked and open for writing where its user may: nullopt when there
+// is none, or when what is there was set aside.
+std::optional<std::pair<File, bool>> openChecked(const QString &path, const struct stat &table)
+{
+    bool writable = true;
+    File journal = files::openBookkeeping(path, O_RDWR);
+    if (!journal.isOpen() && errno == EACCES) {
+        writable = false;
+        journal = files::openBookkeeping(path, O_RDONLY);
+    }
+    if (!journal.isOpen()) {
+        if (errno == ENOENT)
+            return std::nullopt;
+        if (errno != ELOOP && errno != EACCES)
+            files::fail(QStringLiteral("Cannot open the journal"), path);
+        files::setAside(path, QStringLiteral("it is not a file this program wrote"));
+        return std::nullopt;
+    }
+    if (!files::writtenOnlyByWritersOf(journal.status(), table)) {
+        files::setAside(path,
+                        QStringLiteral("it was written by a user who may not change the table"));
+        return std::nullopt;
+    }
+    return std::make_pair(std::move(journal), writable);
 }
 
 } // namespace
@@ -188,8 +299,11 @@ QString Journal::pathFor(const QString &table)
 
 bool Journal::pending(const QString &table)
 {
-    const File f = File::openRegular(pathFor(table), O_RDONLY);
-    return f.isOpen() && f.readAt(0, kMagicLength) == QByteArray(kMagic, kMagicLength);
+    const File f = files::openBookkeeping(pathFor(table), O_RDONLY);
+    // Anything else under the name is for recovery to look at and set aside.
+    if (!f.isOpen())
+        return errno != ENOENT;
+    return f.readAt(0, kMagicLength) == QByteArray(kMagic, kMagicLength);
 }
 
 bool Journal::isJournalName(const QString &fileName)
@@ -206,8 +320,8 @@ File Journal::createSet(const QString &folder)
 {
     for (;;) {
         const QString path = QDir(folder).filePath(
-            QStringLiteral("vemora-%1").arg(QRandomGenerator::system()->generate64(), 16, 16,
-                                            QLatin1Char('0')) +
+            QStringLiteral("vemora-%1")
+                .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0')) +
             kSetSuffix);
         File f = File::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                             files::newFileMode(path, files::Permissions::FolderDefault));
@@ -228,7 +342,7 @@ void Journal::removeStaleSets(const QString &folder)
     for (const QString &name :
          dir.entryList({QLatin1Char('*') + kSetSuffix}, QDir::Files | QDir::Hidden)) {
         try {
-            File f = File::openRegular(dir.filePath(name), O_RDWR);
+            File f = files::openBookkeeping(dir.filePath(name), O_RDWR);
             if (!f.isOpen() || f.status().st_mtime > now - 60 || !f.tryLock(true) ||
                 setInUse(folder, name))
                 continue;
@@ -244,33 +358,71 @@ void Journal::removeSet(const QString &setPath)
     files::removeFile(setPath); // flushes the folder
 }
 
+namespace {
+
+// The journal's file for a new change of table: the one there when it is this user's to
+// write and trusted, else a new one. What was there holds nothing (the table's lock brought
+// recovery first); one that is no journal of ours, or that users who may not write the table
+// may write, is set aside; another user's that this one may not write is replaced.
+File openForChange(const QString &path, const struct stat &table, bool &created)
+{
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        File f = files::openBookkeeping(path, O_RDWR);
+        if (f.isOpen() && files::writtenOnlyByWritersOf(f.status(), table)) {
+            created = false;
+            return f;
+        }
+        struct stat found;
+        if (f.isOpen() || errno == ELOOP) {
+            files::setAside(path, QStringLiteral("it is no journal this program may trust"));
+        } else if (errno == EACCES && ::lstat(files::encodeName(path).constData(), &found) == 0 &&
+                   files::writtenOnlyByWritersOf(found, table)) {
+            files::removeFile(path);
+        } else if (errno == EACCES) {
+            files::setAside(path, QStringLiteral("it is no journal this program may trust"));
+        } else if (errno != ENOENT) {
+            break;
+        }
+        // Never wider open than the table, so that the journal stays trusted for it.
+        const mode_t mode = files::newFileMode(path, files::Permissions::FolderDefault) &
+                            (table.st_mode | S_IRUSR | S_IWUSR) & 0666;
+        f = File::open(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (f.isOpen()) {
+            // The folder's group may not be the table's.
+            const struct stat made = f.status();
+            if (!files::writtenOnlyByWritersOf(made, table))
+                f.setMode(made.st_mode & 0666 & ~mode_t(S_IWGRP | S_IWOTH));
+            created = true;
+            return f;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    files::fail(QStringLiteral("Cannot create the journal"), path);
+}
+
+} // namespace
+
 Journal::Journal(const QString &table, const QByteArray &head, int recordLength,
                  const QString &setPath, bool setNameUnflushed)
     : m_path(pathFor(table)), m_salt(QRandomGenerator::system()->generate64()),
       m_recordLength(recordLength)
 {
-    // A journal left by an earlier change holds none now: its writer cleared it, or the
-    // table's lock brought recovery first.
-    m_file = File::open(m_path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC,
-                        files::newFileMode(m_path, files::Permissions::FolderDefault));
-    const bool created = m_file.isOpen();
-    if (!created && errno == EEXIST)
-        m_file = File::openRegular(m_path, O_RDWR);
-    m_folderUnflushed = created || setNameUnflushed;
-    if (!m_file.isOpen())
-        files::fail(QStringLiteral("Cannot create the journal"), m_path);
-    QByteArray block(kMagic, kMagicLength);
-    putInt(block, m_salt, 8);
-    const QByteArray setName = setPath.isEmpty() ? QByteArray()
-                                                 : setPath.mid(setPath.lastIndexOf('/') + 1).toUtf8();
-    putInt(block, quint64(setName.size()), 4);
-    block.append(setName);
-    block.append(head.first(DbfHeader::kFixedLength));
-    putInt(block, quint64(recordLength), 4);
     // The table's identity: its writer holds the lock on the file the name leads to.
     struct stat st = {};
     if (files::hooks().stat(files::encodeName(table).constData(), &st) != 0)
         files::fail(QStringLiteral("Cannot read the state of table"), table);
+    bool created = false;
+    m_file = openForChange(m_path, st, created);
+    m_folderUnflushed = created || setNameUnflushed;
+    QByteArray block(kMagic, kMagicLength);
+    putInt(block, m_salt, 8);
+    const QByteArray setName =
+        setPath.isEmpty() ? QByteArray() : setPath.mid(setPath.lastIndexOf('/') + 1).toUtf8();
+    putInt(block, quint64(setName.size()), 4);
+    block.append(setName);
+    block.append(head.first(DbfHeader::kFixedLength));
+    putInt(block, quint64(recordLength), 4);
     putInt(block, quint64(st.st_dev), 8);
     putInt(block, quint64(st.st_ino), 8);
     putInt(block, checksum(m_salt, block), 8);
@@ -325,29 +477,52 @@ void Journal::rollBack(const File &table)
 bool Journal::recover(const File &table)
 {
     const QString path = pathFor(table.path());
-    File journal = File::openRegular(path, O_RDWR);
-    if (!journal.isOpen()) {
-        if (errno == ENOENT)
-            return false;
-        files::fail(QStringLiteral("Cannot open the journal"), path);
-    }
-    const QByteArray bytes = journal.readAll();
-    const Contents c = parse(bytes);
+    const struct stat tableState = table.status();
+    auto checked = openChecked(path, tableState);
+    if (!checked)
+        return false;
+    auto &[journal, writable] = *checked;
+    Contents c = parse(journal.readAt(0, kMaxOpening));
     if (!c.valid) {
         // Torn while it was written, before its table was touched: nothing to put back.
-        if (bytes.startsWith(kMagic))
-            clearFile(journal, false);
+        if (journal.readAt(0, kMagicLength) == QByteArray(kMagic, kMagicLength))
+            dismiss(journal, writable);
+        return false;
+    }
+    // The one name a journal carries: it is removed once the table is recovered.
+    if (!c.setName.isEmpty() && !isSetMarkerName(c.setName)) {
+        files::setAside(path, QStringLiteral("it names \"%1\", which is no marker of a "
+                                             "transaction")
+                                  .arg(c.setName));
         return false;
     }
     const QString setPath = c.setName.isEmpty() ? QString() : siblingPath(path, c.setName);
     // A journal of a file since replaced (a restore) holds nothing of this one.
-    const struct stat st = table.status();
-    const bool same = quint64(st.st_dev) == c.device && quint64(st.st_ino) == c.inode;
-    if (same && (setPath.isEmpty() || exists(setPath)))
-        restore(table, c);
-    clearFile(journal, true);
-    journal.close();
-    if (!setPath.isEmpty() && exists(setPath) && !setInUse(files::folderOf(path), c.setName))
+    const bool same =
+        quint64(tableState.st_dev) == c.device && quint64(tableState.st_ino) == c.inode;
+    if (same) {
+        const QByteArray now = table.readAt(0, DbfHeader::kFixedLength);
+        QString refused = refusal(c, now, tableState.st_size);
+        if (refused.isEmpty()) {
+            // Frames only as far as the table's count: past them the file holds nothing of
+            // this change (an earlier, longer one's leftovers).
+            c = parse(journal.readAt(0, c.frameStart +
+                                            countOf(c.head) * (4 + qint64(c.recordLength) + 8)));
+            refused = refusal(c, now, tableState.st_size);
+        }
+        if (!refused.isEmpty()) {
+            files::setAside(path, refused);
+            return false;
+        }
+        if (setPath.isEmpty() || isMarker(setPath)) {
+            if (!openForWriting(table))
+                files::fail(QStringLiteral("Cannot repair the unfinished change of table"),
+                            table.path());
+            restore(table, c);
+        }
+    }
+    dismiss(journal, writable);
+    if (!setPath.isEmpty() && isMarker(setPath) && !setInUse(files::folderOf(path), c.setName))
         removeSet(setPath);
     return true;
 }

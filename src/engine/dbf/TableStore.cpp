@@ -19,9 +19,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <exception>
-#include <optional>
 #include <fcntl.h>
 #include <new>
+#include <optional>
 #include <unistd.h>
 
 namespace engine {
@@ -144,8 +144,7 @@ struct TableStore::Impl
     // when that can be trusted later (FileStamp).
     void keep(const QString &path, const struct stat &st, TablePtr table, qint64 checkedAt)
     {
-        std::optional<FileStamp> stamp =
-            FileStamp::of(st, asDbf(table)->headerBytes(), checkedAt);
+        std::optional<FileStamp> stamp = FileStamp::of(st, asDbf(table)->headerBytes(), checkedAt);
         if (!stamp) {
             cache.remove(path);
             return;
@@ -175,13 +174,17 @@ bool isNamedBy(const File &f, const QString &path)
 }
 
 // A reader's shared lock cannot turn exclusive, and the recovery needs the file open for
-// writing: it takes both for the recovery alone.
+// writing: it takes both for the recovery alone. A user who may only read the table still
+// sets aside a journal that is not to be trusted, under a shared lock.
 void recoverUnlocked(const QString &path)
 {
     File f = File::openRegular(path, O_RDWR);
+    const bool writable = f.isOpen();
+    if (!writable && errno == EACCES)
+        f = File::openRegular(path, O_RDONLY);
     if (!f.isOpen())
         files::fail(QStringLiteral("Cannot repair the unfinished change of table"), path);
-    f.lock(true);
+    f.lock(writable);
     if (isNamedBy(f, path))
         Journal::recover(f);
     f.unlock();
@@ -236,9 +239,9 @@ struct TableWriter::Impl
     TablePtr snapshot;                    // dropped by every change
     bool changed = false;
     bool unflushed = false; // written since the last flush
-    bool tracked = true;   // the file holds exactly base with the changes kept here
-    bool replaced = false; // a pack put a new file in the table's place
-    bool failed = false;   // a write may have been cut short
+    bool tracked = true;    // the file holds exactly base with the changes kept here
+    bool replaced = false;  // a pack put a new file in the table's place
+    bool failed = false;    // a write may have been cut short
     bool transactional = false;
     struct stat opened = {}; // the file's state when the lock was taken
     std::unique_ptr<Journal> journal{};
@@ -439,8 +442,7 @@ TableWriter::TableWriter(TableStore &store, const QString &path)
     if (store.d->transaction) {
         d = store.d->writers.value(resolved);
         if (!d)
-            throw EngineError(
-                QStringLiteral("Table is not part of the transaction: %1").arg(path));
+            throw EngineError(QStringLiteral("Table is not part of the transaction: %1").arg(path));
         return;
     }
     if (store.d->writers.contains(resolved))
@@ -601,7 +603,8 @@ void TableStore::begin(const QStringList &paths)
     if (d->transaction)
         throw EngineError(QStringLiteral("A transaction is already open"));
     if (!d->writers.isEmpty())
-        throw EngineError(QStringLiteral("A transaction cannot start while a table is being changed"));
+        throw EngineError(
+            QStringLiteral("A transaction cannot start while a table is being changed"));
     QStringList resolved;
     for (const QString &p : paths) {
         const QString r = resolve(p);
@@ -771,8 +774,8 @@ TableStore::scan(const QString &path,
         const qint64 perRun = std::max<qint64>(1, kScanRunBytes / length);
         for (qint64 first = 0; first < header.recordCount; first += perRun) {
             const qint64 count = std::min(perRun, header.recordCount - first);
-            const QByteArray run = file.readAt(header.headerLength + first * length,
-                                               qsizetype(count * length));
+            const QByteArray run =
+                file.readAt(header.headerLength + first * length, qsizetype(count * length));
             // Only a program that ignores the lock can shorten the file meanwhile.
             if (run.size() != count * length)
                 throw EngineError(QStringLiteral("Damaged table file %1: it was cut short while "
@@ -830,9 +833,9 @@ void TableStore::pack(const QString &path)
         header.replace(DbfHeader::kStampOffset, 7, DbfHeader::stamp(QDate::currentDate(), live));
         // The new file goes on from the old one's generation: a picture of an earlier file
         // that had the same identity must never match it.
-        header.replace(DbfHeader::kGenerationOffset, 4,
-                       DbfHeader::generationBytes(
-                           DbfHeader::nextGeneration(DbfHeader::generation(header))));
+        header.replace(
+            DbfHeader::kGenerationOffset, 4,
+            DbfHeader::generationBytes(DbfHeader::nextGeneration(DbfHeader::generation(header))));
         removeLeftovers(target);
         // Written in runs: a whole image beside the picture would double the memory a large
         // table takes.

@@ -2,6 +2,7 @@
 // scripts. Errors print "vemora-admin: " and the reason on standard error and exit 1.
 #include "CommandTable.h"
 
+#include "files/Bookkeeping.h"
 #include "VemoraVersion.h"
 
 #include <QCoreApplication>
@@ -29,6 +30,14 @@ int fail(const QString &text)
     QTextStream err(stderr);
     err << "vemora-admin: " << text << '\n';
     return 1;
+}
+
+// Bookkeeping files of the folder that the command found untrustworthy and left unused.
+void reportSetAside()
+{
+    QTextStream err(stderr);
+    for (const files::SetAside &notice : files::takeSetAside())
+        err << "vemora-admin: " << files::describe(notice) << '\n';
 }
 
 } // namespace
@@ -62,7 +71,10 @@ int main(int argc, char **argv)
         command->run(args, out);
     } catch (const std::exception &e) {
         out.flush();
+        reportSetAside();
         return fail(QString::fromStdString(e.what()));
     }
+    out.flush();
+    reportSetAside();
     return 0;
 }

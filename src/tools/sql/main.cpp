@@ -11,6 +11,7 @@
 #include "engine/dbf/EngineError.h"
 #include "engine/sql/Query.h"
 #include "engine/sql/Session.h"
+#include "files/Bookkeeping.h"
 
 #include "VemoraVersion.h"
 
@@ -80,15 +81,22 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     out.setEncoding(QStringConverter::Utf8);
     engine::Session session;
+    QTextStream err(stderr);
+    err.setEncoding(QStringConverter::Utf8);
+    // Bookkeeping files beside the tables that the statements found untrustworthy.
+    const auto reportSetAside = [&] {
+        out.flush();
+        for (const files::SetAside &notice : files::takeSetAside())
+            err << "vemora-sql: " << files::describe(notice) << '\n';
+    };
     try {
         for (const QString &statement : statements)
             run(session, statement, out);
     } catch (const engine::EngineError &e) {
-        out.flush();
-        QTextStream err(stderr);
-        err.setEncoding(QStringConverter::Utf8);
+        reportSetAside();
         err << "vemora-sql: " << e.text() << '\n';
         return 1;
     }
+    reportSetAside();
     return 0;
 }
