@@ -8,6 +8,7 @@
 #include "files/Files.h"
 #include "rules/AdminRules.h"
 #include "rules/TextChecks.h"
+#include "ui/CapitalsInput.h"
 #include "ui/FileOpener.h"
 #include "ui/Guarded.h"
 #include "ui/PasswordInput.h"
@@ -29,22 +30,9 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
-#include <QValidator>
 #include <QVBoxLayout>
 
 namespace {
-
-// Letters typed into the locality are shown and kept in capitals.
-class UpperCaseValidator final : public QValidator
-{
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
 
 const QString kNoFolder = QStringLiteral("-");
 
@@ -56,8 +44,7 @@ QString dataFile(const DataModule &data, const QString &fileName)
 } // namespace
 
 TForm4::TForm4(DataModule &data, QWidget *parent)
-    : VemoraDialog(parent), m_data(data),
-      m_chooser([this](QWidget *owner, const QString &caption) {
+    : VemoraDialog(parent), m_data(data), m_chooser([this](QWidget *owner, const QString &caption) {
           return QFileDialog::getExistingDirectory(owner, caption, m_chooserStart);
       }),
       m_endProgram([] { QCoreApplication::quit(); })
@@ -102,7 +89,7 @@ QHBoxLayout *TForm4::buildPlaceRow()
 {
     Localit = new QLineEdit(this);
     Localit->setObjectName(QStringLiteral("Localit"));
-    Localit->setValidator(new UpperCaseValidator(Localit));
+    TypeInCapitals(Localit);
     JudetC = new QComboBox(this);
     JudetC->setObjectName(QStringLiteral("JudetC"));
     JudetC->addItems(admin::counties());
@@ -359,7 +346,8 @@ void TForm4::closeAndEndProgram()
 
 void TForm4::ModiCaleBClick()
 {
-    const QString folder = chooseFolder(QStringLiteral("Indicati baza de date din retea"), CaleServer->text());
+    const QString folder =
+        chooseFolder(QStringLiteral("Indicati baza de date din retea"), CaleServer->text());
     if (folder.isEmpty() || refuseQuotedPath(folder, QStringLiteral("Conectare server")))
         return;
     if (admin::sameFolder(folder, m_data.DataFolder) ||
@@ -413,7 +401,8 @@ void TForm4::ModiSaveBClick()
                       TErori::Button::OK);
         return;
     }
-    const QString folder = chooseFolder(QStringLiteral("Indicati calea salvarilor automate"), CaleSalvari->text());
+    const QString folder =
+        chooseFolder(QStringLiteral("Indicati calea salvarilor automate"), CaleSalvari->text());
     if (folder.isEmpty() || refuseQuotedPath(folder, QStringLiteral("Stabilire cale salvari")))
         return;
     if (!admin::canWriteIn(folder)) {

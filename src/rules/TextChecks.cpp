@@ -51,6 +51,28 @@ QString StoredText(const QString &text)
     return cp1250::decode(cp1250::encode(CleanText(text)));
 }
 
+QString UnstorableCharacter(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isSurrogate()) {
+            const bool pair =
+                c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+            return text.mid(i, pair ? 2 : 1);
+        }
+        if (c != u'?' && cp1250::encode(QString(c)) == "?")
+            return QString(c);
+    }
+    return {};
+}
+
+QString UnstorableCharacterMessage(const QString &character)
+{
+    const char32_t code = character.toUcs4().value(0);
+    return QStringLiteral("Caracterul %1 (U+%2) nu poate fi memorat. Scrieti textul fara el.")
+        .arg(character, QStringLiteral("%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper());
+}
+
 bool TelefonCorect(const QString &text)
 {
     QString digits;

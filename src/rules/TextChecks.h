@@ -16,6 +16,14 @@ QString CleanText(const QString &text);
 // stored.
 QString StoredText(const QString &text);
 
+// The first character of text that code page 1250 cannot hold (an emoji, a Cyrillic or
+// Greek letter, ...), whole even when it takes two halves; empty when every character fits.
+// The comma-below letters fit: they are kept as their cedilla forms.
+QString UnstorableCharacter(const QString &text);
+
+// The refusal shown where such a character was typed or pasted, naming it and its code.
+QString UnstorableCharacterMessage(const QString &character);
+
 // Ten digits, written with any separators, beginning with 07, 03, 02 or 01.
 bool TelefonCorect(const QString &text);
 

@@ -1,5 +1,7 @@
 #include "ui/VemoraDialog.h"
 
+#include "ui/StorableText.h"
+
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -27,6 +29,13 @@ void VemoraDialog::makeSaveDefault(QPushButton *save, std::initializer_list<QPus
         b->setAutoDefault(true);
     save->setAutoDefault(true);
     save->setDefault(true);
+}
+
+void VemoraDialog::showEvent(QShowEvent *event)
+{
+    // On show rather than in the constructor: the subclass builds its inputs after this one.
+    KeepTextsStorable(this);
+    QDialog::showEvent(event);
 }
 
 void VemoraDialog::EnterTab()

@@ -4,8 +4,9 @@
 
 class QPushButton;
 
-// Base of the program's dialogs: Escape and the close box give up (reject), and chosen
-// controls pass the focus on to the next control in tab order when Enter is pressed.
+// Base of the program's windows: Escape and the close box give up (reject), chosen controls
+// pass the focus on to the next control in tab order when Enter is pressed, and no text input
+// takes a character the tables cannot hold.
 class VemoraDialog : public QDialog
 {
     Q_OBJECT
@@ -26,5 +27,6 @@ public Q_SLOTS:
     void EnterTab();
 
 protected:
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 };

@@ -2,7 +2,10 @@
 
 #include "acts/ActDialogs.h"
 #include "acts/MemoEdit.h"
+#include "acts/TAddActA.h"
+#include "acts/TAddAdev.h"
 #include "acts/TAddCerere.h"
+#include "acts/TAddDecizie.h"
 #include "core/TableSchemas.h"
 #include "register/TAddCIM.h"
 #include "register/TAddSalariat.h"
@@ -12,19 +15,24 @@
 #include "RegisterFixture.h"
 #include "TypeText.h"
 #include "ui/DataGrid.h"
+#include "ui/KeyOnlyEdit.h"
 #include "ui/ProblemBalloon.h"
 #include "ui/TErori.h"
 #include "ui/TNumericF.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextCursor>
 
 namespace {
 
@@ -63,6 +71,22 @@ void enterDateInput(QDateEdit *input, QWidget *before, int index)
     const QFontMetrics fm(text->font());
     const int x = 4 + fm.horizontalAdvance(text->text().left(index)) + 1;
     QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(x, text->height() / 2));
+}
+
+const QString Emoji = QStringLiteral("\U0001F600");
+
+// One key carrying a whole emoji, as a keyboard layout or an emoji picker delivers it.
+void typeEmoji(QWidget *input)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, Emoji);
+    QApplication::sendEvent(input, &press);
+}
+
+QString textOf(QWidget *input)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(input))
+        return edit->text();
+    return static_cast<QPlainTextEdit *>(input)->toPlainText();
 }
 
 // A unit with one employee under one open-ended contract.
@@ -287,6 +311,75 @@ void TypedInputTest::contractKeepsItsStoredStopDate()
     QVERIFY(ran.first().contains(QStringLiteral("SALAR=2500.75")));
     QCOMPARE(db.rows(QStringLiteral("SELECT DATASTOP, SALAR FROM \"%1/CIM.dbf\"")),
              QStringList(stop + "|2500.75"));
+}
+
+void TypedInputTest::unstorableCharactersRefused()
+{
+    TestDatabase db;
+    addOneContract(db);
+    TEvidenta w(db.dm);
+    const ActDialogs &acts = w.actDialogs();
+    const QList<QDialog *> dialogs{w.addUnitDialog(), w.addSalariatDialog(), w.addCIMDialog(),
+                                   acts.cerere,       acts.actAditional,     acts.decizie,
+                                   acts.adeverinta};
+    for (QDialog *dialog : dialogs) {
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QList<QWidget *> inputs;
+        for (QLineEdit *edit : dialog->findChildren<QLineEdit *>())
+            inputs << edit;
+        for (QPlainTextEdit *edit : dialog->findChildren<QPlainTextEdit *>())
+            inputs << edit;
+        for (QWidget *input : inputs) {
+            const auto *line = qobject_cast<QLineEdit *>(input);
+            if (!input->isVisible() || !input->isEnabled() || (line && line->isReadOnly()))
+                continue;
+            const QString name = dialog->objectName() + "/" + input->objectName() + "/" +
+                                 input->parent()->objectName();
+            const QString before = textOf(input);
+            ProblemBalloon::clearLast();
+            typeEmoji(input);
+            QVERIFY2(textOf(input) == before, qPrintable(name));
+            // Inputs of digits only refuse every letter without a word; the others say why.
+            const bool digitsOnly =
+                qobject_cast<KeyOnlyEdit *>(input) || qobject_cast<QDateEdit *>(input->parent());
+            if (!digitsOnly)
+                QVERIFY2(ProblemBalloon::last().message.contains(Emoji + " (U+1F600)"),
+                         qPrintable(name));
+        }
+        dialog->hide();
+    }
+
+    // Pasted, the text with the character is refused whole; typed without it, it is stored.
+    runShown(w, [&] {
+        answerDialog<TAddSalariat>(w.addSalariatDialog(), [](TAddSalariat *d) {
+            TypeText(d->Nume, QStringLiteral("ionescu "));
+            QApplication::clipboard()->setText(QStringLiteral("ANDREI ") + Emoji);
+            d->Nume->setFocus();
+            QTest::keyClick(d->Nume, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(d->Nume->text(), QStringLiteral("IONESCU "));
+            QCOMPARE(ProblemBalloon::last().controlName, QStringLiteral("Nume"));
+            TypeText(d->Nume, QStringLiteral("andrei"));
+            d->CNP->setText(QStringLiteral("1800101080016"));
+        });
+        QTest::mouseClick(w.AddSalB, Qt::LeftButton);
+        answerDialog<TAddCerere>(w.actDialogs().cerere, [](TAddCerere *d) {
+            d->NrA->setText(QStringLiteral("8"));
+            d->Obs1->setText(QStringLiteral("concediu"));
+            QApplication::clipboard()->setText(QStringLiteral(" fara plata ") + Emoji);
+            d->Obs1->setFocus();
+            d->Obs1->moveCursor(QTextCursor::End);
+            QTest::keyClick(d->Obs1, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(d->Obs1->text(), QStringLiteral("concediu"));
+            QApplication::clipboard()->setText(QStringLiteral(" fara plata\nde 3 zile"));
+            QTest::keyClick(d->Obs1, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(d->Obs1->text(), QStringLiteral("concediu fara plata\nde 3 zile"));
+        });
+        w.Cerere1->trigger();
+    });
+    QCOMPARE(db.rows(QStringLiteral("SELECT NUME FROM \"%1/Salariati.dbf\" WHERE IDSAL<>10")),
+             QStringList("IONESCU ANDREI"));
+    QVERIFY(!db.rows(QStringLiteral("SELECT OBS1 FROM \"%1/Acte.dbf\"")).join("").contains('?'));
 }
 
 void TypedInputTest::salaryInRomanianForm_data()

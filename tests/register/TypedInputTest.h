@@ -20,6 +20,7 @@ private Q_SLOTS:
     void dateTypedWhereverEntered();
     void contractKeepsItsStoredStopDate_data();
     void contractKeepsItsStoredStopDate();
+    void unstorableCharactersRefused();
     void salaryInRomanianForm_data();
     void salaryInRomanianForm();
     void longNamesLeaveTheLogItsNumbers();

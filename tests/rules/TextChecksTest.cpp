@@ -51,6 +51,31 @@ void TextChecksTest::storedText_data()
                                            << "Ma?ana ?";
 }
 
+void TextChecksTest::unstorableCharacter_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("first");
+    QTest::newRow("Romanian letters, both forms")
+        << "\u0218\u0219\u021A\u021B\u015E\u0163 \u0103\u00EE"
+        << "";
+    QTest::newRow("question mark itself") << "Ce?"
+                                          << "";
+    QTest::newRow("emoji, whole") << "IONESCU \U0001F600 ANDREI"
+                                  << "\U0001F600";
+    QTest::newRow("first of several") << "\u0416 \u4E2D"
+                                      << "\u0416";
+    QTest::newRow("lone half of a pair") << QString(QChar(0xD83D)) << QString(QChar(0xD83D));
+    QTest::newRow("euro sign fits") << "100 \u20AC"
+                                    << "";
+}
+
+void TextChecksTest::unstorableCharacter()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, first);
+    QCOMPARE(UnstorableCharacter(text), first);
+}
+
 void TextChecksTest::storedText()
 {
     QFETCH(QString, typed);
