@@ -208,8 +208,8 @@ void TAddCIM::ResetFields()
                    QStringLiteral("ORDER BY FUNCTIA")});
     m_cor->open();
     fillOccupations();
-    m_cor->first();
-    chooseOccupation(m_cor->isEmpty() ? QString() : m_cor->asString(QStringLiteral("FUNCTIA")));
+    // None chosen: the first of the list would be saved for a clerk who never looked at it.
+    chooseOccupation(QString());
 }
 
 void TAddCIM::fillOccupations()
@@ -352,6 +352,8 @@ void TAddCIM::MemoButClick()
     rewrite(OreZi);
     rewrite(OreSapt);
     rewrite(ZileCon);
+    m_occupation = FunctiaX->currentText();
+    m_occupationCode = CorX->text();
     ContractRecord c = record();
     const FieldProblem problem = CheckContract(c);
     if (NrLuni->text() != c.months)

@@ -54,6 +54,8 @@ FieldProblem CheckContract(ContractRecord &c)
         if (!start.isValid() || !stop.isValid() || start >= stop)
             return {QStringLiteral("Data incorecta!"), QStringLiteral("DataStop")};
     }
+    if (c.occupation.isEmpty())
+        return {QStringLiteral("Alegeti functia / meseria din lista!"), QStringLiteral("FunctiaX")};
     if (NumericValue(c.salary) < 1)
         return {QStringLiteral("Lipseste salariul!"), QStringLiteral("Salar")};
     return {};

@@ -24,6 +24,7 @@ FieldProblem CheckUnit(UnitRecord &unit, const std::function<bool(const QString 
 FieldProblem CheckEmployee(EmployeeRecord &employee);
 
 // Checks a contract in the order the user meets the messages: a fixed term needs a number of
-// months and a stop date after the start (dates dd.MM.yyyy), every contract a salary. An
+// months and a stop date after the start (dates dd.MM.yyyy), every contract an occupation
+// chosen from the list and a salary. An
 // open-ended contract gets "0" months in place.
 FieldProblem CheckContract(ContractRecord &contract);

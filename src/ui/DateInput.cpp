@@ -3,10 +3,14 @@
 #include "engine/dbf/Value.h"
 #include "ui/ProblemBalloon.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QSignalBlocker>
+
+#include <algorithm>
 
 namespace {
 
@@ -16,11 +20,13 @@ constexpr int DigitPlace[8] = {0, 1, 3, 4, 6, 7, 8, 9};
 
 const QString BadDate = QStringLiteral("Data incorecta!");
 
-bool isSeparator(const QString &text)
+bool isSeparator(QChar c)
 {
-    return text == QLatin1String(".") || text == QLatin1String(",") ||
-           text == QLatin1String("/") || text == QLatin1String("-");
+    return c == u'.' || c == u',' || c == u'/' || c == u'-';
 }
+
+// Typed digits before each section of dd.MM.yyyy.
+constexpr int DigitsBefore[3] = {0, 2, 4};
 
 } // namespace
 
@@ -110,23 +116,47 @@ void DateInput::showTyped()
         ShowProblem(BadDate, this);
 }
 
-void DateInput::keyPressEvent(QKeyEvent *event)
+bool DateInput::typeCharacter(QChar c)
 {
-    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    const QString t = event->text();
-    if (plain && t.size() == 1 && t.at(0).isDigit() && t.at(0).unicode() < 0x80) {
+    if (c.isDigit() && c.unicode() < 0x80) {
         // A ninth digit starts the date again.
-        m_digits = m_digits.size() < 8 ? m_digits + t : t;
+        m_digits = m_digits.size() < 8 ? m_digits + c : QString(c);
         showTyped();
-        event->accept();
-        return;
+        return true;
     }
-    if (plain && isSeparator(t)) {
+    if (isSeparator(c)) {
         // "1.1.2027": a day or month of one digit is padded.
         if (m_digits.size() == 1 || m_digits.size() == 3) {
             m_digits.insert(m_digits.size() - 1, QLatin1Char('0'));
             showTyped();
         }
+        return true;
+    }
+    return false;
+}
+
+void DateInput::moveSection(int step)
+{
+    const int section = std::clamp(currentSectionIndex() + step, 0, 2);
+    // The digits shown before the section are kept, as if typed; typing goes on from there.
+    m_base = text();
+    m_digits.clear();
+    for (const QChar c : m_base) {
+        if (m_digits.size() == DigitsBefore[section])
+            break;
+        if (c.isDigit())
+            m_digits.append(c);
+    }
+    setCurrentSectionIndex(section);
+    const int start = DigitPlace[DigitsBefore[section]];
+    lineEdit()->setSelection(start, section == 2 ? 4 : 2);
+}
+
+void DateInput::keyPressEvent(QKeyEvent *event)
+{
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const QString t = event->text();
+    if (plain && t.size() == 1 && typeCharacter(t.at(0))) {
         event->accept();
         return;
     }
@@ -136,8 +166,26 @@ void DateInput::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (plain && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+        moveSection(event->key() == Qt::Key_Left ? -1 : 1);
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        startTyping();
+        for (const QChar c : QGuiApplication::clipboard()->text().trimmed())
+            typeCharacter(c);
+        event->accept();
+        return;
+    }
     QDateEdit::keyPressEvent(event);
     startTyping();
+}
+
+bool DateInput::focusNextPrevChild(bool next)
+{
+    // The picker's own Tab walks its day, month and year; the clerk expects the next field.
+    return QWidget::focusNextPrevChild(next);
 }
 
 void DateInput::focusInEvent(QFocusEvent *event)

@@ -209,8 +209,9 @@ void DialogsTest::contractDefaults()
         QCOMPARE(d->OreSapt->text(), QStringLiteral("40"));
         QCOMPARE(d->ZileCon->text(), QStringLiteral("20"));
         QVERIFY(d->Salar->text().isEmpty());
-        QCOMPARE(d->FunctiaX->currentText(), QStringLiteral("ANALIST"));
-        QCOMPARE(d->CorX->text(), QStringLiteral("251201"));
+        // No occupation is chosen for the clerk: the first of the list is rarely the one.
+        QCOMPARE(d->FunctiaX->currentIndex(), -1);
+        QVERIFY(d->CorX->text().isEmpty());
         QCOMPARE(d->FunctiaX->maxVisibleItems(), 8);
     });
     QVERIFY(!dialog.Execute(QStringLiteral("-1")));
@@ -319,6 +320,7 @@ void DialogsTest::contractValidation()
             if (stop.isValid())
                 d->DataStop->setDate(stop);
             d->OreZi->setText(QStringLiteral("7"));
+            d->FunctiaX->setCurrentIndex(1);
             d->Salar->setText(salary);
         },
         &stayedOpen);
@@ -405,9 +407,9 @@ void DialogsTest::contractOccupationSearch_data()
     QTest::newRow("second code of a repeated name") << "721207"
                                                     << "SUDOR"
                                                     << "721207";
-    QTest::newRow("nothing matches") << "XYZ"
-                                     << "ANALIST"
-                                     << "251201";
+    QTest::newRow("nothing matches, nothing chosen") << "XYZ"
+                                                     << ""
+                                                     << "";
 }
 
 void DialogsTest::contractOccupationSearch()
@@ -431,7 +433,15 @@ void DialogsTest::contractOccupationSearch()
         QCOMPARE(d->CorX->text(), code);
         d->Salar->setText(QStringLiteral("3000"));
     });
-    QVERIFY(dialog.Execute(QStringLiteral("-1")));
+    const bool saved = dialog.Execute(QStringLiteral("-1"));
+    if (occupation.isEmpty()) {
+        QVERIFY(!saved);
+        QCOMPARE(ProblemBalloon::last().message,
+                 QStringLiteral("Alegeti functia / meseria din lista!"));
+        QCOMPARE(ProblemBalloon::last().controlName, QStringLiteral("FunctiaX"));
+        return;
+    }
+    QVERIFY(saved);
     QCOMPARE(dialog.record().occupation, occupation.left(TAddCIM::OccupationWidth).trimmed());
     QCOMPARE(dialog.record().occupationCode, code);
 }

@@ -335,8 +335,10 @@ void EvidentaTest::failedStatementLeavesWindowUsable()
 
         chooseUnit(w, QStringLiteral("BETA SA"));
         damage("CIM.dbf");
-        answerDialog<TAddCIM>(w.addCIMDialog(),
-                              [](TAddCIM *d) { d->Salar->setText(QStringLiteral("2000")); });
+        answerDialog<TAddCIM>(w.addCIMDialog(), [](TAddCIM *d) {
+            d->FunctiaX->setCurrentIndex(0);
+            d->Salar->setText(QStringLiteral("2000"));
+        });
         failed = false;
         try {
             w.AddCIMBClick();

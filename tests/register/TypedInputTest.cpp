@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextCursor>
@@ -258,6 +259,85 @@ void TypedInputTest::dateTypedWhereverEntered()
     QCOMPARE(dialog.record().idDate, saved);
 }
 
+void TypedInputTest::impossibleDateStaysAsTyped_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("typed whole") << "whole";
+    QTest::newRow("typed by sections") << "sections";
+    QTest::newRow("pasted") << "pasted";
+}
+
+void TypedInputTest::impossibleDateStaysAsTyped()
+{
+    QFETCH(QString, how);
+    TestDatabase db;
+    addOneContract(db);
+    TEvidenta w(db.dm);
+    runShown(w, [&] {
+        bool stayedOpen = false;
+        answerDialog<TAddCIM>(
+            w.addCIMDialog(),
+            [&](TAddCIM *d) {
+                d->CIMC2->setChecked(true);
+                d->NrLuni->setText(QStringLiteral("6"));
+                enterDateInput(d->DataStart, d->DataC, -1);
+                if (how == "whole") {
+                    TypeText(d->DataStart, QStringLiteral("31022026"));
+                } else if (how == "sections") {
+                    TypeText(d->DataStart, QStringLiteral("31"));
+                    QTest::keyClick(d->DataStart, Qt::Key_Right);
+                    TypeText(d->DataStart, QStringLiteral("02"));
+                    QTest::keyClick(d->DataStart, Qt::Key_Right);
+                    TypeText(d->DataStart, QStringLiteral("2026"));
+                } else {
+                    QApplication::clipboard()->setText(QStringLiteral("31.02.2026"));
+                    QTest::keyClick(d->DataStart, Qt::Key_V, Qt::ControlModifier);
+                }
+                QCOMPARE(d->DataStart->text(), QStringLiteral("31.02.2026"));
+                // Tab leaves the date for the next field, and the date stays as typed.
+                QTest::keyClick(d->DataStart, Qt::Key_Tab);
+                QCOMPARE(QApplication::focusWidget(), d->FunctiaX);
+                QCOMPARE(d->DataStart->text(), QStringLiteral("31.02.2026"));
+                QCOMPARE(ProblemBalloon::last().message, QStringLiteral("Data incorecta!"));
+                QVERIFY(d->DataStart->date() != QDate(2026, 2, 28));
+                QVERIFY(d->DataStop->date() != QDate(2026, 8, 28));
+                d->FunctiaX->setCurrentIndex(0);
+                ProblemBalloon::clearLast();
+            },
+            &stayedOpen);
+        QTest::mouseClick(w.EditCIMB, Qt::LeftButton);
+        QVERIFY(stayedOpen);
+        QCOMPARE(ProblemBalloon::last().message, QStringLiteral("Data incorecta!"));
+        QCOMPARE(ProblemBalloon::last().controlName, QStringLiteral("DataStart"));
+    });
+    QCOMPARE(db.rows(QStringLiteral("SELECT DATASTART FROM \"%1/CIM.dbf\"")),
+             QStringList("01.02.2024"));
+}
+
+void TypedInputTest::enterAndTabLeaveADate_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Tab") << int(Qt::Key_Tab);
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+}
+
+void TypedInputTest::enterAndTabLeaveADate()
+{
+    QFETCH(int, key);
+    TAddSalariat dialog;
+    answerDialog<TAddSalariat>(&dialog, [&](TAddSalariat *d) {
+        d->Nume->setText(QStringLiteral("POPESCU ION"));
+        enterDateInput(d->CIData, d->CIElib, 0);
+        TypeText(d->CIData, QStringLiteral("2001"));
+        QTest::keyClick(d->CIData, Qt::Key(key));
+        // What is typed next goes into the next field, never into the date.
+        TypeText(QApplication::focusWidget(), QStringLiteral("1800101080016"));
+        QCOMPARE(d->CIData->text().left(6), QStringLiteral("20.01."));
+        QCOMPARE(d->CNP->text(), QStringLiteral("1800101080016"));
+    });
+    QVERIFY(dialog.Execute(QStringLiteral("-1")));
+}
+
 void TypedInputTest::contractKeepsItsStoredStopDate_data()
 {
     QTest::addColumn<QString>("months"); // typed into NrLuni, empty: left alone
@@ -432,6 +512,7 @@ void TypedInputTest::longNamesLeaveTheLogItsNumbers()
         answerDialog<TAddCIM>(w.addCIMDialog(), [](TAddCIM *d) {
             d->NrC->setText(QStringLiteral("1234567890"));
             d->DataC->setDate(QDate(2024, 3, 5));
+            d->FunctiaX->setCurrentIndex(0);
             d->Salar->setText(QStringLiteral("3000"));
         });
         QTest::mouseClick(w.AddCIMB, Qt::LeftButton);

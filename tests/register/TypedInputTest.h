@@ -18,6 +18,10 @@ private Q_SLOTS:
     void actTextWithCommaBelowLetters();
     void dateTypedWhereverEntered_data();
     void dateTypedWhereverEntered();
+    void impossibleDateStaysAsTyped_data();
+    void impossibleDateStaysAsTyped();
+    void enterAndTabLeaveADate_data();
+    void enterAndTabLeaveADate();
     void contractKeepsItsStoredStopDate_data();
     void contractKeepsItsStoredStopDate();
     void unstorableCharactersRefused();

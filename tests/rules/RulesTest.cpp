@@ -462,70 +462,95 @@ void RulesTest::contractChecks_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("monthsAfter");
+    QTest::addColumn<QString>("occupation");
     const QString noMonths = QStringLiteral("Nu ati scris Numar luni!");
     const QString badDate = QStringLiteral("Data incorecta!");
     const QString noSalary = QStringLiteral("Lipseste salariul!");
+    const QString noOccupation = QStringLiteral("Alegeti functia / meseria din lista!");
     QTest::newRow("open-ended, months cleared") << false << "7"
                                                 << "01.03.2024"
                                                 << "01.01.2024"
                                                 << "2500"
                                                 << ""
                                                 << ""
-                                                << "0";
+                                                << "0"
+                                                << "BUCATAR";
     QTest::newRow("fixed term passes") << true << "6"
                                        << "01.03.2024"
                                        << "01.09.2024"
                                        << "2500"
                                        << ""
                                        << ""
-                                       << "6";
+                                       << "6"
+                                       << "BUCATAR";
     QTest::newRow("fixed term without months") << true << "0"
                                                << "01.03.2024"
                                                << "01.09.2024"
                                                << "2500" << noMonths << "NrLuni"
-                                               << "0";
+                                               << "0"
+                                               << "BUCATAR";
     QTest::newRow("fixed term, months empty") << true << ""
                                               << "01.03.2024"
                                               << "01.09.2024"
                                               << "" << noMonths << "NrLuni"
-                                              << "";
+                                              << ""
+                                              << "BUCATAR";
     QTest::newRow("fixed term stopping the day it starts") << true << "1"
                                                            << "01.03.2024"
                                                            << "01.03.2024"
                                                            << "2500" << badDate << "DataStop"
-                                                           << "1";
+                                                           << "1"
+                                                           << "BUCATAR";
     QTest::newRow("fixed term stopping before it starts") << true << "1"
                                                           << "01.03.2024"
                                                           << "29.02.2024"
                                                           << "2500" << badDate << "DataStop"
-                                                          << "1";
+                                                          << "1"
+                                                          << "BUCATAR";
     QTest::newRow("fixed term with no stop date") << true << "1"
                                                   << "01.03.2024"
                                                   << ""
                                                   << "2500" << badDate << "DataStop"
-                                                  << "1";
+                                                  << "1"
+                                                  << "BUCATAR";
     QTest::newRow("open-ended ignores the stop date") << false << "0"
                                                       << "01.03.2024"
                                                       << ""
                                                       << "2500"
                                                       << ""
                                                       << ""
-                                                      << "0";
+                                                      << "0"
+                                                      << "BUCATAR";
     QTest::newRow("salary below one") << false << "0"
                                       << "01.03.2024"
                                       << ""
                                       << "0.5" << noSalary << "Salar"
-                                      << "0";
+                                      << "0"
+                                      << "BUCATAR";
     QTest::newRow("months are asked before the salary") << true << "0"
                                                         << "01.03.2024"
                                                         << "01.01.2024"
                                                         << "" << noMonths << "NrLuni"
-                                                        << "0";
+                                                        << "0"
+                                                        << "BUCATAR";
     QTest::newRow("dates are asked before the salary") << true << "2"
                                                        << "01.03.2024"
                                                        << "01.01.2024"
                                                        << "" << badDate << "DataStop"
-                                                       << "2";
+                                                       << "2"
+                                                       << "BUCATAR";
+    QTest::newRow("no occupation chosen") << false << "0"
+                                          << "01.03.2024"
+                                          << ""
+                                          << "2500" << noOccupation << "FunctiaX"
+                                          << "0"
+                                          << "";
+    QTest::newRow("occupation asked before the salary") << false << "0"
+                                                        << "01.03.2024"
+                                                        << ""
+                                                        << "" << noOccupation << "FunctiaX"
+                                                        << "0"
+                                                        << "";
 }
 
 void RulesTest::contractChecks()
@@ -538,12 +563,14 @@ void RulesTest::contractChecks()
     QFETCH(QString, message);
     QFETCH(QString, field);
     QFETCH(QString, monthsAfter);
+    QFETCH(QString, occupation);
     ContractRecord c;
     c.fixedTerm = fixedTerm;
     c.months = months;
     c.start = start;
     c.stop = stop;
     c.salary = salary;
+    c.occupation = occupation;
     const FieldProblem p = CheckContract(c);
     QCOMPARE(p.message, message);
     QCOMPARE(p.field, field);
