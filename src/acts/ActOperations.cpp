@@ -5,10 +5,10 @@
 #include "acts/TAddAdev.h"
 #include "acts/TAddCerere.h"
 #include "acts/TAddDecizie.h"
+#include "changes/RegisterChanges.h"
 #include "core/DataModule.h"
-#include "engine/dbf/Value.h"
 #include "engine/sql/Query.h"
-#include "rules/ActStatements.h"
+#include "ui/ListReload.h"
 #include "ui/TErori.h"
 
 #include <functional>
@@ -17,14 +17,24 @@ namespace {
 
 namespace tables = core::tables;
 
-ActLogSubject subjectOf(const ActContext &c)
+// The contract the context stands on, and the act its list stands on when there is one.
+changes::Subject subjectOf(const ActContext &c)
 {
-    return {c.unitName, c.employeeName, c.contractNumber, c.contractDate};
-}
-
-ActOwners ownersOf(const ActContext &c)
-{
-    return {c.unitId, c.employeeId, c.contractId};
+    changes::Subject s;
+    s.unitId = c.unitId;
+    s.unitName = c.unitName;
+    s.employeeId = c.employeeId;
+    s.employeeName = c.employeeName;
+    s.contractId = c.contractId;
+    s.contractNumber = c.contractNumber;
+    s.contractDate = c.contractDate;
+    if (c.acts.isActive() && !c.acts.isEmpty()) {
+        s.actId = c.acts.asString(tables::acts().idColumn);
+        s.tipAct = c.acts.asString(QStringLiteral("TIPACT"));
+        s.actNumber = c.acts.asString(QStringLiteral("NRA"));
+        s.actDate = c.acts.asString(QStringLiteral("DATAA"));
+    }
+    return s;
 }
 
 bool mayChange(const ActContext &c)
@@ -48,44 +58,24 @@ ActRecord currentAct(const engine::Query &acts, ActKind kind)
     return act;
 }
 
-// Runs the statement and writes its log entry as one change, with the acts list closed and
-// its views frozen; reopens the list, also when the change fails, and then lets stand place
-// it. The entry takes logId when the caller drew it already, else the log's next id.
-void changeActs(const ActContext &c, const QStringList &lines, const QString &logText,
-                const QString &logId, const std::function<void(engine::Query &)> &stand)
+// Runs change with the acts list closed and its views frozen, then reopens the list (also
+// when the change fails) and stands on the act with the id change returns, or on the last
+// act when it returns none.
+void changeActs(const ActContext &c,
+                const std::function<QString(changes::RegisterChanges &)> &change)
 {
-    struct Frozen
+    changes::RegisterChanges changes(c.dm, c.sx);
+    QString id;
     {
-        engine::Query &q;
-        explicit Frozen(engine::Query &query) : q(query) { q.disableControls(); }
-        ~Frozen() { q.enableControls(); }
-    } frozen(c.acts);
-
-    c.acts.close();
-    try {
-        c.dm.inOneChange({tables::acts(), tables::actionLog()}, [&] {
-            c.sx.setSql(lines);
-            c.sx.execSql();
-            if (logId.isEmpty())
-                c.dm.AddLog(logText);
-            else
-                c.dm.AddLog(logText, logId);
-        });
-    } catch (...) {
-        try {
-            c.acts.open();
-        } catch (...) {
-            // The statement's error is the one to report.
-        }
-        throw;
+        FrozenLists frozen{&c.acts};
+        ClosedLists closed{&c.acts};
+        id = change(changes);
+        closed.reopen({&c.acts});
     }
-    c.acts.open();
-    stand(c.acts);
-}
-
-void standOn(const QString &actId, engine::Query &acts)
-{
-    acts.locate(tables::acts().idColumn, actId);
+    if (id.isEmpty())
+        c.acts.last();
+    else
+        c.acts.locate(tables::acts().idColumn, id);
 }
 
 } // namespace
@@ -134,14 +124,11 @@ bool ActOperations::addAct(ActKind kind, const ActContext &c)
     ActDialog &d = dialog(kind);
     if (!d.Execute(-1, c.unitId.toLongLong(), c.employeeName, c.unitName))
         return false;
-    // The act's id and its log entry's in one write of the counters.
-    const QStringList ids = c.dm.NextIds({tables::acts().idColumn, tables::actionLog().idColumn});
-    const QString &id = ids.at(0);
     const ActRecord act = d.record();
-    changeActs(c, InsertActSql(c.dm.quotedTable(tables::acts()), ownersOf(c), id, act, ActToday()),
-               ActLogText(QStringLiteral("Adaugare"), subjectOf(c), TipAct(kind),
-                          QString::number(act.number), engine::formatDate(act.date)),
-               ids.at(1), [&id](engine::Query &acts) { standOn(id, acts); });
+    const changes::Subject contract = subjectOf(c);
+    changeActs(c, [&](changes::RegisterChanges &changes) {
+        return changes.addAct(contract, act, ActToday());
+    });
     return true;
 }
 
@@ -159,10 +146,11 @@ bool ActOperations::editAct(const ActContext &c)
     if (!d.Execute(id.toLongLong(), c.unitId.toLongLong(), c.employeeName, c.unitName))
         return false;
     const ActRecord act = d.record();
-    changeActs(c, UpdateActSql(c.dm.quotedTable(tables::acts()), id, act),
-               ActLogText(QStringLiteral("Modificare"), subjectOf(c), TipAct(*kind),
-                          QString::number(act.number), engine::formatDate(act.date)),
-               QString(), [&id](engine::Query &acts) { standOn(id, acts); });
+    const changes::Subject subject = subjectOf(c);
+    changeActs(c, [&](changes::RegisterChanges &changes) {
+        changes.changeAct(subject, act);
+        return subject.actId;
+    });
     return true;
 }
 
@@ -176,11 +164,10 @@ bool ActOperations::deleteAct(const ActContext &c)
                       TErori::Kind::Confirmation,
                       TErori::Button::Da | TErori::Button::Nu) != TErori::Result::Da)
         return false;
-    const QString id = c.acts.asString(tables::acts().idColumn);
-    changeActs(c, DeleteActSql(c.dm.quotedTable(tables::acts()), id),
-               ActLogText(QStringLiteral("Stergere"), subjectOf(c), tipAct,
-                          c.acts.asString(QStringLiteral("NRA")),
-                          c.acts.asString(QStringLiteral("DATAA"))),
-               QString(), [](engine::Query &acts) { acts.last(); });
+    const changes::Subject subject = subjectOf(c);
+    changeActs(c, [&](changes::RegisterChanges &changes) {
+        changes.deleteAct(subject);
+        return QString();
+    });
     return true;
 }

@@ -39,10 +39,11 @@ ActContext CurrentActContext(DataModule &dm, engine::Query &units, engine::Query
                              const QString &unitName);
 
 // Adds, changes and deletes the acts of the current contract. Each operation asks through
-// its dialog or question first and writes nothing when the user gives up; then it writes its
-// log entry, runs its statement and reopens the acts list, standing on the new or changed
-// act, or on the last act after a delete. The list's views stay frozen meanwhile; a
-// statement that fails still leaves the list open, and its error goes on to the caller.
+// its dialog or question first and writes nothing when the user gives up; then it makes the
+// change (changes::RegisterChanges: the act and its log entry in one transaction) and reopens
+// the acts list, standing on the new or changed act, or on the last act after a delete. The list's
+// views stay frozen meanwhile; a statement that fails still leaves the list open, and its error
+// goes on to the caller.
 //
 // Each returns true when it changed the table. A run without administrator rights changes
 // nothing.

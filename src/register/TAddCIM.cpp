@@ -4,7 +4,7 @@
 #include "engine/dbf/Value.h"
 #include "engine/sql/Query.h"
 #include "register/DialogParts.h"
-#include "register/ListReload.h"
+#include "ui/ListReload.h"
 #include "register/TypeToFind.h"
 #include "rules/CalendarMonths.h"
 #include "rules/NumericRules.h"

@@ -2,12 +2,12 @@
 
 #include "acts/ActDialogs.h"
 #include "acts/ActOperations.h"
+#include "changes/RegisterChanges.h"
 #include "core/DataModule.h"
 #include "documents/TRTFReplace.h"
 #include "engine/dbf/Value.h"
 #include "engine/sql/Query.h"
 #include "listexport/ExportInExcel.h"
-#include "register/ListReload.h"
 #include "register/PersonFinder.h"
 #include "register/TAddCIM.h"
 #include "register/TAddSalariat.h"
@@ -18,6 +18,7 @@
 #include "ui/GradientPanel.h"
 #include "ui/Guarded.h"
 #include "ui/HeadingBand.h"
+#include "ui/ListReload.h"
 #include "ui/TErori.h"
 
 #include <QComboBox>
@@ -106,6 +107,7 @@ TEvidenta::TEvidenta(DataModule &dm, QWidget *parent) : VemoraDialog(parent), m_
     m_acts = std::make_unique<ActOperations>(*m_actDialogs->cerere, *m_actDialogs->actAditional,
                                              *m_actDialogs->decizie, *m_actDialogs->adeverinta);
     setupLists();
+    m_changes = std::make_unique<changes::RegisterChanges>(dm, *Sx);
     setupUi();
     setupGrids();
     connectButtons();
@@ -446,7 +448,7 @@ void TEvidenta::connectButtons()
 
 void TEvidenta::setStatementObserver(std::function<void(const QStringList &)> observer)
 {
-    m_observer = std::move(observer);
+    m_changes->setStatementObserver(std::move(observer));
 }
 
 void TEvidenta::Execute()
@@ -582,29 +584,25 @@ void TEvidenta::DxAfterScroll()
     ListActB->setEnabled(any);
 }
 
-void TEvidenta::runSx(const QStringList &lines)
+changes::Subject TEvidenta::currentSubject() const
 {
-    Sx->setSql(lines);
-    if (m_observer)
-        m_observer(Sx->sql());
-    Sx->execSql();
-}
-
-void TEvidenta::deleteInOneChange(const tables::TableList &cleared, const QString &column,
-                                  const QString &id, const QString &logText)
-{
-    tables::TableList changed = cleared;
-    changed.emplace_back(tables::actionLog());
-    m_dm.inOneChange(changed, [&] {
-        runSx(DeleteWhereSql(table(cleared.front()), column, id));
-        for (auto next = cleared.begin() + 1; next != cleared.end(); ++next) {
-            Sx->setSqlLine(0, QStringLiteral("DELETE FROM ") + m_dm.quotedTable(*next));
-            if (m_observer)
-                m_observer(Sx->sql());
-            Sx->execSql();
-        }
-        m_dm.AddLog(logText);
-    });
+    const auto hasRow = [](const engine::Query *list) {
+        return list->isActive() && !list->isEmpty();
+    };
+    changes::Subject s;
+    s.unitName = NumeU->currentText();
+    if (hasRow(Ax))
+        s.unitId = Ax->asString(tables::units().idColumn);
+    if (hasRow(Bx)) {
+        s.employeeId = Bx->asString(tables::employees().idColumn);
+        s.employeeName = Bx->asString(QStringLiteral("NUME"));
+    }
+    if (hasRow(Cx)) {
+        s.contractId = Cx->asString(tables::contracts().idColumn);
+        s.contractNumber = Cx->asString(QStringLiteral("NRC"));
+        s.contractDate = Cx->asString(QStringLiteral("DATAC"));
+    }
+    return s;
 }
 
 void TEvidenta::AddActBClick()

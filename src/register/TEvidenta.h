@@ -26,6 +26,10 @@ class TAddSalariat;
 class TAddUnit;
 class TRTFReplace;
 
+namespace changes {
+class RegisterChanges;
+struct Subject;
+} // namespace changes
 namespace engine {
 class Query;
 }
@@ -153,14 +157,8 @@ private:
     void setListSql(engine::Query *list, const core::tables::TableDef &table,
                     const char *orderLine);
     void refillUnitChoice();
-    // Log texts naming the chosen unit and the current employee (names shortened to fit).
-    QString employeeLogText(const QString &prefix, const QString &name) const;
-    QString contractLogText(const QString &verb, const QString &number, const QString &date) const;
-    void runSx(const QStringList &lines);
-    // Deletes the rows whose column holds id from each table (the first's statement pointed at
-    // the others in turn) and writes the log entry, as one change.
-    void deleteInOneChange(const core::tables::TableList &cleared, const QString &column,
-                           const QString &id, const QString &logText);
+    // The chosen unit and the current employee and contract, as a change names them.
+    changes::Subject currentSubject() const;
     void allowEdit(QPushButton *button, bool when);
     bool canEdit() const { return m_canEdit; }
     static void setListFilter(engine::Query *list, const QString &expression);
@@ -174,7 +172,7 @@ private:
     TAddCIM *m_addCIM = nullptr;
     std::unique_ptr<ActDialogs> m_actDialogs;
     std::unique_ptr<ActOperations> m_acts;
-    std::function<void(const QStringList &)> m_observer;
+    std::unique_ptr<changes::RegisterChanges> m_changes;
     bool m_reloading = false;
     // Set while lists are reopened right before the unit step runs: that step filters every
     // list below it again, so the steps of the intermediate opens would only repeat work.

@@ -1,12 +1,10 @@
 // The contract operations of the register window.
 #include "register/TEvidenta.h"
 
-#include "core/DataModule.h"
-#include "core/LogText.h"
+#include "changes/RegisterChanges.h"
 #include "engine/sql/Query.h"
-#include "register/ListReload.h"
 #include "register/TAddCIM.h"
-#include "rules/RegisterStatements.h"
+#include "ui/ListReload.h"
 #include "ui/TErori.h"
 
 #include <QComboBox>
@@ -37,30 +35,16 @@ ContractRecord currentContract(const engine::Query &cx)
 
 } // namespace
 
-QString TEvidenta::contractLogText(const QString &verb, const QString &number,
-                                   const QString &date) const
-{
-    return LogText({verb + QStringLiteral(" Unitatea: "), LogPiece::name(NumeU->currentText()),
-                    QStringLiteral(", Salariat: "),
-                    LogPiece::name(Bx->asString(QStringLiteral("NUME"))),
-                    QStringLiteral(", CIM: ") + number + QLatin1Char('/') + date});
-}
-
 void TEvidenta::AddCIMBClick()
 {
     if (!canEdit() || !m_addCIM->Execute(QStringLiteral("-1")))
         return;
-    const ContractRecord contract = m_addCIM->record();
-    const QString id = m_dm.AddLogAndNextId(
-        contractLogText(QStringLiteral("Adaugare"), contract.number, contract.date),
-        tables::contracts().idColumn);
-    const QStringList sql =
-        InsertContractSql(table(tables::contracts()), Ax->asString(tables::units().idColumn),
-                          Bx->asString(tables::employees().idColumn), id, contract);
+    const changes::Subject employee = currentSubject();
+    QString id;
     {
         FrozenLists frozen{Cx};
         ClosedLists closed{Cx};
-        runSx(sql);
+        id = m_changes->addContract(employee, m_addCIM->record());
         closed.reopen({Cx});
     }
     Cx->locate(tables::contracts().idColumn, id);
@@ -70,21 +54,18 @@ void TEvidenta::EditCIMBClick()
 {
     if (!canEdit())
         return;
-    const QString id = Cx->asString(tables::contracts().idColumn);
+    const changes::Subject contract = currentSubject();
     m_addCIM->ResetFields();
     m_addCIM->load(currentContract(*Cx));
-    if (!m_addCIM->Execute(id))
+    if (!m_addCIM->Execute(contract.contractId))
         return;
-    const ContractRecord contract = m_addCIM->record();
-    m_dm.AddLog(contractLogText(QStringLiteral("Modificare"), contract.number, contract.date));
-    const QStringList sql = UpdateContractSql(table(tables::contracts()), id, contract);
     {
         FrozenLists frozen{Cx};
         ClosedLists closed{Cx};
-        runSx(sql);
+        m_changes->changeContract(contract, m_addCIM->record());
         closed.reopen({Cx});
     }
-    Cx->locate(tables::contracts().idColumn, id);
+    Cx->locate(tables::contracts().idColumn, contract.contractId);
 }
 
 void TEvidenta::DelCIMBClick()
@@ -96,16 +77,11 @@ void TEvidenta::DelCIMBClick()
                       TErori::Kind::Confirmation,
                       TErori::Button::Da | TErori::Button::Nu) != TErori::Result::Da)
         return;
-    const QString logText =
-        contractLogText(QStringLiteral("Stergere"), Cx->asString(QStringLiteral("NRC")),
-                        Cx->asString(QStringLiteral("DATAC")));
-    const QString id = Cx->asString(tables::contracts().idColumn);
+    const changes::Subject contract = currentSubject();
     {
         FrozenLists frozen{Cx, Dx};
         ClosedLists closed{Cx, Dx};
-        // The contract's acts first, then the contract.
-        deleteInOneChange(tables::withCompanions({tables::acts(), tables::contracts()}),
-                          tables::contracts().idColumn, id, logText);
+        m_changes->deleteContract(contract);
         closed.reopen({Dx, Cx});
     }
     Cx->last();

@@ -1,12 +1,10 @@
 // The employee operations of the register window.
 #include "register/TEvidenta.h"
 
-#include "core/DataModule.h"
-#include "core/LogText.h"
+#include "changes/RegisterChanges.h"
 #include "engine/sql/Query.h"
-#include "register/ListReload.h"
 #include "register/TAddSalariat.h"
-#include "rules/RegisterStatements.h"
+#include "ui/ListReload.h"
 #include "ui/TErori.h"
 
 #include <QComboBox>
@@ -38,25 +36,15 @@ EmployeeRecord currentEmployee(const engine::Query &bx)
 
 } // namespace
 
-QString TEvidenta::employeeLogText(const QString &prefix, const QString &name) const
-{
-    return LogText({prefix, LogPiece::name(NumeU->currentText()), QStringLiteral(", Salariat: "),
-                    LogPiece::name(name)});
-}
-
 void TEvidenta::AddSalBClick()
 {
     if (!canEdit() || !m_addSalariat->Execute(QStringLiteral("-1")))
         return;
-    const EmployeeRecord employee = m_addSalariat->record();
-    const QString id =
-        m_dm.AddLogAndNextId(employeeLogText(QStringLiteral("Adaugare Unitatea: "), employee.name),
-                             tables::employees().idColumn);
-    const QStringList sql = InsertEmployeeSql(table(tables::employees()),
-                                              Ax->asString(tables::units().idColumn), id, employee);
+    const changes::Subject unit = currentSubject();
+    QString id;
     {
         ClosedLists closed{Bx, Cx, Dx};
-        runSx(sql);
+        id = m_changes->addEmployee(unit, m_addSalariat->record());
         closed.reopen({Dx, Cx, Bx});
     }
     Bx->locate(tables::employees().idColumn, id);
@@ -66,22 +54,19 @@ void TEvidenta::EditSalBClick()
 {
     if (!canEdit())
         return;
-    const QString id = Bx->asString(tables::employees().idColumn);
+    const changes::Subject employee = currentSubject();
     m_addSalariat->ResetFields();
     m_addSalariat->load(currentEmployee(*Bx));
-    if (!m_addSalariat->Execute(id))
+    if (!m_addSalariat->Execute(employee.employeeId))
         return;
-    const EmployeeRecord employee = m_addSalariat->record();
-    m_dm.AddLog(employeeLogText(QStringLiteral("Modificare Unit: "), employee.name));
-    const QStringList sql = UpdateEmployeeSql(table(tables::employees()), id, employee);
     FlagScope reloading(m_reloading);
     {
         FrozenLists frozen{Bx};
         ClosedLists closed{Bx};
-        runSx(sql);
+        m_changes->changeEmployee(employee, m_addSalariat->record());
         closed.reopen({Bx});
     }
-    Bx->locate(tables::employees().idColumn, id);
+    Bx->locate(tables::employees().idColumn, employee.employeeId);
 }
 
 void TEvidenta::DelSalBClick()
@@ -94,13 +79,9 @@ void TEvidenta::DelSalBClick()
             QStringLiteral("\rDoriti sa stergeti salariatul\r") + name + QStringLiteral(" ?"),
             TErori::Kind::Warning, TErori::Button::Da | TErori::Button::Nu) != TErori::Result::Da)
         return;
-    const QString logText = employeeLogText(QStringLiteral("Stergere Unitatea: "), name);
-    const QString id = Bx->asString(tables::employees().idColumn);
     {
         FlagScope reloading(m_reloading);
-        deleteInOneChange(
-            tables::withCompanions({tables::employees(), tables::contracts(), tables::acts()}),
-            tables::employees().idColumn, id, logText);
+        m_changes->deleteEmployee(currentSubject());
         ClosedLists closed{Dx, Cx, Bx};
         FlagScope deferred(m_chainDeferred);
         unfilterDetails();

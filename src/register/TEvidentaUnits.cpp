@@ -1,13 +1,11 @@
 // The unit operations of the register window.
 #include "register/TEvidenta.h"
 
-#include "core/DataModule.h"
-#include "core/LogText.h"
+#include "changes/RegisterChanges.h"
 #include "engine/sql/Query.h"
-#include "register/ListReload.h"
 #include "register/TAddUnit.h"
-#include "rules/RegisterStatements.h"
 #include "ui/FormHelpers.h"
+#include "ui/ListReload.h"
 #include "ui/TErori.h"
 
 #include <QComboBox>
@@ -30,14 +28,10 @@ void TEvidenta::AddUnitBClick()
     if (!canEdit() || !m_addUnit->Execute(QStringLiteral("-1")))
         return;
     const UnitRecord unit = m_addUnit->record();
-    const QString id = m_dm.AddLogAndNextId(
-        LogText({QStringLiteral("Adaugare Unitate: "), LogPiece::name(unit.name)}),
-        tables::units().idColumn);
-    const QStringList sql = InsertUnitSql(table(tables::units()), id, unit);
     {
         FlagScope reloading(m_reloading);
         ClosedLists closed{Ax};
-        runSx(sql);
+        m_changes->addUnit(unit);
         refillUnitChoice();
         closed.reopen({Ax});
     }
@@ -49,18 +43,16 @@ void TEvidenta::EditUnitBClick()
 {
     if (!canEdit())
         return;
-    const QString id = Ax->asString(tables::units().idColumn);
+    const changes::Subject subject = currentSubject();
     m_addUnit->ResetFields();
     m_addUnit->load(currentUnit(*Ax));
-    if (!m_addUnit->Execute(id))
+    if (!m_addUnit->Execute(subject.unitId))
         return;
     const UnitRecord unit = m_addUnit->record();
-    m_dm.AddLog(LogText({QStringLiteral("Modificare Unitate: "), LogPiece::name(unit.name)}));
-    const QStringList sql = UpdateUnitSql(table(tables::units()), id, unit);
     {
         FlagScope reloading(m_reloading);
         ClosedLists closed{Ax};
-        runSx(sql);
+        m_changes->changeUnit(subject, unit);
         refillUnitChoice();
         SelectComboText(NumeU, unit.name);
         closed.reopen({Ax});
@@ -78,16 +70,9 @@ void TEvidenta::DelUnitBClick()
             QStringLiteral("\rDoriti sa stergeti unitatea\r") + name + QStringLiteral(" ?"),
             TErori::Kind::Warning, TErori::Button::Da | TErori::Button::Nu) != TErori::Result::Da)
         return;
-    const QString id = Ax->asString(tables::units().idColumn);
     {
         FlagScope reloading(m_reloading);
-        // Every employee, contract and act carries its unit's id, so one condition clears
-        // the unit and all it holds; never a unit without its employees' contracts, nor a
-        // delete without its log entry.
-        deleteInOneChange(tables::withCompanions({tables::units(), tables::employees(),
-                                                  tables::contracts(), tables::acts()}),
-                          tables::units().idColumn, id,
-                          LogText({QStringLiteral("Stergere Unitate: "), LogPiece::name(name)}));
+        m_changes->deleteUnit(currentSubject());
         ClosedLists closed{Dx, Cx, Bx, Ax};
         FlagScope deferred(m_chainDeferred);
         unfilterDetails();

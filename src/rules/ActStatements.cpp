@@ -97,11 +97,6 @@ QStringList UpdateActSql(const QString &quotedActe, const QString &actId, const 
     return lines;
 }
 
-QStringList DeleteActSql(const QString &quotedActe, const QString &actId)
-{
-    return {QStringLiteral("DELETE FROM ") + quotedActe, QStringLiteral("WHERE IDACT=") + actId};
-}
-
 QString ActLogText(const QString &verb, const ActLogSubject &s, const QString &tipAct,
                    const QString &number, const QString &date)
 {

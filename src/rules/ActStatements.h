@@ -23,8 +23,6 @@ QStringList InsertActSql(const QString &quotedActe, const ActOwners &owners, con
 // A changed act: its number, date and the fields its kind owns; DATASTOP only for a decision.
 QStringList UpdateActSql(const QString &quotedActe, const QString &actId, const ActRecord &act);
 
-QStringList DeleteActSql(const QString &quotedActe, const QString &actId);
-
 // verb + " Unitatea: " + unit + ", Salariat: " + employee + ", CIM: " + number/date of the
 // contract + ", " + TIPACT + ": " + number/date of the act.
 struct ActLogSubject
@@ -36,4 +34,3 @@ struct ActLogSubject
 };
 QString ActLogText(const QString &verb, const ActLogSubject &subject, const QString &tipAct,
                    const QString &number, const QString &date);
-

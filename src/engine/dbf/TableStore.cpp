@@ -693,7 +693,16 @@ void TableStore::Impl::endTransaction(bool commit)
         asEngineError(t.set, [&] { Journal::removeSet(t.set); });
     for (auto &w : t.writers) {
         if (w->journal) {
-            asEngineError(w->file.path(), [&] { w->journal->clear(false); });
+            if (t.set.isEmpty()) {
+                asEngineError(w->file.path(), [&] { w->journal->clear(false); });
+            } else {
+                // The set is committed: reporting a failure now would have the change made
+                // twice. A journal left uncleared finds no marker and is cleared at next use.
+                try {
+                    w->journal->clear(false);
+                } catch (const files::FileError &) {
+                }
+            }
             w->journal.reset();
         }
     }

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
-// Scopes that keep the register window consistent while an operation reopens its lists: a
+// Scopes that keep a window's lists consistent while an operation reopens them: a
 // statement that fails must not leave a flag set, a grid frozen or a list closed behind it.
 
 // Sets a flag for the scope's lifetime.
