@@ -37,8 +37,8 @@ bool canWrite(const QString &file)
     return beside.open();
 }
 
-CopyResult WriteAutomaticCopy(const DataModule &data, const QString &backupFolder,
-                              const QDate &today, const core::Progress &progress)
+CopyResult WriteAutomaticCopy(DataModule &data, const QString &backupFolder, const QDate &today,
+                              const core::Progress &progress)
 {
     QString target = data.OpenedBackup;
     if (target.isEmpty()) {
@@ -51,6 +51,11 @@ CopyResult WriteAutomaticCopy(const DataModule &data, const QString &backupFolde
                       TErori::Kind::Error, TErori::Button::OK);
         return CopyResult::NotWritable;
     }
+    QStringList files;
+    QStringList notSaved;
+    backup::IncarcaFisiere(data.DataFolder, &files, &notSaved);
+    for (const QString &message : std::as_const(notSaved))
+        data.AddLog(message);
     const backup::SaveOutcome outcome =
         backup::AutoSave(data.DataFolder, data.WindowsFolder, target, progress);
     if (outcome == backup::SaveOutcome::NoScratchCopy) {

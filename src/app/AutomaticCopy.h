@@ -30,10 +30,12 @@ enum class CopyResult
 // The closing steps once the user chose to keep a copy. The target is the backup file the
 // program works in or the next free name in backupFolder (created when missing). A target
 // that cannot be written is reported ("Salvare", "Nu pot scrie in <file>!"), and so is a
-// save that found no scratch folder. Inside a backup file the temporary work folder is
-// removed once the file holds the new archive, never before. Archive errors propagate.
-CopyResult WriteAutomaticCopy(const DataModule &data, const QString &backupFolder,
-                              const QDate &today, const core::Progress &progress);
+// save that found no scratch folder. A file whose name no archive may hold is left out, and
+// the action log says so before the copy is taken, so that the copy holds the entry too.
+// Inside a backup file the temporary work folder is removed once the file holds the new
+// archive, never before. Archive errors propagate.
+CopyResult WriteAutomaticCopy(DataModule &data, const QString &backupFolder, const QDate &today,
+                              const core::Progress &progress);
 
 // Removes the help documents Manual.pdf and Pop1.pdf to Pop7.pdf of the program folder.
 void DeleteHelpDocuments(const QString &programFolder);

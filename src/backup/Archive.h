@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backup/ArchiveNames.h"
 #include "core/Progress.h"
 #include "files/FileError.h"
 
@@ -29,9 +30,10 @@ class BlockCompressor;
 bool isScratch(const QString &fileName);
 
 // Full paths of the folder's non-empty regular files, hidden ones included, sorted by name,
-// scratch files left out. False (and an empty list) when a file cannot be opened or none is
-// found.
-bool IncarcaFisiere(const QString &folder, QStringList *files);
+// scratch files left out, and those whose names no archive may hold (ArchiveNames.h) too:
+// leftOut, when given, gets one message for each of these. False (and an empty list) when a
+// file cannot be opened or none is found.
+bool IncarcaFisiere(const QString &folder, QStringList *files, QStringList *leftOut = nullptr);
 
 // Copies the folder's non-empty files into a fresh scratch folder windowsFolder/Temp/GMTn
 // (n from 0 to 99, the first that is absent or can be removed). Empty when no scratch folder
@@ -59,9 +61,10 @@ void DetachTables(const QStringList &files);
 // place at the end, so a failure never leaves a partial file and keeps an earlier archive.
 // Each stream is compressed at level 9 in blocks on several threads at once (threads <= 0:
 // every core), within a fraction of a percent of a single pass; the bytes do not depend on
-// the number of threads. Throws ArchiveError.
-void CompressFiles(const QStringList &files, const QString &target, const core::Progress &progress = {},
-                   int threads = 0);
+// the number of threads. Throws ArchiveError, also for a list that breaks the rule of the
+// names (ArchiveNames.h) or holds more than kMaxEntries files.
+void CompressFiles(const QStringList &files, const QString &target,
+                   const core::Progress &progress = {}, int threads = 0);
 // The same with the blocks of a compressor that saw the files written (CopyToScratch), the
 // same bytes; every file must have ended in it at its present size. archived is called with
 // each file once its entry is written and nothing reads the file any more.
@@ -70,16 +73,20 @@ void CompressFiles(const QStringList &files, const QString &target, const core::
                    const std::function<void(const QString &path)> &archived = {});
 
 // Unpacks every entry into folder. Returns true when an entry failed: the archive cannot be
-// read, its count is not positive, an entry is truncated or implausible (a name that is not
-// a bare file name), its stream is damaged or holds fewer or more bytes than its size.
-// Unpacking stops at the failed entry; earlier entries stay. Each entry is written under a
-// temporary name and renamed into place once complete, so nothing is written outside
-// folder and no partial entry is left. Throws ArchiveError when folder cannot be written.
-bool DecompressFiles(const QString &archive, const QString &folder, const core::Progress &progress = {});
+// read, its count is not positive or above kMaxEntries, an entry is truncated, its name
+// breaks the rule of the names (ArchiveNames.h) or differs from an earlier one only in letter
+// case, its stream is damaged or holds fewer or more bytes than its size; problem, when
+// given, then says what is wrong where a user can act on it (a count, a name), and is left
+// empty otherwise. Unpacking stops at the failed entry; earlier entries stay. Each entry is
+// written under a temporary name and renamed into place once complete, so nothing is written
+// outside folder and no partial entry is left. Throws ArchiveError when folder cannot be
+// written.
+bool DecompressFiles(const QString &archive, const QString &folder,
+                     const core::Progress &progress = {}, QString *problem = nullptr);
 
-// Throws ArchiveError naming the first listed file of 2 GiB or more: the archive stores
-// sizes in 32 bits.
-void RefuseOversizedFiles(const QStringList &files);
+// Throws ArchiveError for a list no archive can hold: more than kMaxEntries files, or a file
+// of 2 GiB or more (the archive stores sizes in 32 bits), which it names.
+void RefuseUnarchivable(const QStringList &files);
 
 enum class SaveOutcome
 {
@@ -90,15 +97,19 @@ enum class SaveOutcome
 
 // The whole save of a database folder: scratch copy, tables detached on the copy, archive
 // written to target, scratch copy removed whatever the outcome. A file too large for the
-// archive is refused before anything is copied. An existing target is replaced only by a
-// complete archive. Throws ArchiveError when writing fails; problem says why no scratch
-// copy could be made, when known.
+// archive, or more files than it holds, are refused before anything is copied; a file whose
+// name no archive may hold is left out, and notSaved, when given, gets its message
+// ("Fisierul ... nu a fost salvat: numele lui ..."). An existing target is replaced only by a
+// complete archive. Throws ArchiveError when writing fails; problem says why no scratch copy
+// could be made, when known.
 SaveOutcome AutoSave(const QString &dataFolder, const QString &windowsFolder, const QString &target,
-                     const core::Progress &progress = {}, QString *problem = nullptr);
+                     const core::Progress &progress = {}, QString *problem = nullptr,
+                     QStringList *notSaved = nullptr);
 
 // Unpacks a backup file into folder at start-up; entries before a failed one stay. Returns
 // true when an entry failed. The progress window is stopped also when this throws.
-bool OpenArchive(const QString &archive, const QString &folder, const core::Progress &progress = {});
+bool OpenArchive(const QString &archive, const QString &folder,
+                 const core::Progress &progress = {});
 
 // True when the folder of a chosen archive path is the database folder or the local one:
 // "Nu puteti salva aici!". Letter case, a trailing separator, "." and ".." steps and links
@@ -111,8 +122,11 @@ bool IsDatabaseFolderTarget(const QString &target, const QString &dataFolder,
 // database folder is made to hold exactly those files, and its files as they were go to
 // previousFolder (DataBAK), replacing an earlier one (FolderReplacement.h: under the files'
 // locks, all or nothing, also across a kill). The scratch folder is removed in every case.
-// True when the database was replaced. False when the folder is as it was: the archive was
-// unreadable, damaged or empty, or a file step failed, which problem then names.
+// Every file of the folder and of the archive is held open at once: the process's limit of
+// open files is raised for them, and a restore it cannot hold is refused before the folder
+// is touched. True when the database was replaced. False when the folder is as it was: the
+// archive was unreadable, damaged or empty, or a file step failed; problem then says why
+// when it is known (DecompressFiles).
 bool RestoreDatabase(const QString &archive, const QString &scratch, const QString &dataFolder,
                      const QString &previousFolder, const core::Progress &progress = {},
                      QString *problem = nullptr);

@@ -1,5 +1,6 @@
 #include "backup/Archive.h"
 
+#include "backup/ArchiveNames.h"
 #include "backup/LittleEndian.h"
 #include "engine/dbf/Cp1250.h"
 #include "files/File.h"
@@ -16,8 +17,6 @@ namespace backup {
 namespace {
 
 constexpr qint64 kChunk = 256 * 1024;
-// Longer names cannot be created on the usual file systems.
-constexpr qint32 kMaxNameBytes = 255;
 
 // Buffered reading of the archive; inflate consumes straight from the buffer, so what
 // follows a stream's end stays available for the next entry.
@@ -77,18 +76,6 @@ private:
     qint64 m_length = 0;
 };
 
-// A stored name must be a bare file name that the folder can hold.
-bool plausibleName(const QByteArray &bytes)
-{
-    if (bytes == "." || bytes == "..")
-        return false;
-    for (const char c : bytes) {
-        if (c == '\\' || c == '/' || c == ':' || static_cast<unsigned char>(c) < 0x20)
-            return false;
-    }
-    return QFile::encodeName(cp1250::decode(bytes)).size() <= kMaxNameBytes;
-}
-
 // Inflates one stream of exactly `size` bytes into out. False when the stream is damaged,
 // truncated, or holds fewer or more bytes than its size.
 bool inflateEntry(Source &source, qint32 size, files::NewFile &out)
@@ -132,8 +119,14 @@ bool inflateEntry(Source &source, qint32 size, files::NewFile &out)
 
 } // namespace
 
-bool DecompressFiles(const QString &archive, const QString &folder, const core::Progress &progress)
+bool DecompressFiles(const QString &archive, const QString &folder, const core::Progress &progress,
+                     QString *problem)
 {
+    const auto damaged = [&](const QString &why) {
+        if (problem)
+            *problem = why;
+        return true;
+    };
     // A FIFO or a device in the archive's place is no archive; opening it must not block.
     files::File raw;
     try {
@@ -148,7 +141,12 @@ bool DecompressFiles(const QString &archive, const QString &folder, const core::
     qint32 count = 0;
     if (!source.readInt(&count) || count <= 0)
         return true;
+    if (count > kMaxEntries)
+        return damaged(QStringLiteral("Salvarea are %1 fisiere; o salvare are cel mult %2.")
+                           .arg(count)
+                           .arg(kMaxEntries));
     progress.doSetMaximum(count);
+    ArchiveNameSet names;
     for (qint32 i = 1; i <= count; ++i) {
         progress.doSetPosition(i);
         progress.doPump();
@@ -156,12 +154,17 @@ bool DecompressFiles(const QString &archive, const QString &folder, const core::
         if (!source.readInt(&nameLength) || nameLength <= 0 || nameLength > source.remaining() ||
             nameLength > kMaxNameBytes)
             return true;
-        QByteArray name(nameLength, Qt::Uninitialized);
+        QByteArray bytes(nameLength, Qt::Uninitialized);
         qint32 size = 0;
-        if (!source.read(name.data(), nameLength) || !plausibleName(name) ||
-            !source.readInt(&size) || size < 0)
+        if (!source.read(bytes.data(), nameLength) || !source.readInt(&size) || size < 0)
             return true;
-        files::NewFile out(folder + QLatin1Char('/') + cp1250::decode(name));
+        const QString name = cp1250::decode(bytes);
+        if (const QString wrong = nameProblem(name); !wrong.isEmpty())
+            return damaged(QStringLiteral("Salvarea contine fisierul ") + name +
+                           QStringLiteral(", al carui nume ") + wrong + u'.');
+        if (const QString twice = names.add(name); !twice.isEmpty())
+            return damaged(twice);
+        files::NewFile out(folder + QLatin1Char('/') + name);
         if (!inflateEntry(source, size, out))
             return true;
         out.commit();

@@ -1,5 +1,6 @@
 #include "backup/Archive.h"
 
+#include "backup/ArchiveNames.h"
 #include "backup/BlockCompressor.h"
 #include "backup/LittleEndian.h"
 #include "engine/dbf/Cp1250.h"
@@ -35,11 +36,10 @@ struct Entry
 QByteArray storedName(const QString &path)
 {
     const QString name = QFileInfo(path).fileName();
-    const QByteArray bytes = cp1250::encode(name);
-    // encode writes '?' for what the code page lacks; such a name would come back changed.
-    if (bytes.count('?') != name.count(QLatin1Char('?')))
-        fail(QStringLiteral("The file name %1 cannot be stored in the archive").arg(path));
-    return bytes;
+    if (const QString problem = nameProblem(name); !problem.isEmpty())
+        fail(QStringLiteral("The file name %1 cannot be stored in the archive: numele lui %2")
+                 .arg(path, problem));
+    return cp1250::encode(name);
 }
 
 qint64 blockCount(const Entry &entry)
@@ -49,7 +49,8 @@ qint64 blockCount(const Entry &entry)
 
 std::vector<Entry> entriesOf(const QStringList &files, const QString &target)
 {
-    RefuseOversizedFiles(files);
+    RefuseUnarchivable(files);
+    ArchiveNameSet names;
     std::vector<Entry> entries;
     for (const QString &path : files) {
         const QFileInfo info(path);
@@ -57,10 +58,13 @@ std::vector<Entry> entriesOf(const QStringList &files, const QString &target)
             fail(QStringLiteral("Cannot read the file %1").arg(path));
         if (info.size() == 0)
             continue;
+        if (const QString twice = names.add(info.fileName()); !twice.isEmpty())
+            fail(twice);
         entries.push_back({path, storedName(path), static_cast<qint32>(info.size())});
     }
     if (entries.empty())
         fail(QStringLiteral("There is nothing to save into %1").arg(target));
+
     return entries;
 }
 
@@ -111,11 +115,16 @@ void writeArchive(const std::vector<Entry> &entries, const QString &target,
 
 } // namespace
 
-void RefuseOversizedFiles(const QStringList &files)
+void RefuseUnarchivable(const QStringList &files)
 {
+    if (files.size() > kMaxEntries)
+        fail(QStringLiteral("%1 files are more than an archive holds (%2)")
+                 .arg(files.size())
+                 .arg(kMaxEntries));
     for (const QString &path : files) {
         if (QFileInfo(path).size() > std::numeric_limits<qint32>::max())
-            fail(QStringLiteral("The file %1 is 2 GiB or larger; an archive holds only smaller files")
+            fail(QStringLiteral(
+                     "The file %1 is 2 GiB or larger; an archive holds only smaller files")
                      .arg(path));
     }
 }

@@ -1,5 +1,6 @@
 #include "backup/Archive.h"
 
+#include "backup/ArchiveNames.h"
 #include "backup/BlockCompressor.h"
 #include "backup/FileLocks.h"
 
@@ -62,7 +63,7 @@ bool isScratch(const QString &fileName)
            engine::Journal::isJournalName(fileName) || engine::Journal::isSetName(fileName);
 }
 
-bool IncarcaFisiere(const QString &folder, QStringList *files)
+bool IncarcaFisiere(const QString &folder, QStringList *files, QStringList *leftOut)
 {
     files->clear();
     QStringList found;
@@ -85,10 +86,14 @@ bool IncarcaFisiere(const QString &folder, QStringList *files)
         if (file.size() > 0)
             found.append(folder + QLatin1Char('/') + entry.fileName());
     }
+    // A fixed order makes the archive of a folder reproducible, and decides which of two
+    // names alike but for letter case goes in.
+    std::sort(found.begin(), found.end());
+    const QStringList unstorable = leaveOutUnstorable(found);
+    if (leftOut)
+        *leftOut = unstorable;
     if (found.isEmpty())
         return false;
-    // A fixed order makes the archive of a folder reproducible.
-    std::sort(found.begin(), found.end());
     *files = found;
     return true;
 }

@@ -3,8 +3,10 @@
 #include "backup/BlockCompressor.h"
 #include "backup/FolderReplacement.h"
 
-#include <QFile>
+#include "files/OpenFileLimit.h"
 
+#include <QDir>
+#include <QFile>
 
 namespace backup {
 namespace {
@@ -20,6 +22,9 @@ struct ProgressStep
     const core::Progress &progress;
 };
 
+// Open files beside those of the restore: the program's own and the engine's.
+constexpr long kSpareFiles = 64;
+
 struct RemoveOnExit
 {
     ~RemoveOnExit() { DelDir(folder); }
@@ -29,12 +34,12 @@ struct RemoveOnExit
 } // namespace
 
 SaveOutcome AutoSave(const QString &dataFolder, const QString &windowsFolder, const QString &target,
-                     const core::Progress &progress, QString *problem)
+                     const core::Progress &progress, QString *problem, QStringList *notSaved)
 {
     // The earlier archive at target is kept until the new one is complete.
     QStringList sources;
-    IncarcaFisiere(dataFolder, &sources);
-    RefuseOversizedFiles(sources);
+    IncarcaFisiere(dataFolder, &sources, notSaved);
+    RefuseUnarchivable(sources);
     RemoveOnExit removeScratch;
     // Compresses the copy while it is made; stopped before the copy is removed.
     BlockCompressor compressor;
@@ -75,11 +80,21 @@ bool RestoreDatabase(const QString &archive, const QString &scratch, const QStri
         bool failed;
         {
             ProgressStep step(progress, QStringLiteral("Desfac baza de date..."));
-            failed = DecompressFiles(archive, scratch, progress);
+            failed = DecompressFiles(archive, scratch, progress, problem);
         }
         QStringList files;
         if (failed || !IncarcaFisiere(scratch, &files))
             return false;
+        // The replacement holds the folder's files and the archive's open at once.
+        const long held = files.size() + QDir(dataFolder).count() + kSpareFiles;
+        if (!files::allowOpenFiles(held)) {
+            if (problem)
+                *problem = QStringLiteral("O restaurare tine deschise deodata %1 fisiere, iar "
+                                          "sistemul permite doar %2.")
+                               .arg(held)
+                               .arg(files::openFileLimit());
+            return false;
+        }
         ReplaceFolderFiles(files, {dataFolder, previousFolder, true}, progress);
     } catch (const std::exception &e) {
         if (problem)

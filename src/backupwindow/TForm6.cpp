@@ -120,8 +120,7 @@ QString TForm6::choose(QFileDialog *dialog)
 bool TForm6::canReplace(const QString &path)
 {
     const QFileInfo info(path);
-    return !info.isDir() &&
-           ::access(QFile::encodeName(info.absolutePath()).constData(), W_OK) == 0;
+    return !info.isDir() && ::access(QFile::encodeName(info.absolutePath()).constData(), W_OK) == 0;
 }
 
 void TForm6::SaveDate()
@@ -152,8 +151,9 @@ void TForm6::SaveDate()
     }
     hide();
     ShowAgain showAgain{this};
-    const backup::SaveOutcome outcome =
-        backup::AutoSave(m_data.DataFolder, m_data.WindowsFolder, path, ContorProgress());
+    QStringList notSaved;
+    const backup::SaveOutcome outcome = backup::AutoSave(
+        m_data.DataFolder, m_data.WindowsFolder, path, ContorProgress(), nullptr, &notSaved);
     if (outcome == backup::SaveOutcome::NoScratchCopy) {
         TErori::Mesaj(QStringLiteral("Salvare"), QStringLiteral("Nu pot scrie pe harddisk!!"),
                       TErori::Kind::Error, TErori::Button::OK);
@@ -163,8 +163,12 @@ void TForm6::SaveDate()
         return;
     showAgain.done = true;
     accept();
-    TErori::Mesaj(QStringLiteral("Informatie"), QStringLiteral("Salvare incheiata cu succes !"),
-                  TErori::Kind::Information, TErori::Button::OK);
+    // The archive holds all a restore can give back; what it could not hold is named.
+    TErori::Mesaj(QStringLiteral("Informatie"),
+                  (QStringList{QStringLiteral("Salvare incheiata cu succes !")} + notSaved)
+                      .join(QLatin1Char('\r')),
+                  notSaved.isEmpty() ? TErori::Kind::Information : TErori::Kind::Warning,
+                  TErori::Button::OK);
 }
 
 void TForm6::LoadDate()
@@ -194,10 +198,13 @@ void TForm6::LoadDate()
                       TErori::Kind::Error, TErori::Button::OK);
         return;
     }
+    QString problem;
     if (!backup::RestoreDatabase(path, scratch->path(), m_data.DataFolder,
                                  m_data.ProgramFolder + QStringLiteral("/DataBAK"),
-                                 ContorProgress())) {
-        TErori::Mesaj(QStringLiteral("Restaurare date"), QStringLiteral("Restaurare esuata!"),
+                                 ContorProgress(), &problem)) {
+        TErori::Mesaj(QStringLiteral("Restaurare date"),
+                      problem.isEmpty() ? QStringLiteral("Restaurare esuata!")
+                                        : QStringLiteral("Restaurare esuata!\r") + problem,
                       TErori::Kind::Error, TErori::Button::OK);
         return;
     }

@@ -7,9 +7,9 @@
 #include "app/CarriedFiles.h"
 #include "app/TForm3.h"
 #include "app/TForm5.h"
-#include "backupwindow/TForm6.h"
 #include "app/Workstation.h"
 #include "backup/Archive.h"
+#include "backupwindow/TForm6.h"
 #include "core/DataModule.h"
 #include "engine/sql/Query.h"
 #include "engine/sql/Session.h"
@@ -18,8 +18,8 @@
 #include "rules/AdminRules.h"
 #include "TestSupport.h"
 #include "ui/FileOpener.h"
-#include "xls/Workbook.h"
 #include "WhenShown.h"
+#include "xls/Workbook.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -95,6 +95,17 @@ void runAndPress(TForm3 &window, Qt::Key key)
             QTimer::singleShot(0, &window, [&window] { window.CloseWithoutQuestion(); });
     });
     window.Run();
+}
+
+// The ACTIUNE column of the folder's log, in record order.
+QStringList logActions(const QString &folder)
+{
+    engine::Session session;
+    const auto log = session.select("SELECT ACTIUNE FROM \"" + folder.toUtf8() + "/Log.dbf\"");
+    QStringList actions;
+    for (const auto &row : log->rows)
+        actions << QString::fromLatin1(row[0].toText());
+    return actions;
 }
 
 QStringList copiesIn(const QString &folder)
@@ -373,20 +384,27 @@ void MainWindowTest::automaticCopyNames()
     // The copy is the database: the log holds both runs, start and end.
     QTemporaryDir unpacked;
     QVERIFY(!backup::DecompressFiles(backupFolder() + "/05032024_1.slr", unpacked.path()));
-    engine::Session session;
-    const auto log = session.select("SELECT * FROM \"" + unpacked.path().toUtf8() + "/Log.dbf\"");
-    QStringList actions;
-    const int column = [&] {
-        for (int c = 0; c < log->columns.size(); ++c)
-            if (log->columns[c].name == "ACTIUNE")
-                return c;
-        return -1;
-    }();
-    QVERIFY(column >= 0);
-    for (const auto &row : log->rows)
-        actions << QString::fromLatin1(row[column].toText());
-    QCOMPARE(actions, (QStringList{"Pornire program", "Inchidere Program.", "Pornire program",
-                                   "Inchidere Program."}));
+    QCOMPARE(logActions(unpacked.path()), (QStringList{"Pornire program", "Inchidere Program.",
+                                                       "Pornire program", "Inchidere Program."}));
+}
+
+void MainWindowTest::automaticCopyLogsWhatItLeftOut()
+{
+    auto program = startIn(Mode::Local);
+    QFile screenshot(program->data().DataFolder + "/Captura 12:30.png");
+    QVERIFY(screenshot.open(QIODevice::WriteOnly) && screenshot.write("png") == 3);
+    screenshot.close();
+    Messages messages;
+    QCOMPARE(app::WriteAutomaticCopy(program->data(), backupFolder(), kMarch5.date(), {}),
+             app::CopyResult::Written);
+    QCOMPARE(messages.titles(), QStringList());
+
+    // The entry is in the copy itself.
+    QTemporaryDir unpacked;
+    QVERIFY(!backup::DecompressFiles(backupFolder() + "/05032024_0.slr", unpacked.path()));
+    QVERIFY(!QFileInfo::exists(unpacked.path() + "/Captura 12:30.png"));
+    QCOMPARE(logActions(unpacked.path()).last(),
+             "Fisierul Captura 12:30.png nu a fost salvat: numele lui contine ':'");
 }
 
 void MainWindowTest::copyInsideBackupFile_data()
@@ -460,7 +478,6 @@ void MainWindowTest::menuEntries()
     QTRY_VERIFY(window.PopupMenu2->isVisible());
     QCOMPARE(window.PopupMenu2->actions().size(), 3);
     window.PopupMenu2->hide();
-
 
     bool shown = false;
     testenv::whenShown("TLogView", [&shown](QWidget *widget) {

@@ -15,6 +15,7 @@ private Q_SLOTS:
     void unlockPaths();
     void secondClickOpensAdministration();
     void automaticCopyNames();
+    void automaticCopyLogsWhatItLeftOut();
     void copyInsideBackupFile_data();
     void copyInsideBackupFile();
     void unwritableCopyTargetIsReported();

@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,11 +75,9 @@ TEST_F(Operations, AutoSaveArchivesTheDetachedCopyWhateverTheTableSizes)
 {
     constexpr int kBlock = 512 * 1024;
     const QList<std::pair<QString, int>> sizes = {
-        {"Bloc.dbf", kBlock},
-        {"Doi.dbf", 2 * kBlock}, // ends where a chunk of the copy ends
-        {"Peste.dbf", 2 * kBlock + 1},
-        {"Sub.dbf", 3 * kBlock - 1},
-        {"Trei.dbf", 3 * kBlock},
+        {"Bloc.dbf", kBlock},          {"Doi.dbf", 2 * kBlock}, // ends where a chunk of the copy
+                                                                // ends
+        {"Peste.dbf", 2 * kBlock + 1}, {"Sub.dbf", 3 * kBlock - 1}, {"Trei.dbf", 3 * kBlock},
     };
     const QString data = folder("Tables");
     const QString detached = folder("Detached");
@@ -263,6 +262,32 @@ TEST_F(Operations, FailedRestoreLeavesTheDatabaseUntouched)
         EXPECT_EQ(tree(program), (QStringList{"Data", "Data/Acte.dbf"}));
         EXPECT_EQ(readFile(data + "/Acte.dbf"), QByteArray("current"));
     }
+}
+
+// A restore holds every file of the folder and of the archive open at once: an archive of
+// more entries than the process may open must still restore.
+TEST_F(Operations, RestoreOfMoreEntriesThanTheOpenFileLimit)
+{
+    constexpr int entries = 300;
+    for (int i = 0; i < entries; ++i)
+        writeFile(m_data + QStringLiteral("/Captura%1.png").arg(i), text(100, i));
+    const QString archive = root() + "/copie.slr";
+    ASSERT_EQ(backup::AutoSave(m_data, m_windows, archive), backup::SaveOutcome::Saved);
+
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+    rlimit low = before;
+    low.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    const QString program = folder("Program");
+    const QString data = program + "/Data";
+    QDir().mkpath(data);
+    QString problem;
+    const bool restored = backup::RestoreDatabase(archive, folder("Program/TMP0"), data,
+                                                  program + "/DataBAK", {}, &problem);
+    ::setrlimit(RLIMIT_NOFILE, &before);
+    ASSERT_TRUE(restored) << problem.toStdString();
+    EXPECT_EQ(tree(data).size(), entries + 3); // Acte.dbf, Cerere.rtf, Vemora.set
 }
 
 TEST_F(Operations, OpenArchiveKeepsEntriesBeforeAFailedOneAndAlwaysStopsProgress)

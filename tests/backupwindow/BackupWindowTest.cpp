@@ -53,10 +53,11 @@ void writeBytes(const QString &path, const QByteArray &bytes)
 Files contents(const QString &folder)
 {
     Files out;
-    const QFileInfoList entries = QDir(folder).entryInfoList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden |
+                                                             QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries)
-        out[entry.fileName()] = entry.isDir() ? QByteArray("<folder>") : readBytes(entry.filePath());
+        out[entry.fileName()] =
+            entry.isDir() ? QByteArray("<folder>") : readBytes(entry.filePath());
     return out;
 }
 
@@ -91,7 +92,8 @@ assert at == len(data), 'bytes after the last entry'
 print(json.dumps(out))
 )";
     QProcess python;
-    python.start(QStringLiteral(VEMORA_PYTHON), {QStringLiteral("-c"), QString::fromLatin1(script), archive});
+    python.start(QStringLiteral(VEMORA_PYTHON),
+                 {QStringLiteral("-c"), QString::fromLatin1(script), archive});
     if (!python.waitForFinished(30000) || python.exitCode() != 0) {
         qWarning() << python.readAllStandardError();
         return {};
@@ -125,7 +127,9 @@ struct Injected
     static int rename(const char *from, const char *to)
     {
         const QByteArray target(to);
-        const auto folderOf = [](const QByteArray &path) { return path.left(path.lastIndexOf('/')); };
+        const auto folderOf = [](const QByteArray &path) {
+            return path.left(path.lastIndexOf('/'));
+        };
         // As from another file system: only a move between two folders can meet one.
         if (!exdevSuffix.isEmpty() && target.endsWith(exdevSuffix) &&
             folderOf(target) != folderOf(QByteArray(from))) {
@@ -164,6 +168,7 @@ private Q_SLOTS:
     void cleanup();
 
     void saveAndRestoreRoundTrip();
+    void unstorableNamesAreNamedWhenTheSaveEnds();
     void saveRefusals_data();
     void saveRefusals();
     void answeringNoKeepsTheEarlierBackup();
@@ -315,8 +320,9 @@ void BackupWindowTest::saveAndRestoreRoundTrip()
     QList<std::pair<QString, int>> progress;
     TContor &contor = TContor::instance();
     const QMetaObject::Connection watching =
-        connect(contor.Bar, &QProgressBar::valueChanged, this,
-                [&](int value) { progress.append({contor.Descr->text(), value}); });
+        connect(contor.Bar, &QProgressBar::valueChanged, this, [&](int value) {
+            progress.append({contor.Descr->text(), value});
+        });
     struct Unwatch
     {
         QMetaObject::Connection connection;
@@ -385,6 +391,21 @@ void BackupWindowTest::saveAndRestoreRoundTrip()
     QVERIFY(contents(m_program + "/DataBAK") == beforeSecond);
 }
 
+void BackupWindowTest::unstorableNamesAreNamedWhenTheSaveEnds()
+{
+    writeBytes(m_data + "/Captura 12:30.png", "screenshot");
+    m_answers = {TErori::Result::OK};
+    const QString archive = save(m_root->path() + "/copie.slr");
+    QCOMPARE(titles(), QStringList{"Informatie: Salvare incheiata cu succes !\rFisierul Captura "
+                                   "12:30.png nu a fost salvat: numele lui contine ':'"});
+    QCOMPARE(m_calls[0].kind, TErori::Kind::Warning);
+    QVERIFY(!names(readArchive(archive)).contains("Captura 12:30.png"));
+
+    m_answers = {TErori::Result::Da, TErori::Result::OK};
+    m_calls.clear();
+    QVERIFY(restore(archive));
+}
+
 void BackupWindowTest::saveRefusals_data()
 {
     QTest::addColumn<QString>("target"); // %1: the program folder, %2: the test's root
@@ -431,7 +452,6 @@ void BackupWindowTest::answeringNoKeepsTheEarlierBackup()
     save(target);
     QCOMPARE(titles().last(), QStringLiteral("Informatie: Salvare incheiata cu succes !"));
     QVERIFY(readArchive(target).count("Cerere.rtf"));
-
 }
 
 void BackupWindowTest::backupThatCannotBeReplaced()
@@ -477,15 +497,19 @@ void BackupWindowTest::noScratchCopyShowsTheWindowAgain()
 void BackupWindowTest::unusableArchivesChangeNothing_data()
 {
     QTest::addColumn<int>("damage");
-    QTest::newRow("count 0") << 0;
-    QTest::newRow("truncated") << 1;
-    QTest::newRow("damaged stream") << 2;
-    QTest::newRow("entry with a folder part") << 3;
+    QTest::addColumn<QString>("why"); // what the message adds to "Restaurare esuata!"
+    QTest::newRow("count 0") << 0 << QString();
+    QTest::newRow("truncated") << 1 << QString();
+    QTest::newRow("damaged stream") << 2 << QString();
+    QTest::newRow("entry with a folder part")
+        << 3
+        << QStringLiteral("\rSalvarea contine fisierul ..\\Acte.dbf, al carui nume contine '\\'.");
 }
 
 void BackupWindowTest::unusableArchivesChangeNothing()
 {
     QFETCH(int, damage);
+    QFETCH(QString, why);
     const QString good = archiveOfTheData();
     QVERIFY(!good.isEmpty());
     QByteArray bytes = readBytes(good);
@@ -514,7 +538,7 @@ void BackupWindowTest::unusableArchivesChangeNothing()
     const Files before = contents(m_data);
     m_answers = {TErori::Result::Da, TErori::Result::OK};
     QVERIFY(!restore(archive));
-    QCOMPARE(titles().last(), QStringLiteral("Restaurare date: Restaurare esuata!"));
+    QCOMPARE(titles().last(), QStringLiteral("Restaurare date: Restaurare esuata!") + why);
     QCOMPARE(m_calls.last().kind, TErori::Kind::Error);
     QVERIFY(m_shownAfter);
     QCOMPARE(contents(m_data), before);
@@ -631,7 +655,8 @@ void BackupWindowTest::failureHalfWayPutsTheFolderBack()
     Injected::arm();
     QVERIFY(!restore(archive));
     Injected::disarm();
-    QCOMPARE(titles().last(), QStringLiteral("Restaurare date: Restaurare esuata!"));
+    // followed by the file step's own reason
+    QVERIFY(titles().last().startsWith(QStringLiteral("Restaurare date: Restaurare esuata!\r")));
     QVERIFY(contents(m_data) == before);
     QCOMPARE(QDir(m_program).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"Data"});
@@ -653,8 +678,8 @@ void BackupWindowTest::restoreWhereTheFolderCannotBeRenamed()
         QVERIFY(shared->isValid());
         struct stat a, b;
         QVERIFY(QDir().mkpath(m_program));
-        if (::stat("/dev/shm", &a) != 0 || ::stat(QFile::encodeName(m_program).constData(), &b) != 0 ||
-            a.st_dev == b.st_dev)
+        if (::stat("/dev/shm", &a) != 0 ||
+            ::stat(QFile::encodeName(m_program).constData(), &b) != 0 || a.st_dev == b.st_dev)
             QSKIP("no second file system for the database folder");
         useDataFolder(shared->path() + "/Data");
     } else {

@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <QTextStream>
+
 #include <cstdio>
 #include <memory>
 
@@ -45,8 +47,11 @@ void save(const QStringList &args, QTextStream &)
     if (!backup::IncarcaFisiere(folder.path(), &files))
         throw CommandError(QStringLiteral("%1 holds no file to save").arg(folder.path()));
     const auto scratch = scratchFolderIn(QDir::tempPath());
-    switch (backup::AutoSave(folder.path(), scratch->path(), target)) {
+    QStringList notSaved;
+    switch (backup::AutoSave(folder.path(), scratch->path(), target, {}, nullptr, &notSaved)) {
     case backup::SaveOutcome::Saved:
+        for (const QString &message : std::as_const(notSaved))
+            QTextStream(stderr) << "vemora-admin: " << message << '\n';
         return;
     case backup::SaveOutcome::NoScratchCopy:
         throw CommandError(QStringLiteral("cannot copy %1 to a scratch folder").arg(folder.path()));
@@ -83,10 +88,12 @@ void unpack(const QStringList &args, QTextStream &)
     const QString unpackedInto = scratch->path() + QStringLiteral("/archive");
     files::makePrivateFolder(unpackedInto);
     QStringList unpacked;
-    if (backup::DecompressFiles(archive, unpackedInto) ||
+    QString problem;
+    if (backup::DecompressFiles(archive, unpackedInto, {}, &problem) ||
         !backup::IncarcaFisiere(unpackedInto, &unpacked))
-        throw CommandError(QStringLiteral("%1 is damaged or not an archive; %2 is unchanged")
-                               .arg(archive, target));
+        throw CommandError(
+            QStringLiteral("%1 is damaged or not an archive%2; %3 is unchanged")
+                .arg(archive, problem.isEmpty() ? QString() : ": " + problem, target));
     try {
         backup::ReplaceFolderFiles(unpacked, {target, QString(), false});
     } catch (const files::FileError &e) {
@@ -112,7 +119,8 @@ void restore(const QStringList &args, QTextStream &out)
     if (!backup::RestoreDatabase(archive, scratch->path(), target, previous, {}, &problem)) {
         if (problem.isEmpty())
             problem = archive + QStringLiteral(" is damaged, empty or not an archive");
-        throw CommandError(problem + QStringLiteral("; ") + target + QStringLiteral(" is unchanged"));
+        throw CommandError(problem + QStringLiteral("; ") + target +
+                           QStringLiteral(" is unchanged"));
     }
     out << "restored " << target << " from " << archive << "; its files as they were are in "
         << previous << '\n';
