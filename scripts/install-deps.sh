@@ -1,19 +1,38 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the benchmarks need.
-# Does nothing when they are all present, so every ./run.sh and ./test.sh may call it.
+# Installs the Debian packages that building and running the programs needs:
+#   install-deps.sh            the programs (what ./run.sh needs)
+#   install-deps.sh --package  and what makes the Debian package (scripts/package.sh)
+#   install-deps.sh --tests    and the tests' toolchain and peers, the benchmarks' and the
+#                              package's (./test.sh)
+# A build/ configured with its tests counts as --tests, since building it needs them. Does
+# nothing when everything is present, so every script may call it.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
-packages=(
-  cmake ninja-build g++ clang pkg-config
+programs=(
+  cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
-  zlib1g-dev libsodium-dev libsqlite3-dev libgsf-1-dev
-  libgtest-dev libbenchmark-dev libclang-rt-14-dev
+  zlib1g-dev libsodium-dev libgsf-1-dev libxml2-dev qtkeychain-qt6-dev
+)
+package=(dpkg-dev)
+tests=(
+  clang libgtest-dev libbenchmark-dev libclang-rt-14-dev libsqlite3-dev
   python3 python3-dbfread python3-dbf python3-xlrd python3-xlwt
   libreoffice-writer-nogui libreoffice-calc-nogui
   xvfb xauth fonts-dejavu-core pigz poppler-utils
-  libxml2-dev libxml2-utils qtkeychain-qt6-dev pandoc
+  libxml2-utils pandoc
   lintian appstream desktop-file-utils dbus dbus-x11 gnome-keyring libsecret-tools
 )
+
+case "${1:-}" in
+  "") packages=("${programs[@]}") ;;
+  --package) packages=("${programs[@]}" "${package[@]}") ;;
+  --tests) packages=("${programs[@]}" "${package[@]}" "${tests[@]}") ;;
+  *) echo "usage: $0 [--package | --tests]" >&2; exit 2 ;;
+esac
+if grep -qx 'BUILD_TESTING:BOOL=ON' build/CMakeCache.txt 2>/dev/null; then
+  packages=("${programs[@]}" "${package[@]}" "${tests[@]}")
+fi
 
 missing=()
 for p in "${packages[@]}"; do
