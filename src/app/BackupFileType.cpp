@@ -25,9 +25,9 @@ constexpr char kEntryPath[] = "applications/vemora.desktop";
 constexpr UserFile kUserFiles[] = {
     {":/freedesktop/vemora-slr.xml", "mime/packages/vemora-slr.xml"},
     {":/freedesktop/vemora.desktop", kEntryPath},
-    {":/icons/application-x-vemora-backup.png",
+    {":/icons/hicolor/48x48/mimetypes/application-x-vemora-backup.png",
      "icons/hicolor/48x48/mimetypes/application-x-vemora-backup.png"},
-    {":/icons/vemora-64.png", "icons/hicolor/64x64/apps/vemora.png"},
+    {":/icons/hicolor/64x64/apps/vemora.png", "icons/hicolor/64x64/apps/vemora.png"},
 };
 
 QString userDataHome()

@@ -45,7 +45,7 @@ int main(int argc, char **argv)
         return 0;
     VemoraApplication application(argc, argv);
     QCoreApplication::setApplicationName(app::kTitle);
-    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vemora-64.png")));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/hicolor/64x64/apps/vemora.png")));
     app::fixFormats();
     RomanianQtTexts::install(application);
 
