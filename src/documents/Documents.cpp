@@ -1,7 +1,6 @@
 #include "documents/Documents.h"
 
 #include "core/DataModule.h"
-#include "documents/RtfFiller.h"
 #include "engine/dbf/FolderFiles.h"
 
 namespace documents {
@@ -28,16 +27,6 @@ std::optional<Document> actDocument(const DataModule &data, const DocumentRows &
         return std::nullopt;
     return Document{templatePath(data, file), QStringLiteral("Acte"),
                     ActDocumentPairs(rows.unit, rows.employee, rows.contract, rows.act)};
-}
-
-void prepare(RtfFiller &rtf, const Document &document, const QString &destination)
-{
-    rtf.RTFSursa = document.templatePath;
-    rtf.RTFDest = destination;
-    // A failure shows up when the document is written, with its own message.
-    rtf.Prepare();
-    for (const Pair &pair : document.pairs)
-        rtf.AddPair(pair.key, pair.value);
 }
 
 } // namespace documents

@@ -11,8 +11,6 @@ class DataModule;
 // The contract and act documents: which template, which file name, which pairs.
 namespace documents {
 
-class RtfFiller;
-
 struct DocumentRows
 {
     Row unit;
@@ -31,9 +29,5 @@ struct Document
 Document contractDocument(const DataModule &data, const DocumentRows &rows);
 // Nothing for an act whose kind has no template.
 std::optional<Document> actDocument(const DataModule &data, const DocumentRows &rows);
-
-// Points rtf at the template and destination and registers the pairs; the caller then writes
-// (and opens) it.
-void prepare(RtfFiller &rtf, const Document &document, const QString &destination);
 
 } // namespace documents

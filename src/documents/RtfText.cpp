@@ -38,10 +38,15 @@ QByteArray withoutLineEnds(const QByteArray &rtf)
 QByteArray rtfEscape(const QString &value)
 {
     static constexpr char hex[] = "0123456789abcdef";
+    const QString text = cp1250::printed(value.normalized(QString::NormalizationForm_C));
     QByteArray out;
-    out.reserve(value.size() + 8);
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value[i];
+    out.reserve(text.size() + 8);
+    const auto unicode = [&out](char16_t unit) {
+        out.append("\\u");
+        out.append(QByteArray::number(qint16(unit)));
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
         if (c == u'{') {
             out.append('(');
         } else if (c == u'}') {
@@ -50,13 +55,29 @@ QByteArray rtfEscape(const QString &value)
             out.append("\\\\");
         } else if (c == u'\r' || c == u'\n') {
             // A memo keeps CR LF between its lines; the pair is one break.
-            if (c == u'\r' && i + 1 < value.size() && value[i + 1] == u'\n')
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
                 ++i;
             out.append("\\line ");
-        } else if (c.unicode() < 0x80) {
-            out.append(char(c.unicode()));
+        } else if (c == u'\t') {
+            out.append("\\tab ");
+        } else if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
+            // Control characters print nothing and some readers stop at them.
+        } else if (c == u'N' && QStringView(text).mid(i, 3) == u"Nr.") {
+            out.append(kNumero);
+            i += 2;
+        } else if (c < 0x80) {
+            out.append(char(c));
+        } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
+                   text[i + 1].isLowSurrogate()) {
+            // One fallback for the pair: none after its first half.
+            out.append("\\uc0");
+            unicode(c);
+            out.append("\\uc1");
+            unicode(text[++i].unicode());
+            out.append('?');
         } else {
-            const QByteArray byte = cp1250::encode(QString(c));
+            unicode(c);
+            const QByteArray byte = cp1250::encode(QString(QChar(c)));
             const auto b = static_cast<unsigned char>(byte.isEmpty() ? '?' : byte[0]);
             if (b < 0x80) {
                 out.append(char(b));

@@ -1,5 +1,7 @@
 #include "listexport/ExportInExcel.h"
 
+#include "engine/dbf/Cp1250.h"
+
 #include "core/Progress.h"
 #include "documents/ReportName.h"
 #include "listexport/ListTable.h"
@@ -55,7 +57,7 @@ void exportList(const DataModule &data, engine::Query &query, const QList<GridCo
         ~StopOnExit() { progress.doStop(); }
     } stop{progress};
     xls::Table table = queryTable(query, columns, name, progress);
-    table.title = title;
+    table.title = cp1250::printed(title);
     const QString path = writeReport(data, table);
     progress.doStop();
     FileOpener::open(path);

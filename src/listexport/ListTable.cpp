@@ -22,7 +22,7 @@ xls::TableCell cellOf(const engine::Value &value)
         return value.toBool() ? QStringLiteral("T") : QStringLiteral("F");
     if (!value.isText())
         return {};
-    const QString text = cp1250::decode(value.toText());
+    const QString text = cp1250::printed(cp1250::decode(value.toText()));
     // Only what has the shape of dd.MM.yyyy is worth the full parse.
     if (text.size() == 10 && text[2] == u'.' && text[5] == u'.') {
         if (const QDate date = engine::parseDate(text); date.isValid())

@@ -22,7 +22,12 @@ void TEvidenta::printDocument(const documents::Document &document)
 {
     const QString destination =
         documents::takeDocumentName(m_dm, document.baseName, QStringLiteral(".rtf"));
-    documents::prepare(*RTF1, document, destination);
+    RTF1->RTFSursa = document.templatePath;
+    RTF1->RTFDest = destination;
+    // A failure shows up when the document is written, with its own message.
+    RTF1->Prepare();
+    for (const documents::Pair &pair : document.pairs)
+        RTF1->AddPair(pair.key, pair.value);
     RTF1->ReplaceAll();
 }
 

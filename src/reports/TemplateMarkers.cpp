@@ -1,5 +1,6 @@
 #include "reports/TemplateMarkers.h"
 
+#include "engine/dbf/Cp1250.h"
 #include "engine/dbf/Value.h"
 #include "engine/sql/Query.h"
 #include "xls/Workbook.h"
@@ -136,7 +137,7 @@ void ReplaceText(xls::Workbook &book, const QString &marker, const QString &valu
                 text.replace(at, marker.size(), value);
                 at = text.indexOf(marker, at + value.size(), Qt::CaseInsensitive);
             }
-            book.setText(row, column, text);
+            book.setText(row, column, cp1250::printed(text));
         }
     }
 }
@@ -164,7 +165,7 @@ void FillFromQuery(xls::Workbook &book, engine::Query &query, const std::functio
             }
             const engine::Value value = query.value(slot.field);
             if (value.isText())
-                book.setText(row, slot.column, query.asString(slot.field));
+                book.setText(row, slot.column, cp1250::printed(query.asString(slot.field)));
             else
                 book.setNumber(row, slot.column, numberOf(value));
         }

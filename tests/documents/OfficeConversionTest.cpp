@@ -1,7 +1,7 @@
 // The filled documents as the office suite reads them: every placeholder gone, the values
 // there with their Romanian letters.
+#include "documents/DocumentFile.h"
 #include "documents/DocumentPairs.h"
-#include "documents/TRTFReplace.h"
 
 #include "TestRows.h"
 
@@ -87,19 +87,19 @@ TEST(OfficeConversion, FilledDocumentsReadWithTheirValues)
     const Filled documents[] = {
         {"CIM.rtf",
          contractPairs,
-         {u8("Ştefănescu Ioana"), u8("ŢESĂTORIA ŞTEFĂNEŞTI SRL"), u8("ţesător"), "731801",
+         {u8("Ștefănescu Ioana"), u8("ȚESĂTORIA ȘTEFĂNEȘTI SRL"), u8("țesător"), "731801",
           "1250.5 lei", "salariata", "doamna", "domiciliata", "posesoare a cartii de identitate",
           "eliberate de SPCLEP Brasov", "de 6 luni", "05.02.2024", "04.08.2024",
           "de 4 ore/zi, 20 ore/saptamana", "registrul comertului sub nr. J08/1/2001"}},
         {"Cerere.rtf",
          actPairs(act("CERERE", {{"OBS1", u8("aprobați concediul {urgent}\r\ndin C:\\acte")}})),
-         {u8("Ştefănescu Ioana"), u8("aprobaţi concediul (urgent)"), "din C:\\acte", "12",
-          "05.03.2024", u8("Braşov")}},
+         {u8("Ștefănescu Ioana"), u8("aprobați concediul (urgent)"), "din C:\\acte", "12",
+          "05.03.2024", u8("Brașov")}},
         {"ActAditional.rtf",
          actPairs(act("ACT ADITIONAL",
                       {{"OBS1", u8("Salariul devine 1500 lei.")}, {"OBS2", u8("Funcția: șef.")}})),
-         {"D-na. " + u8("Ştefănescu Ioana"), "domiciliata", "Salariul devine 1500 lei.",
-          u8("Funcţia: şef."), "nr. 15 din 01.02.2024", u8("judetului BRAŞOV")}},
+         {"D-na. " + u8("Ștefănescu Ioana"), "domiciliata", "Salariul devine 1500 lei.",
+          u8("Funcția: șef."), "nr. 15 din 01.02.2024", u8("judetului BRAȘOV")}},
         {"Decizie.rtf",
          actPairs(act("DECIZIE", {{"OBS1", "cererea salariatei"},
                                   {"OBS2", "55 lit. b"},
@@ -107,25 +107,21 @@ TEST(OfficeConversion, FilledDocumentsReadWithTheirValues)
                                   {"OBS4", "20"},
                                   {"TIPDEC", "incetare"},
                                   {"DATASTOP", "20.03.2024"}})),
-         {"d-nei " + u8("Ştefănescu Ioana"), "incadrata", "incetarea", "se inceteaza",
-          "art. 55 lit. b", "20.03.2024", u8("Pătraşcu Dan")}},
+         {"d-nei " + u8("Ștefănescu Ioana"), "incadrata", "incetarea", "se inceteaza",
+          "art. 55 lit. b", "20.03.2024", u8("Pătrașcu Dan")}},
         {"Adeverinta.rtf",
          actPairs(act("ADEVERINTA", {})),
-         {"doamna " + u8("Ştefănescu Ioana"), "posesoare a", "durata determinata", "alin. (2)",
+         {"doamna " + u8("Ștefănescu Ioana"), "posesoare a", "durata determinata", "alin. (2)",
           "4 ore/zi", "05.02.2024"}},
     };
 
     QTemporaryDir dir;
     QStringList written;
     for (const Filled &f : documents) {
-        TRTFReplace rtf;
-        rtf.RTFSursa = QStringLiteral(VEMORA_TEMPLATES "/") + f.templateFile;
-        rtf.RTFDest = dir.filePath(QString::fromLatin1(f.templateFile));
-        ASSERT_TRUE(rtf.Prepare()) << f.templateFile;
-        for (const Pair &p : f.pairs)
-            rtf.AddPair(p.key, p.value);
-        rtf.WriteDest();
-        written << rtf.RTFDest;
+        const QString destination = dir.filePath(QString::fromLatin1(f.templateFile));
+        documents::writeDocument(QStringLiteral(VEMORA_TEMPLATES "/") + f.templateFile, f.pairs,
+                                 destination);
+        written << destination;
     }
     QProcess office;
     office.setProcessChannelMode(QProcess::MergedChannels);

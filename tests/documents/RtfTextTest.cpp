@@ -13,7 +13,7 @@ struct EscapeCase
     QByteArray rtf;
 };
 
-TEST(RtfEscape, ValuesBecomeSevenBitRtf)
+TEST(RtfEscape, ValuesBecomeSevenBitRtfThatEveryReaderReadsAlike)
 {
     const EscapeCase cases[] = {
         {"plain", QStringLiteral("POPESCU ION 1250.5"), "POPESCU ION 1250.5"},
@@ -21,11 +21,24 @@ TEST(RtfEscape, ValuesBecomeSevenBitRtf)
         {"backslash", QStringLiteral("C:\\date\\par"), "C:\\\\date\\\\par"},
         {"memo line breaks", QStringLiteral("unu\r\ndoi\ntrei\rpatru"),
          "unu\\line doi\\line trei\\line patru"},
-        {"romanian letters", QString::fromUtf8("ăâîşţĂÂÎŞŢ"),
-         "\\'e3\\'e2\\'ee\\'ba\\'fe\\'c3\\'c2\\'ce\\'aa\\'de"},
-        {"comma below as cedilla", QString::fromUtf8("Ștefan Țurcanu"), "\\'aatefan \\'deurcanu"},
-        {"other code page letters", QString::fromUtf8("€ Ö"), "\\'80 \\'d6"},
-        {"outside the code page", QString::fromUtf8("x中y"), "x?y"},
+        {"tab kept, other controls dropped",
+         QStringLiteral("a\tb\x01\x1b\x7f"
+                        "c\u0085d"),
+         "a\\tab bcd"},
+        {"romanian letters with their code page bytes", QString::fromUtf8("ăâîĂÂÎ"),
+         "\\u259\\'e3\\u226\\'e2\\u238\\'ee\\u258\\'c3\\u194\\'c2\\u206\\'ce"},
+        {"comma below stays comma below", QString::fromUtf8("Ștefan Țurcanu"),
+         "\\u536\\'aatefan \\u538\\'deurcanu"},
+        {"the tables' cedilla printed with a comma below", QString::fromUtf8("şţŞŢ"),
+         "\\u537\\'ba\\u539\\'fe\\u536\\'aa\\u538\\'de"},
+        {"decomposed letters composed first", QStringLiteral("a\u0306s\u0326"),
+         "\\u259\\'e3\\u537\\'ba"},
+        {"other code page letters", QString::fromUtf8("€ Ö"), "\\u8364\\'80 \\u214\\'d6"},
+        {"outside the code page: one fallback", QString::fromUtf8("x中y"), "x\\u20013?y"},
+        {"outside the basic plane: one fallback for the pair", QString::fromUtf8("x😀y"),
+         "x\\uc0\\u-10179\\uc1\\u-8704?y"},
+        {"the abbreviation of number kept from the numero ligature",
+         QStringLiteral("Nr. 5, Nrc, nr."), "N{\\expndtw0 r}. 5, Nrc, nr."},
     };
     for (const EscapeCase &c : cases)
         EXPECT_EQ(documents::rtfEscape(c.value), c.rtf) << c.name;

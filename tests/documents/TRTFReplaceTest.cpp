@@ -1,5 +1,6 @@
 #include "documents/TRTFReplace.h"
 
+#include "files/Hooks.h"
 #include "TestRows.h"
 #include "ui/FileOpener.h"
 
@@ -44,23 +45,13 @@ const QByteArray kTemplate = "{\\rtf1\\ansi\\ansicpg1250\r\n"
                              "[Nu\r\nmeU]\\par\r\n"
                              "}\r\n";
 
-TEST_F(TRTFReplaceTest, PrepareCopiesTheHeaderAndEmptiesThePairs)
+TEST_F(TRTFReplaceTest, PrepareLooksWithoutWritingAndEmptiesThePairs)
 {
     writeAll(rtf.RTFSursa, kTemplate);
     rtf.AddPair(QStringLiteral("[OLD]"), QStringLiteral("x"));
     ASSERT_TRUE(rtf.Prepare());
-    EXPECT_EQ(readAll(rtf.RTFDest), "{\\rtf1\\ansi\\ansicpg1250\r\n"
-                                    "{\\fonttbl{\\f0 Times New Roman;}}\r\n"
-                                    "{\\info{\\title t}}\n");
     EXPECT_TRUE(rtf.pairs().isEmpty());
-}
-
-TEST_F(TRTFReplaceTest, PrepareWithoutParagraphsCopiesTheWholeTemplate)
-{
-    const QByteArray whole = "{\\rtf1\\ansi\r\nfara paragrafe\r\n}";
-    writeAll(rtf.RTFSursa, whole);
-    ASSERT_TRUE(rtf.Prepare());
-    EXPECT_EQ(readAll(rtf.RTFDest), whole);
+    EXPECT_FALSE(QFile::exists(rtf.RTFDest));
 }
 
 TEST_F(TRTFReplaceTest, PrepareRefusesAndKeepsThePairs)
@@ -100,9 +91,49 @@ TEST_F(TRTFReplaceTest, ReplaceAllWritesOneLineAndOpensIt)
     EXPECT_EQ(replaceAllError(), "");
     const QByteArray doc = readAll(rtf.RTFDest);
     EXPECT_EQ(doc, "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0 Times New Roman;}}"
-                   "  {\\info{\\title t}} \\pard\\plain \\'deugui (Ana)\\line C:\\\\x si "
-                   "\\'deugui (Ana)\\line C:\\\\x\\par[NUME]\\par}");
+                   "  {\\info{\\title t}} \\pard\\plain \\u538\\'deugui (Ana)\\line C:\\\\x si "
+                   "\\u538\\'deugui (Ana)\\line C:\\\\x\\par[NUME]\\par}");
     EXPECT_EQ(opened, QStringList{rtf.RTFDest});
+}
+
+// What the file layer was asked for while a document was made.
+struct Calls
+{
+    static inline QByteArray templatePath;
+    static inline QByteArray documentPath;
+    static inline int templateOpens = 0;
+    static inline int documentRenames = 0;
+    static inline int documentOpens = 0;
+};
+
+TEST_F(TRTFReplaceTest, TheTemplateIsReadOnceAndTheDocumentWrittenOnce)
+{
+    writeAll(rtf.RTFSursa, kTemplate);
+    Calls::templatePath = files::encodeName(rtf.RTFSursa);
+    Calls::documentPath = files::encodeName(rtf.RTFDest);
+    struct Restore
+    {
+        ~Restore() { files::hooks() = files::defaultHooks(); }
+    } restore;
+    files::hooks().open = [](const char *path, int flags, mode_t mode) {
+        if (Calls::templatePath == path)
+            ++Calls::templateOpens;
+        if (Calls::documentPath == path)
+            ++Calls::documentOpens;
+        return files::defaultHooks().open(path, flags, mode);
+    };
+    files::hooks().rename = [](const char *from, const char *to) {
+        if (Calls::documentPath == to)
+            ++Calls::documentRenames;
+        return files::defaultHooks().rename(from, to);
+    };
+    ASSERT_TRUE(rtf.Prepare());
+    rtf.AddPair(QStringLiteral("[NUME]"), QStringLiteral("ION"));
+    rtf.ReplaceAll();
+    EXPECT_EQ(Calls::templateOpens, 1);
+    EXPECT_EQ(Calls::documentRenames, 1) << "the whole document, once, under its name";
+    EXPECT_EQ(Calls::documentOpens, 0) << "nothing written in place";
+    EXPECT_TRUE(readAll(rtf.RTFDest).contains("ION si ION"));
 }
 
 TEST_F(TRTFReplaceTest, ReplaceAllStopsWithTheUsersMessageAndOpensNothing)

@@ -227,11 +227,13 @@ QStringList LogViewTest::exportShown()
 
 void LogViewTest::exportedAsShown()
 {
-    // Code page 1250 holds the cedilla forms of s and t.
+    // Code page 1250 holds the cedilla forms of s and t; workbooks print them with a comma below.
     const QString named =
-        QString::fromUtf8("Adaugare salariat \u015eTEFAN \u0162\u0102RAN \u00ce\u00e2");
+        QString::fromUtf8("Adaugare salariat \u0218TEFAN \u021A\u0102RAN \u00ce\u00e2");
     insert(1, "01.03.2024", "08:15:00", "Pornire program", "ion");
-    insert(2, "02.03.2024", "10:00:00", named, "maria");
+    insert(2, "02.03.2024", "10:00:00",
+           QString::fromUtf8("Adaugare salariat \u015eTEFAN \u0162\u0102RAN \u00ce\u00e2"),
+           "maria");
     // The user moved the operator first and hid the time.
     QHeaderView *header = m_view->SMDBGrid3->horizontalHeader();
     header->moveSection(header->visualIndex(3), 0);

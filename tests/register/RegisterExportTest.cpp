@@ -17,12 +17,13 @@ void RegisterExportTest::eachListAsShownWithoutMovingTheLists()
     TestDatabase db;
     QTemporaryDir windows;
     db.dm.WindowsFolder = windows.path();
-    // Code page 1250 holds the cedilla forms of s and t.
-    const QString stefan = QStringLiteral("\u015eTEFAN \u0162\u0102RAN");
-    const QString street = QStringLiteral("Str. V\u00e2n\u0103torilor \u00een\u0163elep\u015fi");
+    // Code page 1250 holds the cedilla forms of s and t; workbooks print them with a comma below.
+    const QString stored = QStringLiteral("\u015eTEFAN \u0162\u0102RAN");
+    const QString stefan = QStringLiteral("\u0218TEFAN \u021A\u0102RAN");
+    const QString street = QStringLiteral("Str. V\u00e2n\u0103torilor \u00een\u021Belep\u0219i");
     db.addUnit(2, QStringLiteral("BETA SA"));
     db.addUnit(1, QStringLiteral("ALFA SRL"));
-    db.addEmployee(1, 10, stefan);
+    db.addEmployee(1, 10, stored);
     db.exec(QStringLiteral("UPDATE \"%1/Salariati.dbf\" SET ADRESA=\"") + street +
             QStringLiteral("\" WHERE IDSAL=10"));
     db.addEmployee(1, 11, QStringLiteral("POPESCU ION"), QStringLiteral("654321"),

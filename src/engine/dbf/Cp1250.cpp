@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include <array>
+#include <utility>
 
 namespace cp1250 {
 namespace {
@@ -66,18 +67,40 @@ QByteArray encode(const QString &text)
     for (const QChar *from = text.constData(); i < text.size() && from[i].unicode() < 0x80; ++i)
         to[i] = char(from[i].unicode());
     out.truncate(i);
-    for (; i < text.size(); ++i) {
-        const char16_t u = text.at(i).unicode();
+    if (i == text.size())
+        return out;
+    // A letter typed or pasted as base and combining accent ("a" U+0306) is the code page's
+    // one letter: composed first, from the last plain character on, which the accent may join.
+    const qsizetype from = i > 0 ? i - 1 : 0;
+    out.truncate(from);
+    const QString rest =
+        QStringView(text).mid(from).toString().normalized(QString::NormalizationForm_C);
+    for (i = 0; i < rest.size(); ++i) {
+        const char16_t u = rest.at(i).unicode();
         if (u < 0x80) {
             out.append(char(u));
             continue;
         }
-        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+        if (QChar::isHighSurrogate(u) && i + 1 < rest.size() && rest.at(i + 1).isLowSurrogate())
             ++i; // one character outside the code page, one '?'
         const auto it = table.constFind(u);
         out.append(it == table.constEnd() ? '?' : *it);
     }
     return out;
+}
+
+QString printed(QString text)
+{
+    static constexpr std::pair<char16_t, char16_t> commaBelow[] = {{u'\u015E', u'\u0218'},
+                                                                   {u'\u015F', u'\u0219'},
+                                                                   {u'\u0162', u'\u021A'},
+                                                                   {u'\u0163', u'\u021B'}};
+    for (QChar &c : text) {
+        for (const auto &[cedilla, comma] : commaBelow)
+            if (c == cedilla)
+                c = comma;
+    }
+    return text;
 }
 
 } // namespace cp1250

@@ -13,8 +13,13 @@ QString decode(QByteArrayView bytes);
 // The same written from out on, one character for each byte.
 void decode(QByteArrayView bytes, char16_t *out);
 
-// Characters outside the code page become '?'. The Romanian s and t with comma below are
-// written as their cedilla forms, which the code page has.
+// Characters outside the code page become '?', one for each character. Decomposed letters are
+// composed first (NFC). The Romanian s and t with comma below are written as their cedilla
+// forms, which the code page has.
 QByteArray encode(const QString &text);
+
+// A text of the tables as documents and workbooks print it: s and t with cedilla, the code
+// page's only forms, become the Romanian letters with comma below.
+QString printed(QString text);
 
 } // namespace cp1250

@@ -2,8 +2,8 @@
 #include "CommandTable.h"
 #include "DatabaseFolder.h"
 
+#include "documents/DocumentFile.h"
 #include "documents/Documents.h"
-#include "documents/RtfFiller.h"
 #include "engine/sql/Query.h"
 
 #include <QDir>
@@ -71,10 +71,9 @@ void document(const QStringList &args, QTextStream &out)
     } else {
         throw CommandError(QStringLiteral("the kind of document is cim or act, not ") + args[1]);
     }
-    documents::RtfFiller rtf;
-    documents::prepare(rtf, document, QDir::cleanPath(QDir().absoluteFilePath(args[3])));
-    rtf.WriteDest();
-    out << "writing " << rtf.RTFDest << '\n';
+    const QString destination = QDir::cleanPath(QDir().absoluteFilePath(args[3]));
+    documents::writeDocument(document.templatePath, document.pairs, destination);
+    out << "writing " << destination << '\n';
 }
 
 const CommandRegistration registration{

@@ -51,6 +51,9 @@ TEST(Cp1250, EncodesRomanianAndReplacesTheRest)
         {QStringLiteral("\u20AC 5"), "\x80 5"},
         {QStringLiteral("a\u0416b"), "a?b"},     // Cyrillic
         {QStringLiteral("x\U0001F600y"), "x?y"}, // one character outside the plane, one '?'
+        // Decomposed letters, as some keyboards and pasted text give them.
+        {QStringLiteral("Ba\u0306ne\u0219ti s\u0326i"), "B\xE3ne\xBAti \xBAi"},
+        {QStringLiteral("a\u0302n\u00EEn\u0302"), "\xE2n\xEEn?"}, // a combining mark left alone
         {QString(), QByteArray()},
     };
     for (const auto &c : cases)
