@@ -1,5 +1,7 @@
 #include "regesapi/ApiAddresses.h"
 
+#include "core/DataModule.h"
+
 #include <QHostAddress>
 
 namespace regesapi {
@@ -42,6 +44,19 @@ QString configurationProblem(const ApiAddresses &addresses)
         problem = QStringLiteral("Secretul clientului API REGES (RegesSecretClient) nu este "
                                  "completat.");
     return problem;
+}
+
+ApiAddresses machineAddresses(const DataModule &dm)
+{
+    ApiAddresses addresses;
+    const QString api = dm.ReadMachineSetting(QStringLiteral("RegesAdresa")).trimmed();
+    addresses.api = QUrl(api.isEmpty() ? QString::fromLatin1(kProductionApi) : api);
+    addresses.signOn = QUrl(dm.ReadMachineSetting(QStringLiteral("RegesAutentificare")).trimmed());
+    addresses.clientSecret = dm.ReadMachineSetting(QStringLiteral("RegesSecretClient")).trimmed();
+    bool ok = false;
+    const int seconds = dm.ReadMachineSetting(QStringLiteral("RegesAsteptare")).toInt(&ok);
+    addresses.wait = std::chrono::seconds(ok && seconds > 0 ? seconds : kDefaultWaitSeconds);
+    return addresses;
 }
 
 QUrl endpoint(const QUrl &api, const QString &path)

@@ -5,6 +5,8 @@
 
 #include <chrono>
 
+class DataModule;
+
 namespace regesapi {
 
 // Where the online register's API and its sign-on are, and how long an exchange may take.
@@ -31,6 +33,9 @@ QString addressProblem(const QUrl &url, const QString &what);
 // The first thing that keeps addresses from being used (a missing or refused address, no client
 // secret), in Romanian; empty when they can be used.
 QString configurationProblem(const ApiAddresses &addresses);
+
+// The addresses kept in this machine's settings, the production API's when none is set.
+ApiAddresses machineAddresses(const DataModule &dm);
 
 // The API's base with path appended ("api/Salariat"), whatever slash the base ends with.
 QUrl endpoint(const QUrl &api, const QString &path);
