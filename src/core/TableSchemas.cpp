@@ -48,13 +48,14 @@ const std::vector<TableDef> &companions()
     static const std::vector<TableDef> tables = {
         // Legal form (FORMAJ: SRL, SA, PFA, II, IF, ASOCIATIE, FUNDATIE, INSTITUTIE), the
         // representative's capacity, the collective agreement, how and on which day salaries
-        // are paid, the notice periods a contract takes unless it says otherwise (working days).
+        // are paid, the notice periods a contract takes unless it says otherwise (working days);
+        // the user the online register's API knows the employer by (never its password).
         {"UnitatiX",
          "UnitatiX.dbf",
          "IDUNIT",
          {"IDUNIT DECIMAL(10,0)", "FORMAJ CHAR(12)", "CALITATE CHAR(40)", "CCMNR CHAR(20)",
           "CCMDATA DATE", "CCMLOC CHAR(60)", "PLATA CHAR(40)", "ZIPLATA DECIMAL(2,0)",
-          "PREAVC DECIMAL(3,0)", "PREAVD DECIMAL(3,0)"},
+          "PREAVC DECIMAL(3,0)", "PREAVD DECIMAL(3,0)", "APIUSER CHAR(60)"},
          "Unitati"},
         // Probation (days), the place of work (LOCTIP 0 the seat, 1 the address in LOCMUNCA,
         // 2 no fixed place, TRANSPORT then what the employer provides), the daily hours and

@@ -7,6 +7,7 @@
 #include "reges/Message.h"
 #include "regesapi/ApiError.h"
 #include "regesapi/RegisterExchange.h"
+#include "regesapi/UnitApiUser.h"
 #include "rules/EachRow.h"
 
 #include <QJsonArray>
@@ -229,4 +230,18 @@ void RegisterExchangeTest::relatedResultsKeepTheEntryWaiting()
     exchange.send(employee);
     QCOMPARE(exchange.collectResults(kBudget, kPause), 2);
     QCOMPARE(db.entry(employee.entry.messageId).state, StoredState::Accepted);
+}
+
+void RegisterExchangeTest::theApiUserIsKeptWithTheUnit()
+{
+    Database db;
+    QCOMPARE(readApiUser(db.dm, 3), QString());
+    keepApiUser(db.dm, 3, QStringLiteral("ro14399840.api"));
+    keepApiUser(db.dm, 4, QStringLiteral("alt.utilizator"));
+    keepApiUser(db.dm, 3, QStringLiteral("ro14399840.nou"));
+    QCOMPARE(readApiUser(db.dm, 3), QStringLiteral("ro14399840.nou"));
+    QCOMPARE(readApiUser(db.dm, 4), QStringLiteral("alt.utilizator"));
+    int rows = 0;
+    EachRow(db.dm, core::tables::unitsX(), [&](const engine::Query &) { ++rows; });
+    QCOMPARE(rows, 2);
 }

@@ -13,4 +13,5 @@ private Q_SLOTS:
     void wrongPasswordMarksNothingSent();
     void someoneElsesResultIsCommittedPast();
     void relatedResultsKeepTheEntryWaiting();
+    void theApiUserIsKeptWithTheUnit();
 };

@@ -337,7 +337,7 @@ TEST_F(AdminTool, CompanionRowsAreSavedRestoredAndReadByOtherPrograms)
 
     // Code page 1250 keeps s and t with cedilla for their comma-below forms.
     EXPECT_EQ(readByDbfread(db() + "/UnitatiX.dbf"),
-              "3|ASOCIATIE|pre\u015Fedinte||15.01.2024|||10|20|\n");
+              "3|ASOCIATIE|pre\u015Fedinte||15.01.2024|||10|20||\n");
     EXPECT_EQ(readByDbfread(db() + "/CIMX.dbf"),
               "3|30|300|90||Bra\u015Fov, str. Lung\u0103 5||08:00||||||ContractIndividualMunca|"
               "||||2024|02.02.2024\n");
