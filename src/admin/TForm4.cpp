@@ -244,6 +244,16 @@ int TForm4::Execute()
     return exec();
 }
 
+QString TForm4::locality() const
+{
+    return Localit->text();
+}
+
+QString TForm4::county() const
+{
+    return JudetC->currentText();
+}
+
 void TForm4::CheckLocality()
 {
     if (!Localit->text().trimmed().isEmpty())

@@ -46,6 +46,9 @@ public:
 
     int Execute();
     void CheckLocality();
+    // The place the program is set up for, as the window shows it (saved or not).
+    QString locality() const;
+    QString county() const;
     void LoadSettings();
     void SaveSettings();
 

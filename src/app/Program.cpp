@@ -37,7 +37,9 @@ Program::Program(StartupOptions options)
     m_perSelect = std::make_unique<TPerSelect>(data);
     m_evidenta = std::make_unique<TEvidenta>(data);
     m_contracteExpira = std::make_unique<TContracteExpira>(data);
-    m_sugestii = std::make_unique<TSugestii>(data, *m_form4);
+    m_sugestii = std::make_unique<TSugestii>(data, [this] {
+        return TSugestii::Place{m_form4->locality(), m_form4->county()};
+    });
 
     m_form1->setWindows(m_form3.get(), m_form4.get());
     m_form1->setFinished([this](StartupSequence::Outcome outcome) {

@@ -1,6 +1,5 @@
 #include "suggestions/TSugestii.h"
 
-#include "admin/TForm4.h"
 #include "core/DataModule.h"
 #include "rules/TextChecks.h"
 #include "suggestions/SuggestionDownload.h"
@@ -52,8 +51,8 @@ QPushButton *newButton(QWidget *parent, const char *name, const QString &caption
 
 } // namespace
 
-TSugestii::TSugestii(DataModule &data, TForm4 &administration, QWidget *parent)
-    : VemoraDialog(parent), m_data(data), m_administration(administration)
+TSugestii::TSugestii(DataModule &data, std::function<Place()> place, QWidget *parent)
+    : VemoraDialog(parent), m_data(data), m_place(std::move(place))
 {
     setupUi();
     connectControls();
@@ -156,9 +155,10 @@ void TSugestii::fillContactDetails()
     mail->setText(m_data.ReadMachineSetting(kMailKey));
     nume->setText(m_data.ReadMachineSetting(kNameKey));
     comuna->setText(m_data.ReadMachineSetting(kLocalityKey));
-    if (comuna->text().trimmed().isEmpty())
-        comuna->setText(m_administration.Localit->text() + QStringLiteral(" / ") +
-                        m_administration.JudetC->currentText());
+    if (comuna->text().trimmed().isEmpty()) {
+        const Place place = m_place();
+        comuna->setText(place.locality + QStringLiteral(" / ") + place.county);
+    }
 }
 
 void TSugestii::rememberContactDetails()

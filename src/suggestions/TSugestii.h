@@ -2,23 +2,31 @@
 
 #include "ui/VemoraDialog.h"
 
+#include <QString>
+
+#include <functional>
+
 class DataModule;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class TForm4;
 
 // The suggestion window: a suggestion or question for the maker, with the contact details
 // the answer should come back to. Created once and reused; the fields keep their texts, and
 // the suggestion stays until a use delivers it. The contact details of the last delivered
-// suggestion are remembered per machine; the locality offered first is the administration
-// window's.
+// suggestion are remembered per machine; until then the locality offered is the one the
+// program is set up for, as place() gives it when the window opens.
 class TSugestii final : public VemoraDialog
 {
     Q_OBJECT
     Q_DISABLE_COPY(TSugestii)
 public:
-    TSugestii(DataModule &data, TForm4 &administration, QWidget *parent = nullptr);
+    struct Place
+    {
+        QString locality;
+        QString county;
+    };
+    TSugestii(DataModule &data, std::function<Place()> place, QWidget *parent = nullptr);
     ~TSugestii() override;
 
     // Shows the window modally and reports the outcome of a send; returns Sent.
@@ -45,6 +53,6 @@ private:
     void refuse(const QString &message, QWidget *field);
 
     DataModule &m_data;
-    TForm4 &m_administration;
+    std::function<Place()> m_place;
     bool m_sending = false;
 };

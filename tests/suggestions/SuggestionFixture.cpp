@@ -46,8 +46,8 @@ void SuggestionFixture::init()
 
     m_session = std::make_unique<engine::Session>();
     m_data = std::make_unique<DataModule>(*m_session);
-    m_administration = std::make_unique<TForm4>(*m_data);
-    m_window = std::make_unique<TSugestii>(*m_data, *m_administration);
+    m_place = {};
+    m_window = std::make_unique<TSugestii>(*m_data, [this] { return m_place; });
 
     m_messages.clear();
     TErori::setResponder([this](const MessageCall &call) {
@@ -64,7 +64,6 @@ void SuggestionFixture::cleanup()
     TErori::clearResponder();
     QSslConfiguration::setDefaultConfiguration(m_tlsDefaults);
     m_window.reset();
-    m_administration.reset();
     m_data.reset();
     m_session.reset();
     m_root.reset();

@@ -2,7 +2,6 @@
 
 #include "LoopbackServer.h"
 
-#include "admin/TForm4.h"
 #include "core/DataModule.h"
 #include "engine/sql/Session.h"
 #include "suggestions/TSugestii.h"
@@ -37,8 +36,8 @@ extern const QString kNotDelivered;
 // Typed() with one field, named by its component name, changed.
 Typed with(const char *field, const QString &value);
 
-// The suggestion window over a machine settings file of its own, the administration window
-// it takes the locality from, and a scripted Mesaj that records every report and answers OK.
+// The suggestion window over a machine settings file of its own, the place it is given, and a
+// scripted Mesaj that records every report and answers OK.
 // No proxy of the machine running the tests is used.
 class SuggestionFixture : public QObject
 {
@@ -60,7 +59,7 @@ protected:
     std::unique_ptr<QTemporaryDir> m_root;
     std::unique_ptr<engine::Session> m_session;
     std::unique_ptr<DataModule> m_data;
-    std::unique_ptr<TForm4> m_administration;
+    TSugestii::Place m_place; // the program's locality and county, as the window is given them
     std::unique_ptr<TSugestii> m_window;
     QList<MessageCall> m_messages;
     bool m_leftOpen = false;

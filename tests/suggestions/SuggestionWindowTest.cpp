@@ -157,7 +157,7 @@ void SuggestionWindowTest::rememberedDetailsMatchKeysInAnyCase()
     QCOMPARE(stored.count("telefon_fax="), 1);
 }
 
-void SuggestionWindowTest::localityFromAdministration_data()
+void SuggestionWindowTest::localityOfTheProgram_data()
 {
     QTest::addColumn<QString>("remembered");
     QTest::addColumn<QString>("locality");
@@ -174,7 +174,7 @@ void SuggestionWindowTest::localityFromAdministration_data()
                                 << QStringLiteral("ARAD") << QStringLiteral("TURDA / CLUJ");
 }
 
-void SuggestionWindowTest::localityFromAdministration()
+void SuggestionWindowTest::localityOfTheProgram()
 {
     QFETCH(QString, remembered);
     QFETCH(QString, locality);
@@ -182,9 +182,7 @@ void SuggestionWindowTest::localityFromAdministration()
     QFETCH(QString, shown);
     if (!remembered.isNull())
         m_data->WriteMachineSetting(QStringLiteral("SugestieComuna"), remembered);
-    m_administration->Localit->setText(locality);
-    m_administration->JudetC->setCurrentText(county);
-    QCOMPARE(m_administration->JudetC->currentText(), county);
+    m_place = {locality, county};
 
     QString seen;
     WhenShown(m_window.get(), [this, &seen] {

@@ -11,8 +11,8 @@ private Q_SLOTS:
     void fieldRefusals();
     void refusalBalloonGoesWhenTheSendStarts();
     void rememberedDetailsMatchKeysInAnyCase();
-    void localityFromAdministration_data();
-    void localityFromAdministration();
+    void localityOfTheProgram_data();
+    void localityOfTheProgram();
     void cancelSendsNothing_data();
     void cancelSendsNothing();
     void keyboardAndLimits();
