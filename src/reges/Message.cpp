@@ -23,8 +23,9 @@ QString hours(double value)
 
 bool needsContractRef(Operation op)
 {
-    return op == Operation::ModificareContract || op == Operation::SuspendareContract ||
-           op == Operation::IncetareSuspendareContract || op == Operation::IncetareContract;
+    return op == Operation::ModificareContract || op == Operation::CorectieContract ||
+           op == Operation::SuspendareContract || op == Operation::IncetareSuspendareContract ||
+           op == Operation::IncetareContract;
 }
 
 bool needsJustification(Operation op)
@@ -33,9 +34,11 @@ bool needsJustification(Operation op)
            op == Operation::IncetareContract;
 }
 
+// A correction mends what was entered wrongly: the contract's content, without an act.
 bool carriesContent(Operation op)
 {
-    return op == Operation::AdaugareContract || op == Operation::ModificareContract;
+    return op == Operation::AdaugareContract || op == Operation::ModificareContract ||
+           op == Operation::CorectieContract;
 }
 
 void missingEmployee(const EmployeeFacts &e, QStringList &missing)

@@ -6,11 +6,12 @@ namespace reges {
 
 namespace {
 
-constexpr NameTable<Operation, 7> kNames = {{
+constexpr NameTable<Operation, 8> kNames = {{
     {Operation::InregistrareSalariat, "InregistrareSalariat"},
     {Operation::ModificareSalariat, "ModificareSalariat"},
     {Operation::AdaugareContract, "AdaugareContract"},
     {Operation::ModificareContract, "ModificareContract"},
+    {Operation::CorectieContract, "CorectieContract"},
     {Operation::SuspendareContract, "SuspendareContract"},
     {Operation::IncetareSuspendareContract, "IncetareSuspendareContract"},
     {Operation::IncetareContract, "IncetareContract"},

@@ -14,6 +14,7 @@ enum class Operation
     ModificareSalariat,
     AdaugareContract,
     ModificareContract,
+    CorectieContract,
     SuspendareContract,
     IncetareSuspendareContract,
     IncetareContract,
