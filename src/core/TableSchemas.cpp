@@ -73,6 +73,26 @@ const std::vector<TableDef> &companions()
           "REPTIMP CHAR(20)",     "REPMUNCA CHAR(16)",   "INTERVAL CHAR(16)",
           "CORVER DECIMAL(6,0)",  "DATACONS DATE"},
          "CIM"},
+        // What the online register names apart: the surname and the first names, citizenship,
+        // country of domicile, the kind of identity document as the register lists it, and the
+        // locality as its SIRUTA code.
+        {"SalariatiX",
+         "SalariatiX.dbf",
+         "IDSAL",
+         {"IDUNIT DECIMAL(10,0)", "IDSAL DECIMAL(10,0)", "NUMEF CHAR(40)", "PRENUME CHAR(40)",
+          "CETATEAN CHAR(40)", "TARADOM CHAR(40)", "TIPACTID CHAR(40)", "SIRUTA DECIMAL(6,0)"},
+         "Salariati"},
+        // What an additional act changes and from which date (DELA): the salary, the hours, the
+        // function and its COR code, the end date; a decision's legal ground as the register
+        // lists it (TEMEI); a suspension's foreseen end (SUSPSF) and the day it ended (SUSPINC).
+        {"ActeX",
+         "ActeX.dbf",
+         "IDACT",
+         {"IDUNIT DECIMAL(10,0)", "IDSAL DECIMAL(10,0)", "IDCIM DECIMAL(10,0)",
+          "IDACT DECIMAL(10,0)", "DELA DATE", "SALAR DECIMAL(10,2)", "OREZI DECIMAL(6,0)",
+          "ORESAPT DECIMAL(6,0)", "FUNCTIA CHAR(50)", "COR CHAR(10)", "DATASTOP DATE",
+          "TEMEI CHAR(30)", "SUSPSF DATE", "SUSPINC DATE"},
+         "Acte"},
     };
     return tables;
 }
@@ -130,6 +150,16 @@ const TableDef &unitsX()
 const TableDef &contractsX()
 {
     return byName(QStringLiteral("CIMX"));
+}
+
+const TableDef &employeesX()
+{
+    return byName(QStringLiteral("SalariatiX"));
+}
+
+const TableDef &actsX()
+{
+    return byName(QStringLiteral("ActeX"));
 }
 
 TableList companionsOf(const TableDef &table)

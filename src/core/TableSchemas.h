@@ -28,7 +28,7 @@ struct TableDef
 
 // The five, in list order: Unitati, Salariati, CIM, Acte, Log.
 const std::vector<TableDef> &all();
-// The companions, in list order: UnitatiX, CIMX.
+// The companions, in list order: UnitatiX, CIMX, SalariatiX, ActeX.
 const std::vector<TableDef> &companions();
 // One of the five or a companion; throws std::out_of_range for another name.
 const TableDef &byName(const QString &name);
@@ -41,6 +41,8 @@ const TableDef &acts();
 const TableDef &actionLog();
 const TableDef &unitsX();
 const TableDef &contractsX();
+const TableDef &employeesX();
+const TableDef &actsX();
 
 // The table whose ids the counter of section "INDEX" named key hands out (matched without
 // regard to case, as the settings file matches keys); nullptr for a counter of no table.

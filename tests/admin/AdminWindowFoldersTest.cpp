@@ -1,6 +1,7 @@
 // The administration window's folders: the network folder and the automatic backup folder.
 #include "AdminWindowTest.h"
 
+#include "core/TableSchemas.h"
 #include "ui/ProblemBalloon.h"
 
 #include <QDir>
@@ -90,7 +91,7 @@ void AdminWindowTest::modiCaleB()
     } else if (setup != QLatin1String("none")) {
         makeDatabase(full);
         const QStringList files = QDir(full).entryList(QDir::Files);
-        QCOMPARE(files.size(), 7);
+        QCOMPARE(files.size(), int(core::tables::everyTable().size()));
         for (const QString &file : files) {
             if (setup == QLatin1String("five alone") && file.contains(u'X'))
                 QVERIFY(QFile::remove(full + '/' + file));

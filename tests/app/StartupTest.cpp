@@ -24,7 +24,8 @@ using testenv::Messages;
 
 namespace {
 
-const QStringList kTables = {"Unitati", "Salariati", "CIM", "Acte", "Log", "UnitatiX", "CIMX"};
+const QStringList kTables = {"Unitati",  "Salariati", "CIM",        "Acte", "Log",
+                             "UnitatiX", "CIMX",      "SalariatiX", "ActeX"};
 
 QString dataFolder()
 {
@@ -113,8 +114,8 @@ void StartupTest::firstStartOnEmptyProgramFolder()
         QCOMPARE(iniValue(settings, QStringLiteral("INDEX/") + counter), QStringLiteral("1"));
     QCOMPARE(program->form3().modeText(), QStringLiteral("Lucru local."));
     QCOMPARE(program->form3().windowTitle(), QStringLiteral("Vemora  ver.1.0005"));
-    QCOMPARE(program->form1().Bar1->maximum(), 7);
-    QCOMPARE(program->form1().Bar1->value(), 7);
+    QCOMPARE(program->form1().Bar1->maximum(), int(kTables.size()));
+    QCOMPARE(program->form1().Bar1->value(), int(kTables.size()));
     QCOMPARE(program->form1().Label5->text(), QStringLiteral("Verific baza de date ..."));
     QVERIFY(program->form1().isHidden());
 

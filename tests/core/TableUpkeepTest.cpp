@@ -53,8 +53,9 @@ TEST_F(TableUpkeep, EmptyFolderGetsEveryTableUnderItsName)
     data.CreateTables();
     QStringList names = QDir(dir.path()).entryList(QDir::Files);
     names.sort();
-    EXPECT_EQ(names, QStringList({"Acte.dbf", "CIM.dbf", "CIMX.dbf", "LOG.DBF", "Salariati.DBF",
-                                  "Unitati.DBF", "UnitatiX.dbf"}));
+    EXPECT_EQ(names,
+              QStringList({"Acte.dbf", "ActeX.dbf", "CIM.dbf", "CIMX.dbf", "LOG.DBF",
+                           "Salariati.DBF", "SalariatiX.dbf", "Unitati.DBF", "UnitatiX.dbf"}));
     for (const core::tables::TableDef &table : core::tables::everyTable()) {
         const engine::TablePtr read = session.tables().read(path(table.createdFile));
         EXPECT_EQ(read->recordCount(), 0);
@@ -106,7 +107,8 @@ TEST(TableLists, EachTableIsFollowedByItsCompanions)
     for (const t::TableDef &table :
          t::withCompanions({t::units(), t::employees(), t::contracts(), t::acts()}))
         names << table.name;
-    EXPECT_EQ(names, QStringList({"Unitati", "UnitatiX", "Salariati", "CIM", "CIMX", "Acte"}));
+    EXPECT_EQ(names, QStringList({"Unitati", "UnitatiX", "Salariati", "SalariatiX", "CIM", "CIMX",
+                                  "Acte", "ActeX"}));
 }
 
 TEST_F(TableUpkeep, ExistingFileInAnyCaseIsNeverReplaced)

@@ -152,6 +152,7 @@ void EvidentaTest::deleteContract()
     const QStringList where = {QStringLiteral("WHERE IDCIM=100")};
     QCOMPARE(ran,
              QList<QStringList>({QStringList{"DELETE FROM \"" + folder + "/Acte.dbf\""} + where,
+                                 QStringList{"DELETE FROM \"" + folder + "/ActeX.dbf\""} + where,
                                  QStringList{"DELETE FROM \"" + folder + "/CIM.dbf\""} + where,
                                  QStringList{"DELETE FROM \"" + folder + "/CIMX.dbf\""} + where}));
     QCOMPARE(db.rows(QStringLiteral("SELECT IDCIM FROM \"%1/CIM.dbf\" ORDER BY IDCIM")),

@@ -137,9 +137,11 @@ void EvidentaTest::deleteEmployee()
     const QStringList where = {QStringLiteral("WHERE IDSAL=10")};
     QCOMPARE(ran, QList<QStringList>(
                       {QStringList{"DELETE FROM \"" + folder + "/Salariati.dbf\""} + where,
+                       QStringList{"DELETE FROM \"" + folder + "/SalariatiX.dbf\""} + where,
                        QStringList{"DELETE FROM \"" + folder + "/CIM.dbf\""} + where,
                        QStringList{"DELETE FROM \"" + folder + "/CIMX.dbf\""} + where,
-                       QStringList{"DELETE FROM \"" + folder + "/Acte.dbf\""} + where}));
+                       QStringList{"DELETE FROM \"" + folder + "/Acte.dbf\""} + where,
+                       QStringList{"DELETE FROM \"" + folder + "/ActeX.dbf\""} + where}));
     QCOMPARE(db.rows(QStringLiteral("SELECT IDSAL FROM \"%1/Salariati.dbf\" ORDER BY IDSAL")),
              QStringList({"11", "12", "14"}));
     QCOMPARE(db.rows(QStringLiteral("SELECT IDCIM FROM \"%1/CIM.dbf\"")), QStringList("102"));

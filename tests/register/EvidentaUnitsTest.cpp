@@ -118,9 +118,11 @@ void EvidentaTest::deleteUnit()
                       {QStringList{"DELETE FROM \"" + folder + "/Unitati.dbf\""} + where,
                        QStringList{"DELETE FROM \"" + folder + "/UnitatiX.dbf\""} + where,
                        QStringList{"DELETE FROM \"" + folder + "/Salariati.dbf\""} + where,
+                       QStringList{"DELETE FROM \"" + folder + "/SalariatiX.dbf\""} + where,
                        QStringList{"DELETE FROM \"" + folder + "/CIM.dbf\""} + where,
                        QStringList{"DELETE FROM \"" + folder + "/CIMX.dbf\""} + where,
-                       QStringList{"DELETE FROM \"" + folder + "/Acte.dbf\""} + where}));
+                       QStringList{"DELETE FROM \"" + folder + "/Acte.dbf\""} + where,
+                       QStringList{"DELETE FROM \"" + folder + "/ActeX.dbf\""} + where}));
     // Everything of ALFA SRL is gone, the other units keep theirs.
     QCOMPARE(db.rows(QStringLiteral("SELECT IDUNIT FROM \"%1/Unitati.dbf\" ORDER BY IDUNIT")),
              QStringList({"2", "3"}));

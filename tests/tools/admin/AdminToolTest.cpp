@@ -59,11 +59,11 @@ TEST_F(AdminTool, InitMakesAFolderReadyForALocalStart)
 {
     const Outcome first = admin({"init", db()});
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
-    EXPECT_EQ(
-        files(db()),
-        QStringList({"ActAditional.rtf", "Acte.dbf", "Adeverinta.rtf", "CIM.dbf", "CIM.rtf",
-                     "CIMX.dbf", "Cerere.rtf", "Cor.dbf", "Corespondenta.xls", "Decizie.rtf",
-                     "LOG.DBF", "Salariati.DBF", "Unitati.DBF", "UnitatiX.dbf", "Vemora.set"}));
+    EXPECT_EQ(files(db()),
+              QStringList({"ActAditional.rtf", "Acte.dbf", "ActeX.dbf", "Adeverinta.rtf", "CIM.dbf",
+                           "CIM.rtf", "CIMX.dbf", "Cerere.rtf", "Cor.dbf", "Corespondenta.xls",
+                           "Decizie.rtf", "LOG.DBF", "Salariati.DBF", "SalariatiX.dbf",
+                           "Unitati.DBF", "UnitatiX.dbf", "Vemora.set"}));
     EXPECT_EQ(readBytes(db() + "/Cor.dbf"), readBytes(VEMORA_COR_DBF));
     for (const char *model :
          {"CIM.rtf", "Cerere.rtf", "ActAditional.rtf", "Decizie.rtf", "Adeverinta.rtf"})
