@@ -337,7 +337,8 @@ void ActOperationsTest::remove()
         QCOMPARE(w.acts.asString("IDACT"), QStringLiteral("3"));
         return;
     }
-    QCOMPARE(w.sx.sql(), withFolder({"DELETE FROM \"%1/Acte.dbf\"", "WHERE IDACT=3"}, w.folder()));
+    // The act's companion row goes last, in the same change.
+    QCOMPARE(w.sx.sql(), withFolder({"DELETE FROM \"%1/ActeX.dbf\"", "WHERE IDACT=3"}, w.folder()));
     QCOMPARE(w.logTexts(), QStringList{"Stergere Unitatea: ALFA SRL, Salariat: POPESCU ION, CIM: "
                                        "5/01.02.2024, DECIZIE: 3/15.03.2024"});
     QCOMPARE(w.actRows(), QStringList(before.mid(0, 2)));
@@ -432,7 +433,10 @@ void ActOperationsTest::failedWriteLeavesNoChange()
     DialogOutcome outcome;
     if (operation != "delete")
         SaveNextDialog(
-            w.adev, [&] { FillInputs(w.adev, {{"NrA", "12"}, {"DataA", "01.09.2024"}}); },
+            w.adev,
+            [&] {
+                FillInputs(w.adev, {{"NrA", "12"}, {"DataA", "01.09.2024"}});
+            },
             &outcome);
     ScriptedMessages answers(TErori::Result::Da);
     bool thrown = false;
