@@ -45,6 +45,8 @@ int main(int argc, char **argv)
         return 0;
     VemoraApplication application(argc, argv);
     QCoreApplication::setApplicationName(app::kTitle);
+    // Wayland ties the windows to the desktop entry (its name and icon in the dock) by this.
+    QGuiApplication::setDesktopFileName(QStringLiteral("vemora"));
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/hicolor/64x64/apps/vemora.png")));
     app::fixFormats();
     RomanianQtTexts::install(application);
