@@ -21,7 +21,7 @@ tests=(
   libreoffice-writer-nogui libreoffice-calc-nogui
   xvfb xauth fonts-dejavu-core pigz poppler-utils
   libxml2-utils pandoc
-  lintian appstream desktop-file-utils dbus dbus-x11 gnome-keyring libsecret-tools
+  lintian appstream desktop-file-utils dbus dbus-x11 gnome-keyring libsecret-tools shared-mime-info libglib2.0-bin
 )
 
 case "${1:-}" in

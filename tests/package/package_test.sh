@@ -37,6 +37,21 @@ metainfo=$root/usr/share/metainfo/ro.vemora.vemora.metainfo.xml
 appstreamcli validate --no-net "$metainfo" || fail "metainfo"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "metainfo release"
 
+# What the desktop makes of the installed files once the triggers of its packages have run: a
+# backup file, in any letter case, is the program's to open.
+share=$root/usr/share
+update-mime-database "$share/mime"
+update-desktop-database "$share/applications"
+printf '\1\0\0\0' >"$scratch/COPIE.SLR"
+cp "$scratch/COPIE.SLR" "$scratch/copie.slr"
+desktop() { env -i PATH="$bin:/usr/bin:/bin" HOME="$scratch/desktop" XDG_DATA_DIRS="$share:/usr/share" "$@"; }
+for file in COPIE.SLR copie.slr; do
+  desktop gio info -a standard::content-type "$scratch/$file" |
+    grep -q 'content-type: application/x-vemora-backup$' || fail "$file is not a backup file"
+done
+desktop gio mime application/x-vemora-backup | grep -q 'Default application.*: vemora.desktop$' ||
+  fail "backup files do not open with the program"
+
 # A home where a build tree registered itself before it was deleted: the installed program
 # removes that entry and writes none of its own.
 home=$scratch/home
