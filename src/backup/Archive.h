@@ -26,7 +26,8 @@ using ArchiveError = files::FileError;
 class BlockCompressor;
 
 // Whether a file name is no part of the database: a temporary file of a write, a table's
-// journal, a transaction's marker, or bookkeeping that was found untrustworthy and set aside.
+// journal or kept orders, a transaction's marker, or bookkeeping that was found untrustworthy
+// and set aside.
 bool isScratch(const QString &fileName);
 
 // Full paths of the folder's non-empty regular files, hidden ones included, sorted by name,

@@ -7,6 +7,7 @@
 #include "engine/dbf/EngineError.h"
 #include "engine/dbf/IndexFile.h"
 #include "engine/dbf/Journal.h"
+#include "engine/dbf/KeptOrders.h"
 #include "engine/dbf/TableStore.h"
 #include "files/Bookkeeping.h"
 #include "files/FileError.h"
@@ -60,7 +61,8 @@ void copyUnflushed(const files::File &in, const QString &to, BlockCompressor *co
 bool isScratch(const QString &fileName)
 {
     return files::isTemporaryName(fileName) || files::isSetAsideName(fileName) ||
-           engine::Journal::isJournalName(fileName) || engine::Journal::isSetName(fileName);
+           engine::Journal::isJournalName(fileName) || engine::Journal::isSetName(fileName) ||
+           engine::KeptOrders::isKeptName(fileName);
 }
 
 bool IncarcaFisiere(const QString &folder, QStringList *files, QStringList *leftOut)

@@ -4,7 +4,9 @@
 
 #include "backup/Archive.h"
 #include "engine/dbf/Journal.h"
+#include "engine/dbf/KeptOrders.h"
 #include "engine/dbf/TableStore.h"
+#include "engine/sql/Session.h"
 #include "files/Hooks.h"
 
 #include <QFileInfo>
@@ -198,15 +200,20 @@ TEST_F(ArchiveFaults, ARestoredFolderKeepsItsPermissions)
     }
 }
 
-// A backup never carries the temporary files of writes under way or killed.
-TEST_F(ArchiveFaults, BackupsSkipTemporaryFiles)
+// A backup never carries the temporary files of writes under way or killed, nor the orders
+// kept beside a table, which hold only for the very file they were worked out from.
+TEST_F(ArchiveFaults, BackupsSkipTemporaryAndKeptFiles)
 {
+    const QString table = m_data + "/Unitati.dbf";
+    engine::Session().select(
+        ("SELECT IDUNIT FROM \"" + table + "\" ORDER BY IDUNIT").toLocal8Bit());
+    ASSERT_TRUE(QFileInfo::exists(engine::KeptOrders::pathFor(table)));
     writeFile(m_data + "/.Vemora.set.4242-0badf00d.tmp", "half of a settings write");
     writeFile(m_data + "/.Unitati.dbf.17-00c0ffee.tmp", "a pack's copy");
     writeFile(m_data + "/.Vemora.set.Ab12Cd", "an earlier version's copy");
     QStringList listed;
     ASSERT_TRUE(backup::IncarcaFisiere(m_data, &listed));
-    EXPECT_EQ(listed, (QStringList{m_data + "/Unitati.dbf", m_data + "/Vemora.set"}));
+    EXPECT_EQ(listed, (QStringList{table, m_data + "/Vemora.set"}));
 }
 
 // A table's journal is no part of a backup; one left by a killed writer is put back into

@@ -1,5 +1,6 @@
 # Table-file tests: one program, plus the worker it starts as other processes.
-add_executable(engine_dbf_worker ${CMAKE_CURRENT_LIST_DIR}/dbf/DbfWorker.cpp)
+add_executable(engine_dbf_worker ${CMAKE_CURRENT_LIST_DIR}/dbf/DbfWorker.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dbf/DyingHooks.cpp)
 target_link_libraries(engine_dbf_worker PRIVATE vemora_dbf)
 
 vemora_gtest(engine_dbf_tests

@@ -5,6 +5,7 @@
 #include "engine/dbf/FileStamp.h"
 #include "engine/dbf/Journal.h"
 #include "engine/dbf/KeptExtremes.h"
+#include "engine/dbf/KeptOrders.h"
 #include "engine/dbf/TableImage.h"
 #include "files/File.h"
 #include "files/FileError.h"
@@ -20,6 +21,7 @@
 #include <cerrno>
 #include <exception>
 #include <fcntl.h>
+#include <map>
 #include <new>
 #include <optional>
 #include <unistd.h>
@@ -102,6 +104,14 @@ struct TableStore::Impl
     };
     QHash<QString, Cached> cache;
     QHash<QString, TableWriter::Impl *> writers; // by resolved path
+    // The kept orders found with the latest picture read of each file, until taken.
+    struct Found
+    {
+        quint64 serial;
+        KeptOrders kept;
+    };
+    std::map<QString, Found> found;
+    std::function<void(const TablePtr &, const TablePtr &)> keeper;
 
     struct Transaction
     {
@@ -154,12 +164,19 @@ struct TableStore::Impl
         cache.insert(path, Cached{std::move(*stamp), std::move(table)});
     }
 
-    // Reads the whole file held under a lock and keeps the picture when it can be trusted.
+    // Reads the whole file held under a lock and keeps the picture when it can be trusted,
+    // with the kept orders beside it when they hold for what the lock let it read.
     TablePtr load(const File &file, const struct stat &st)
     {
         const qint64 readAt = FileStamp::now(); // before the read: a change after it is later still
-        TablePtr table = DbfTable::parse(file.path(), readTable(file));
+        const auto table = DbfTable::parse(file.path(), readTable(file));
         keep(file.path(), st, table, readAt);
+        std::optional<KeptOrders> kept =
+            KeptOrders::load(file.path(), st, table->header(), table->headerBytes(), readAt);
+        if (kept)
+            found.insert_or_assign(file.path(), Found{table->serial(), std::move(*kept)});
+        else
+            found.erase(file.path());
         return table;
     }
 };
@@ -415,6 +432,19 @@ struct TableWriter::Impl
         }
     }
 
+    // Still under the lock, once committed and handed over: the kept orders brought up to the
+    // picture this writer left, so that the next process finds them holding.
+    void keepOrders() noexcept
+    {
+        if (!changed || failed || !tracked || replaced || !store.d->keeper)
+            return;
+        try {
+            store.d->keeper(base, current());
+        } catch (...) {
+            // not kept: the next reader works them out from the file
+        }
+    }
+
     // Leaves the store the picture of what this writer wrote, with the file's state after it
     // (taken under the lock), or nothing when that picture is not known for certain.
     void handOver() noexcept
@@ -467,6 +497,7 @@ TableWriter::~TableWriter()
     }
     d->store.d->writers.remove(d->file.path());
     d->handOver();
+    d->keepOrders();
     d->file.unlock();
 }
 
@@ -672,6 +703,7 @@ void TableStore::Impl::endTransaction(bool commit)
             for (auto &w : writers) {
                 w->store.d->writers.remove(w->file.path());
                 w->handOver();
+                w->keepOrders();
                 w->file.unlock();
             }
         }
@@ -757,6 +789,29 @@ TablePtr TableStore::read(const QString &path)
         file.unlock();
         return table;
     });
+}
+
+std::optional<KeptOrders> TableStore::takeKept(const DbfTable &table)
+{
+    const auto it = d->found.find(table.path());
+    if (it == d->found.end() || it->second.serial != table.serial())
+        return std::nullopt;
+    std::optional<KeptOrders> kept(std::move(it->second.kept));
+    d->found.erase(it);
+    return kept;
+}
+
+std::optional<FileStamp> TableStore::stampOf(const DbfTable &table) const
+{
+    const auto it = d->cache.constFind(table.path());
+    if (it == d->cache.constEnd() || it->table.get() != &table)
+        return std::nullopt;
+    return it->stamp;
+}
+
+void TableStore::setKeeper(std::function<void(const TablePtr &, const TablePtr &)> keeper)
+{
+    d->keeper = std::move(keeper);
 }
 
 bool TableStore::holds(const QString &path) const

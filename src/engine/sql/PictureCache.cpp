@@ -37,8 +37,7 @@ std::shared_ptr<PictureData> PictureCache::carriedTo(const DbfTable &table)
     if (table.origin() == 0)
         return nullptr;
     const auto from = [&](const Slot &s) { return carriesTo(s, table); };
-    if (const auto live = std::find_if(m_slots.begin(), m_slots.end(), from);
-        live != m_slots.end())
+    if (const auto live = std::find_if(m_slots.begin(), m_slots.end(), from); live != m_slots.end())
         return std::make_shared<PictureData>(
             PictureData::carried(*live->data, table, table.changedRecords()));
     const auto gone = std::find_if(m_released.begin(), m_released.end(), from);
@@ -58,14 +57,47 @@ std::shared_ptr<PictureData> PictureCache::of(const TablePtr &table)
             return s.data;
     }
     std::shared_ptr<PictureData> data = carriedTo(*table);
+    size_t keptOrders = 0;
     if (!data) {
         // A picture read afresh: what was let go of the file can no longer be carried on.
         std::erase_if(m_released, [&](const Slot &s) { return s.path == table->path(); });
-        data = std::make_shared<PictureData>(*table);
+        std::optional<KeptOrders> kept = m_store ? m_store->takeKept(*table) : std::nullopt;
+        data = kept ? std::make_shared<PictureData>(*table, std::move(*kept))
+                    : std::make_shared<PictureData>(*table);
+        keptOrders = data->orderCount();
     }
-    m_slots.push_back(
-        {table, table->serial(), table->origin(), table->changedRecords(), table->path(), data});
+    m_slots.push_back({table, table->serial(), table->origin(), table->changedRecords(),
+                       table->path(), data, keptOrders});
     return data;
+}
+
+void PictureCache::keep(Slot &slot)
+{
+    const std::shared_ptr<const DbfTable> table = slot.table.lock();
+    if (!m_store || !table || slot.data->orderCount() <= slot.keptOrders)
+        return;
+    std::optional<FileStamp> stamp = m_store->stampOf(*table);
+    if (!stamp)
+        return;
+    if (std::optional<KeptOrders> kept = slot.data->keptUnder(std::move(*stamp)))
+        KeptOrders::keep(table->path(), *kept);
+    slot.keptOrders = slot.data->orderCount();
+}
+
+void PictureCache::keepNew()
+{
+    for (Slot &s : m_slots)
+        keep(s);
+}
+
+void PictureCache::keepWritten(const TablePtr &before, const TablePtr &after)
+{
+    of(before); // its kept orders, if this process never asked for them, to carry on
+    of(after);
+    const auto slot = std::find_if(m_slots.begin(), m_slots.end(),
+                                   [&](const Slot &s) { return s.serial == after->serial(); });
+    slot->keptOrders = 0; // the file beside holds those of before
+    keep(*slot);
 }
 
 } // namespace engine::sql

@@ -78,6 +78,39 @@ void sortRuns(std::vector<T> &items, const Alike &alike, const SortRun &sortRun)
 
 } // namespace
 
+PictureData::PictureData(const DbfTable &table, KeptOrders kept) : PictureData(table)
+{
+    m_live = std::move(kept.live);
+    for (KeptOrders::Order &o : kept.orders) {
+        Order order;
+        for (const auto &[name, descending] : o.keys) {
+            const int field = table.fieldIndex(name);
+            if (field < 0)
+                break;
+            order.emplace_back(field, descending);
+        }
+        if (order.size() == o.keys.size() && !hasOrder(order))
+            m_ranks.push_back({std::move(order), std::nullopt, std::move(o.places)});
+    }
+}
+
+std::optional<KeptOrders> PictureData::keptUnder(FileStamp stamp)
+{
+    if (m_ranks.empty())
+        return std::nullopt;
+    KeptOrders kept{std::move(stamp), m_count, live(), {}};
+    for (const Ranked &r : m_ranks) {
+        if (kept.orders.size() == KeptOrders::kMaxOrders)
+            break;
+        KeptOrders::Order o;
+        for (const auto &[field, descending] : r.order)
+            o.keys.emplace_back(m_table->fields()[field].name, descending);
+        o.places = r.places;
+        kept.orders.push_back(std::move(o));
+    }
+    return kept;
+}
+
 const std::vector<int> &PictureData::live()
 {
     if (!m_live) {

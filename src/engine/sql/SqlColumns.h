@@ -21,6 +21,14 @@ class PictureData
 public:
     // The table must outlive this.
     explicit PictureData(const DbfTable &table) : m_table(&table), m_count(table.recordCount()) {}
+    // The data of a picture read afresh, begun from what was kept beside its file (which
+    // held for it): the live records and each kept order whose columns the table has.
+    PictureData(const DbfTable &table, KeptOrders kept);
+    // What to keep beside the file of this picture, whose content stamp is: the live records
+    // and the orders worked out. Nothing before an order is, as the live records alone cost
+    // one pass to work out again.
+    std::optional<KeptOrders> keptUnder(FileStamp stamp);
+    size_t orderCount() const { return m_ranks.size(); }
 
     // The data of the picture `to`, made from the data of a picture that differs from it in
     // the records `changed` (ascending) alone, and holds no more records: patched for them

@@ -1,6 +1,7 @@
 // The derived data a session carries from picture to picture after its own writes must equal
 // what a fresh reading of the same picture works out, whatever mix of our writes and another
-// program's came before.
+// program's came before; so must the orders kept beside the table, which a fresh process
+// begins from only after our own writes.
 #include "engine/dbf/DbfTable.h"
 #include "engine/dbf/Parallel.h"
 #include "engine/dbf/TableStore.h"
@@ -151,6 +152,30 @@ protected:
                 .arg(m_path));
         for (int i = 0; i < 40; ++i)
             insert();
+        m_store.setKeeper([this](const engine::TablePtr &before, const engine::TablePtr &after) {
+            m_pictures.keepWritten(before, after);
+        });
+    }
+
+    // What a fresh process begins from, checked against what it works out: whether it found
+    // the kept orders holding.
+    bool keptHoldsFor(const engine::TablePtr &now, const std::string &what)
+    {
+        engine::TableStore store;
+        engine::sql::PictureCache pictures(&store);
+        const engine::TablePtr seen = store.read(m_path);
+        const std::shared_ptr<PictureData> kept = pictures.of(seen);
+        if (kept->orderCount() == 0)
+            return false;
+        EXPECT_EQ(seen->headerBytes(), now->headerBytes()) << what;
+        PictureData fresh(*seen);
+        EXPECT_EQ(kept->live(), fresh.live()) << what;
+        for (size_t i = 0; i < kOrders.size(); ++i) {
+            EXPECT_TRUE(kept->hasOrder(kOrders[i])) << what << ", order " << i;
+            EXPECT_EQ(kept->places(kOrders[i]), fresh.places(kOrders[i]))
+                << what << ", order " << i;
+        }
+        return true;
     }
 
     int run(const QString &statement)
@@ -181,7 +206,7 @@ protected:
     QTemporaryDir m_dir;
     QString m_path;
     engine::TableStore m_store;
-    engine::sql::PictureCache m_pictures;
+    engine::sql::PictureCache m_pictures{&m_store};
     std::mt19937 m_random{20261221};
     int m_nextId = 1;
 };
@@ -260,6 +285,8 @@ TEST_F(DerivedData, CarriedAfterOurWritesEqualsAFreshReadingAfterAnyMixOfWriters
     const engine::Parallel::Override split(4, 3);
     engine::TablePtr previous = m_store.read(m_path);
     derive(*m_pictures.of(previous));
+    m_pictures.keepNew();
+    int keptHeld = 0;
     for (int step = 0; step < 150; ++step) {
         const Kind &kind = kinds[size_t(pick(int(kinds.size())))];
         const quint64 before = previous->serial();
@@ -281,9 +308,17 @@ TEST_F(DerivedData, CarriedAfterOurWritesEqualsAFreshReadingAfterAnyMixOfWriters
         }
         PictureData fresh(*now);
         expectSame(*carried, fresh, what);
+        // Our writers keep them holding under their lock; any other change leaves them refused.
+        const bool held = keptHoldsFor(now, what);
+        if (now->serial() != before) {
+            EXPECT_EQ(held, kind.ours) << what;
+        }
+        keptHeld += held ? 1 : 0;
         derive(*carried);
+        m_pictures.keepNew();
         previous = now;
     }
+    EXPECT_GT(keptHeld, 50);
 }
 
 } // namespace

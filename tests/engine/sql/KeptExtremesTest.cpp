@@ -8,22 +8,12 @@
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QProcess>
 
 #include <cerrno>
 #include <functional>
 #include <sys/stat.h>
 
 namespace {
-
-QString runPython(const QString &script, const QStringList &args)
-{
-    QProcess python;
-    python.start(QStringLiteral(VEMORA_PYTHON), QStringList{"-c", script} + args);
-    if (!python.waitForFinished(30000) || python.exitCode() != 0)
-        return "failed: " + QString::fromUtf8(python.readAllStandardError());
-    return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
-}
 
 // The table's largest and smallest ID and latest D over its live records, as python3-dbfread
 // reads them.

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -21,6 +22,17 @@ inline void PrintTo(const QString &s, std::ostream *os)
 inline void PrintTo(const QStringList &l, std::ostream *os)
 {
     *os << '{' << l.join(QStringLiteral(" | ")).toStdString() << '}';
+}
+
+// What a python3 script run with args printed, trimmed; "failed: ..." with its errors when
+// it failed.
+inline QString runPython(const QString &script, const QStringList &args)
+{
+    QProcess python;
+    python.start(QStringLiteral(VEMORA_PYTHON), QStringList{"-c", script} + args);
+    if (!python.waitForFinished(30000) || python.exitCode() != 0)
+        return "failed: " + QString::fromUtf8(python.readAllStandardError());
+    return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
 }
 
 // A session over a fresh folder. Statements name tables as {Name}, which becomes the quoted
