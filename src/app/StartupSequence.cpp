@@ -5,7 +5,8 @@
 #include "app/CarriedFiles.h"
 #include "app/Formats.h"
 #include "app/Workstation.h"
-#include "backup/FolderReplacement.h"
+#include "backup/FolderUpkeep.h"
+#include "backup/PrivateFolder.h"
 #include "core/DataModule.h"
 #include "core/FixedPoint.h"
 #include "core/TableSchemas.h"
@@ -161,7 +162,9 @@ bool StartupSequence::openBackupFile()
 
 void StartupSequence::reportInterruptedRestore()
 {
-    const backup::Interrupted found = backup::FinishInterruptedReplacement(m_data.DataFolder);
+    backup::RemoveStalePrivateDirs(m_data.ProgramFolder);
+    const backup::Interrupted found = backup::OpenDatabaseFolder(
+        m_data.DataFolder, m_data.ProgramFolder + QStringLiteral("/DataBAK"));
     if (found == backup::Interrupted::None)
         return;
     TErori::Mesaj(QStringLiteral("Restaurare date"),

@@ -4,6 +4,7 @@
 #include "backup/FileLocks.h"
 #include "engine/dbf/EngineError.h"
 #include "engine/dbf/TableStore.h"
+#include "files/Bookkeeping.h"
 #include "files/FileError.h"
 #include "files/Files.h"
 #include "files/Hooks.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -65,8 +67,8 @@ mode_t modeFor(const QString &folder, const QString &name)
             ::stat(files::encodeName(folder + QLatin1Char('/') + other).constData(), &st) == 0)
             return st.st_mode & 07777;
     }
-    const mode_t mode = files::newFileMode(folder + QLatin1Char('/') + name,
-                                           files::Permissions::FolderDefault);
+    const mode_t mode =
+        files::newFileMode(folder + QLatin1Char('/') + name, files::Permissions::FolderDefault);
     if (mode == 0600)
         return mode;
     const mode_t mask = ::umask(0);
@@ -82,13 +84,10 @@ void copyFolder(const QString &from, const QString &to, const QStringList &names
     files::syncFolder(to);
 }
 
-const QString kStage = QStringLiteral("/.vemora-replace");
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+const QString kStageName = QStringLiteral(".vemora-replace");
+const QString kStage = QLatin1Char('/') + kStageName;
+// Its small files hold a mode, a path and the names of an archive's entries.
+constexpr qint64 kMaxStageFile = 1024 * 1024;
 
 QString previousPart(const QString &previous)
 {
@@ -104,6 +103,36 @@ QStringList prefixed(const QString &folder, const QStringList &names)
     return paths;
 }
 
+// Why a stage found in the folder is not carried out: it is no replacement of ours, or it
+// would reach past the folder.
+struct Refused
+{
+    QString reason;
+};
+
+std::optional<struct stat> entryState(const QString &path)
+{
+    struct stat st;
+    if (::lstat(files::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return st;
+}
+
+bool isRegularEntry(const QString &path)
+{
+    const auto st = entryState(path);
+    return st && S_ISREG(st->st_mode);
+}
+
+// A bare name of a file a replacement may bring into a folder: no path, nothing of the
+// program's own bookkeeping.
+bool isBringableName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QChar::Null) && !isScratch(name) &&
+           !name.startsWith(kStageName);
+}
+
 // The stage folder of one replacement: new/ the incoming files, old/ second names of the
 // folder's files as they were, "previous" where those go at the end, and "journal" (the
 // mode and the incoming names), whose presence means the switch has begun. Held with a
@@ -112,20 +141,24 @@ class Stage
 {
 public:
     explicit Stage(const QString &folder) : m_folder(folder), m_path(folder + kStage) {}
-    ~Stage()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
+    ~Stage() { release(); }
     Stage(const Stage &) = delete;
     Stage &operator=(const Stage &) = delete;
 
-    bool exists() const { return QFileInfo(m_path).isDir(); }
-    // False when another program holds it.
+    // Anything under the stage's name, a link or a file included.
+    bool exists() const { return entryState(m_path).has_value(); }
+    // False when another program holds it, or it is no folder.
     bool hold()
     {
-        m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        m_fd = ::open(QFile::encodeName(m_path).constData(),
+                      O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         return m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) == 0;
+    }
+    void release()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
     }
 
     QString incoming() const { return m_path + QStringLiteral("/new"); }
@@ -135,24 +168,12 @@ public:
     const QString &folder() const { return m_folder; }
     const QString &path() const { return m_path; }
 
-    QString previous() const { return QString::fromUtf8(readBytes(previousFile())); }
-
     void writeJournal(bool exact, const QStringList &names) const
     {
         const QStringList lines =
             QStringList(QString::fromLatin1(exact ? "exact" : "merge")) + names;
         files::replaceFile(journal(), lines.join(QLatin1Char('\n')).toUtf8());
         files::syncFolder(m_path);
-    }
-
-    // The journal's mode and names; nullopt before the switch began.
-    std::optional<std::pair<bool, QStringList>> readJournal() const
-    {
-        if (!QFileInfo::exists(journal()))
-            return std::nullopt;
-        QStringList lines = QString::fromUtf8(readBytes(journal())).split(QLatin1Char('\n'));
-        const bool exact = lines.takeFirst() == QLatin1String("exact");
-        return std::make_pair(exact, lines);
     }
 
     // Removes everything the replacement made; the folder's own files are not touched.
@@ -168,6 +189,92 @@ private:
     QString m_path;
     int m_fd = -1;
 };
+
+// What a stage left by a killed replacement asks for, once checked against its folder.
+struct Plan
+{
+    bool switchBegun = false;
+    bool exact = false;
+    QStringList names;
+    QString previous;        // empty: none, or one refused
+    QString previousRefused; // why the recorded one is not used
+};
+
+// A small file of the stage; nullopt when there is none.
+std::optional<QByteArray> readStageFile(const QString &path, const struct stat &folder)
+{
+    const files::File f = files::openBookkeeping(path, O_RDONLY);
+    if (!f.isOpen()) {
+        if (errno == ENOENT)
+            return std::nullopt;
+        throw Refused{QStringLiteral("%1 is not a regular file").arg(path)};
+    }
+    const struct stat st = f.status();
+    if (!files::writtenOnlyByWritersOf(st, folder))
+        throw Refused{
+            QStringLiteral("%1 was written by a user who may not change the folder").arg(path)};
+    if (st.st_size > kMaxStageFile)
+        throw Refused{QStringLiteral("%1 is too long").arg(path)};
+    return f.readAll();
+}
+
+// Checks everything the stage would have done to the folder before any of it is done: its
+// parts are real folders and files, its names bare names of files it brings or the folder
+// holds, and the previous files go only to the folder's own DataBAK beside it (or the one
+// this caller keeps them in).
+Plan checkStage(const Stage &stage, const QString &ownPrevious)
+{
+    const auto folder = entryState(stage.folder());
+    const auto self = entryState(stage.path());
+    if (!folder || !self || !S_ISDIR(self->st_mode))
+        throw Refused{QStringLiteral("it is not a folder")};
+    if (!files::writtenOnlyByWritersOf(*self, *folder))
+        throw Refused{QStringLiteral("it was made by a user who may not change the folder")};
+    for (const QString &part : {stage.incoming(), stage.kept()}) {
+        const auto st = entryState(part);
+        if (st && !S_ISDIR(st->st_mode))
+            throw Refused{QStringLiteral("%1 is not a folder").arg(part)};
+    }
+    Plan plan;
+    const QString previous =
+        QString::fromUtf8(readStageFile(stage.previousFile(), *folder).value_or(QByteArray()));
+    const QStringList accepted = {
+        QDir::cleanPath(QFileInfo(stage.folder()).absolutePath() + QStringLiteral("/DataBAK")),
+        ownPrevious.isEmpty() ? QString() : QDir::cleanPath(ownPrevious)};
+    if (previous.isEmpty() || accepted.contains(previous))
+        plan.previous = previous;
+    else
+        plan.previousRefused =
+            QStringLiteral("it would keep the folder's previous files in %1").arg(previous);
+    const auto journal = readStageFile(stage.journal(), *folder);
+    if (!journal)
+        return plan;
+    plan.switchBegun = true;
+    QStringList lines = QString::fromUtf8(*journal).split(QLatin1Char('\n'));
+    const QString mode = lines.takeFirst();
+    if (mode != QLatin1String("exact") && mode != QLatin1String("merge"))
+        throw Refused{QStringLiteral("its journal is of no known form")};
+    plan.exact = mode == QLatin1String("exact");
+    if (plan.exact && lines.isEmpty())
+        throw Refused{QStringLiteral("it would empty the folder")};
+    QSet<QString> seen;
+    for (const QString &name : std::as_const(lines)) {
+        if (!isBringableName(name))
+            throw Refused{
+                QStringLiteral("it names \"%1\", which is no file of the folder").arg(name)};
+        if (seen.contains(name.toLower()))
+            throw Refused{QStringLiteral("it names \"%1\" twice").arg(name)};
+        seen.insert(name.toLower());
+        const auto brought = entryState(stage.incoming() + QLatin1Char('/') + name);
+        if (brought ? !S_ISREG(brought->st_mode)
+                    : !isRegularEntry(stage.folder() + QLatin1Char('/') + name))
+            throw Refused{QStringLiteral("it names \"%1\", which it neither brings as a file nor "
+                                         "finds in the folder")
+                              .arg(name)};
+    }
+    plan.names = lines;
+    return plan;
+}
 
 // The folder's files and the staged new ones, all under their exclusive locks. A change a
 // killed writer left half done is put back first: its journal would otherwise outlive the
@@ -194,7 +301,7 @@ void switchFiles(const Stage &stage, bool exact, const QStringList &names)
     const QString &folder = stage.folder();
     for (const QString &name : names) {
         const QString incoming = stage.incoming() + QLatin1Char('/') + name;
-        if (QFileInfo::exists(incoming))
+        if (isRegularEntry(incoming))
             files::renameFile(incoming, folder + QLatin1Char('/') + name);
         // The program finds tables without regard to case: an old "Unitati.DBF" beside a
         // new "UNITATI.DBF" would be the one it keeps reading.
@@ -239,7 +346,7 @@ void putBack(const Stage &stage)
     const QStringList old = dataFiles(stage.kept());
     for (const QString &name : old)
         files::renameFile(stage.kept() + QLatin1Char('/') + name,
-                      stage.folder() + QLatin1Char('/') + name);
+                          stage.folder() + QLatin1Char('/') + name);
     for (const QString &other : dataFiles(stage.folder())) {
         if (!old.contains(other))
             files::removeFile(stage.folder() + QLatin1Char('/') + other);
@@ -259,7 +366,7 @@ void finish(const Stage &stage, bool exact, const QStringList &names, const QStr
 void ReplaceFolderFiles(const QStringList &incoming, const Replacement &r,
                         const core::Progress &progress)
 {
-    FinishInterruptedReplacement(r.folder);
+    FinishInterruptedReplacement(r.folder, r.previous);
     Stage stage(r.folder);
     if (stage.exists())
         throw ArchiveError(
@@ -320,21 +427,37 @@ void ReplaceFolderFiles(const QStringList &incoming, const Replacement &r,
     DelDir(stage.path());
 }
 
-Interrupted FinishInterruptedReplacement(const QString &folder)
+Interrupted FinishInterruptedReplacement(const QString &folder, const QString &ownPrevious)
 {
     Stage stage(folder);
-    if (!stage.exists() || !stage.hold())
+    if (!stage.exists())
         return Interrupted::None;
-    const QString previous = stage.previous();
-    const auto journal = stage.readJournal();
-    if (!journal) {
-        stage.discard(previous);
-        return Interrupted::Undone;
+    if (!stage.hold() && errno != ELOOP && errno != ENOTDIR)
+        return Interrupted::None; // another program is at it
+    Plan plan;
+    try {
+        plan = checkStage(stage, ownPrevious);
+    } catch (const Refused &refused) {
+        stage.release();
+        files::setAside(stage.path(), refused.reason);
+        return Interrupted::None;
     }
-    const auto locks = lockAll(stage, {});
-    finish(stage, journal->first, journal->second, previous);
-    DelDir(stage.path());
-    return Interrupted::Completed;
+    if (plan.switchBegun) {
+        const auto locks = lockAll(stage, {});
+        finish(stage, plan.exact, plan.names, plan.previous);
+    }
+    if (!plan.previousRefused.isEmpty()) {
+        // The folder's previous files stay where they are, in the stage set aside.
+        stage.release();
+        files::setAside(stage.path(), plan.previousRefused);
+        return plan.switchBegun ? Interrupted::Completed : Interrupted::None;
+    }
+    if (plan.switchBegun) {
+        DelDir(stage.path());
+        return Interrupted::Completed;
+    }
+    stage.discard(plan.previous);
+    return Interrupted::Undone;
 }
 
 } // namespace backup

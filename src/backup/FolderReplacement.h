@@ -34,7 +34,12 @@ enum class Interrupted
 };
 
 // Finds a replacement in folder that a kill interrupted and finishes it one way or the
-// other; every program and tool working on a database folder calls this first.
-Interrupted FinishInterruptedReplacement(const QString &folder);
+// other; every program and tool working on a database folder calls this first. What the
+// stage asks for is checked first: one that is no replacement of ours, or would reach past
+// the folder, is set aside (files::setAside) and nothing of it is done (None). Its previous
+// files go only to the DataBAK beside the folder or to ownPrevious, the one this caller's
+// restores keep; a stage that names another place is carried out and then set aside with
+// those files in it.
+Interrupted FinishInterruptedReplacement(const QString &folder, const QString &ownPrevious = {});
 
 } // namespace backup

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -27,6 +28,11 @@ int holdFolder(const QString &path)
     return fd;
 }
 
+QString privateDirPath(const QString &programFolder, int n)
+{
+    return programFolder + QStringLiteral("/TMP") + QString::number(n);
+}
+
 } // namespace
 
 PrivateFolder::~PrivateFolder()
@@ -38,7 +44,7 @@ PrivateFolder::~PrivateFolder()
 std::unique_ptr<PrivateFolder> NewPrivateDir(const QString &programFolder)
 {
     for (int n = 0; n <= 99; ++n) {
-        const QString path = programFolder + QStringLiteral("/TMP") + QString::number(n);
+        const QString path = privateDirPath(programFolder, n);
         if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
             // Left by a copy that ended; one still running holds its lock.
             const int stale = holdFolder(path);
@@ -57,6 +63,21 @@ std::unique_ptr<PrivateFolder> NewPrivateDir(const QString &programFolder)
             return std::make_unique<PrivateFolder>(path, fd);
     }
     return nullptr;
+}
+
+void RemoveStalePrivateDirs(const QString &programFolder)
+{
+    const time_t now = ::time(nullptr);
+    for (int n = 0; n <= 99; ++n) {
+        const QString path = privateDirPath(programFolder, n);
+        const int held = holdFolder(path);
+        if (held < 0)
+            continue;
+        struct stat st;
+        if (::fstat(held, &st) == 0 && st.st_uid == ::geteuid() && st.st_mtime <= now - 60)
+            DelDir(path);
+        ::close(held);
+    }
 }
 
 } // namespace backup

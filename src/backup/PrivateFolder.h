@@ -29,4 +29,9 @@ private:
 // taken: "Nu pot scrie pe harddisk!".
 std::unique_ptr<PrivateFolder> NewPrivateDir(const QString &programFolder);
 
+// Removes the TMPn folders of programFolder that a killed copy left: held by no running
+// copy and unchanged for a minute. A restore killed early leaves a whole unpacked database
+// there otherwise, until the next restore.
+void RemoveStalePrivateDirs(const QString &programFolder);
+
 } // namespace backup

@@ -20,6 +20,9 @@
 #include <QSettings>
 #include <QTest>
 
+#include <ctime>
+#include <utime.h>
+
 using testenv::Messages;
 
 namespace {
@@ -408,4 +411,42 @@ void StartupTest::weeksSinceEpoch()
     QFETCH(QDateTime, moment);
     QFETCH(qint64, weeks);
     QCOMPARE(app::StartupSequence::weeksSinceEpoch(moment), weeks);
+}
+
+// A start tells the user, in a message naming it, of each bookkeeping file planted in the
+// database folder and leaves it unused; and it removes the unpacked copy of a killed restore.
+void StartupTest::plantedBookkeepingAndLeftoversAtStart()
+{
+    {
+        Messages first;
+        auto program = testenv::start();
+    }
+    const QString journal = tableFile(dataFolder(), "Unitati") + "-journal";
+    QVERIFY(QFile::link(testenv::home() + "/elsewhere", journal));
+    const QString stage = dataFolder() + "/.vemora-replace";
+    QVERIFY(QDir().mkpath(stage));
+    QFile previous(stage + "/previous");
+    QVERIFY(previous.open(QIODevice::WriteOnly));
+    previous.write(QFile::encodeName(testenv::home()));
+    previous.close();
+    const QString killedRestore = app::programFolder() + "/TMP0";
+    QVERIFY(QDir().mkpath(killedRestore + "/Data"));
+    const time_t then = ::time(nullptr) - 120;
+    const utimbuf times{then, then};
+    QCOMPARE(::utime(QFile::encodeName(killedRestore).constData(), &times), 0);
+
+    Messages messages;
+    auto program = testenv::start();
+    QCOMPARE(program->outcome(), app::StartupSequence::Outcome::Run);
+    QStringList named;
+    for (const MessageCall &call : messages.calls()) {
+        QCOMPARE(call.title, QStringLiteral("Fisier suspect"));
+        QVERIFY2(call.text.contains("NU a fost folosit"), qPrintable(call.text));
+        named << call.text.section('\r', 1, 1);
+    }
+    named.sort();
+    QCOMPARE(named, QStringList({stage, journal}));
+    QVERIFY(!QFileInfo(journal).isSymLink());
+    QVERIFY(QFileInfo::exists(testenv::home()));
+    QVERIFY(!QFileInfo::exists(killedRestore));
 }

@@ -20,6 +20,7 @@ private Q_SLOTS:
     void olderDatabaseGetsTheCarriedWorkbook_data();
     void olderDatabaseGetsTheCarriedWorkbook();
     void errorLeavesAClosableWindow();
+    void plantedBookkeepingAndLeftoversAtStart();
     void weeksSinceEpoch_data();
     void weeksSinceEpoch();
 };

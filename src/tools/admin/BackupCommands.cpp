@@ -4,7 +4,6 @@
 
 #include "backup/Archive.h"
 #include "backup/FolderReplacement.h"
-#include "backup/PrivateFolder.h"
 #include "files/FileError.h"
 #include "files/Files.h"
 #include "files/Temporary.h"
@@ -111,12 +110,14 @@ void restore(const QStringList &args, QTextStream &out)
     const QString archive = existingArchive(args[1]);
     reportInterruptedRestore(target);
     const QString beside = QFileInfo(target).absolutePath();
-    const auto scratch = backup::NewPrivateDir(beside);
-    if (!scratch)
-        throw CommandError(QStringLiteral("cannot make a scratch folder in ") + beside);
+    // A temporary folder rather than a TMPn: one a killed restore left is swept by the next
+    // run on the folder.
+    const auto scratch = scratchFolderIn(beside);
+    const QString unpackedInto = scratch->path() + QStringLiteral("/archive");
+    files::makePrivateFolder(unpackedInto);
     const QString previous = beside + QStringLiteral("/DataBAK");
     QString problem;
-    if (!backup::RestoreDatabase(archive, scratch->path(), target, previous, {}, &problem)) {
+    if (!backup::RestoreDatabase(archive, unpackedInto, target, previous, {}, &problem)) {
         if (problem.isEmpty())
             problem = archive + QStringLiteral(" is damaged, empty or not an archive");
         throw CommandError(problem + QStringLiteral("; ") + target +

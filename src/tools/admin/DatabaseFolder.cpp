@@ -2,10 +2,11 @@
 
 #include "CommandTable.h"
 
-#include "backup/FolderReplacement.h"
+#include "backup/FolderUpkeep.h"
 
 #include "files/FileError.h"
 #include "files/Files.h"
+#include "files/Temporary.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,8 +26,10 @@ QString folderArgument(const QString &argument)
 
 void reportInterruptedRestore(const QString &folder)
 {
+    // The scratch folders of restores and unpacks lie beside the folder.
+    files::removeStaleTemporaries(QFileInfo(folder).absolutePath());
     QTextStream err(stderr);
-    switch (backup::FinishInterruptedReplacement(folder)) {
+    switch (backup::OpenDatabaseFolder(folder)) {
     case backup::Interrupted::None:
         return;
     case backup::Interrupted::Completed:

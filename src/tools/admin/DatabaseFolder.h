@@ -12,8 +12,9 @@ namespace admin {
 // Refuses a path with a double quote, which statements could not name.
 QString folderArgument(const QString &argument);
 
-// Finishes a restore of folder that a kill interrupted, saying on standard error whether it
-// was completed or undone.
+// Opens folder as every program does first (backup::OpenDatabaseFolder), saying on standard
+// error whether a restore a kill interrupted was completed or undone, and sweeps the stale
+// scratch folders beside it.
 void reportInterruptedRestore(const QString &folder);
 
 // The data module over a database folder, as a local start sees it.
