@@ -38,7 +38,6 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <sys/resource.h>
 
 namespace {
 
@@ -159,6 +158,22 @@ void copyTemplates(const QString &folder)
                     folder + QLatin1Char('/') + QLatin1String(name));
 }
 
+// The most this process's own memory held at once, in MiB. Not getrusage: its maxrss goes on
+// across the exec that started this process, so it can be the peak of the parent at the fork
+// (the bench that had just generated the office data), where the high-water mark of the
+// process's memory starts afresh with it.
+double ownPeakMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
 // "memory peak_MB folder_MB ratio": the most this process (one session, as the program has)
 // held at once, against the database folder it works on.
 void printPeakMemory(const QString &folder)
@@ -166,9 +181,7 @@ void printPeakMemory(const QString &folder)
     qint64 bytes = 0;
     for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files))
         bytes += file.size();
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const double peak = double(usage.ru_maxrss) / 1024.0;
+    const double peak = ownPeakMiB();
     const double size = double(bytes) / (1024.0 * 1024.0);
     std::printf("memory %.1f %.1f %.2f\n", peak, size, peak / size);
 }
