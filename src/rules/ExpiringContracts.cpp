@@ -1,6 +1,7 @@
 #include "rules/ExpiringContracts.h"
 
 #include "engine/dbf/Value.h"
+#include "engine/sql/SqlLiteral.h"
 #include "rules/EachRow.h"
 
 #include <QHash>
@@ -44,46 +45,61 @@ bool IsListed(const ContractEnd &contract, const std::vector<ActOnContract> &act
 
 std::vector<ExpiringContract> ReadExpiringContracts(DataModule &dm, const QDate &today, int days)
 {
-    QHash<qint64, std::vector<ActOnContract>> acts;
-    EachRow(dm, tables::acts(), [&](const engine::Query &q) {
-        acts[idOf(q, tables::contracts())].push_back(
-            {textOf(q, "TIPACT"), q.value(QStringLiteral("DATAA")).toDate()});
-    });
+    // Only the contracts that can be listed are read, and only their own acts, their units
+    // and their employees, each by its key: the acts are most of the folder.
+    const auto withId = [](const core::tables::TableDef &table, qint64 id) {
+        return QStringLiteral("WHERE %1 = %2").arg(table.idColumn).arg(id);
+    };
     std::vector<ExpiringContract> listed;
-    EachRow(dm, tables::contracts(), [&](const engine::Query &q) {
-        const ContractEnd end{q.value(QStringLiteral("CIMC")).toNumber() != 0,
-                              q.value(QStringLiteral("DATASTOP")).toDate()};
-        const qint64 id = idOf(q, tables::contracts());
-        if (!IsListed(end, acts.value(id), today, days))
-            return;
-        ExpiringContract c;
-        c.unitId = idOf(q, tables::units());
-        c.employeeId = idOf(q, tables::employees());
-        c.contractId = id;
-        c.number = textOf(q, "NRC");
-        c.contractDate = q.value(QStringLiteral("DATAC")).toDate();
-        c.stopDate = end.stop;
-        c.daysLeft = today.daysTo(end.stop);
-        listed.push_back(std::move(c));
-    });
-    if (listed.empty())
-        return listed;
+    EachRow(
+        dm, tables::contracts(),
+        [&](const engine::Query &q) {
+            const ContractEnd end{q.value(QStringLiteral("CIMC")).toNumber() != 0,
+                                  q.value(QStringLiteral("DATASTOP")).toDate()};
+            const qint64 id = idOf(q, tables::contracts());
+            std::vector<ActOnContract> acts;
+            EachRow(
+                dm, tables::acts(),
+                [&](const engine::Query &a) {
+                    acts.push_back(
+                        {textOf(a, "TIPACT"), a.value(QStringLiteral("DATAA")).toDate()});
+                },
+                withId(tables::contracts(), id));
+            if (!IsListed(end, acts, today, days))
+                return;
+            ExpiringContract c;
+            c.unitId = idOf(q, tables::units());
+            c.employeeId = idOf(q, tables::employees());
+            c.contractId = id;
+            c.number = textOf(q, "NRC");
+            c.contractDate = q.value(QStringLiteral("DATAC")).toDate();
+            c.stopDate = end.stop;
+            c.daysLeft = today.daysTo(end.stop);
+            listed.push_back(std::move(c));
+        },
+        QStringLiteral("WHERE DATASTOP <= %1 AND CIMC <> 0")
+            .arg(engine::dateLiteral(today.addDays(days))));
     QHash<qint64, QString> units;
-    EachRow(dm, tables::units(), [&](const engine::Query &q) {
-        units.insert(idOf(q, tables::units()), textOf(q, "NUMEU"));
-    });
     QHash<qint64, QString> employees;
-    EachRow(dm, tables::employees(), [&](const engine::Query &q) {
-        employees.insert(idOf(q, tables::employees()), textOf(q, "NUME"));
-    });
+    const auto nameOf = [&](QHash<qint64, QString> &names, const core::tables::TableDef &table,
+                            qint64 id, const char *column) {
+        if (!names.contains(id)) {
+            names.insert(id, QString());
+            EachRow(
+                dm, table, [&](const engine::Query &q) { names[id] = textOf(q, column); },
+                withId(table, id));
+        }
+        return names.value(id);
+    };
     for (ExpiringContract &c : listed) {
-        c.unitName = units.value(c.unitId);
-        c.employeeName = employees.value(c.employeeId);
+        c.unitName = nameOf(units, tables::units(), c.unitId, "NUMEU");
+        c.employeeName = nameOf(employees, tables::employees(), c.employeeId, "NUME");
     }
-    std::sort(listed.begin(), listed.end(), [](const ExpiringContract &a, const ExpiringContract &b) {
-        return std::tie(a.stopDate, a.unitName, a.employeeName, a.contractId) <
-               std::tie(b.stopDate, b.unitName, b.employeeName, b.contractId);
-    });
+    std::sort(listed.begin(), listed.end(),
+              [](const ExpiringContract &a, const ExpiringContract &b) {
+                  return std::tie(a.stopDate, a.unitName, a.employeeName, a.contractId) <
+                         std::tie(b.stopDate, b.unitName, b.employeeName, b.contractId);
+              });
     return listed;
 }
 
