@@ -1,6 +1,7 @@
 #include "RegisterApiTest.h"
 #include "RegisterExchangeTest.h"
 #include "RunTests.h"
+#include "UnitSendTest.h"
 
 #include <QCoreApplication>
 
@@ -8,5 +9,5 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    return RunTests<RegisterApiTest, RegisterExchangeTest>(argc, argv);
+    return RunTests<RegisterApiTest, RegisterExchangeTest, UnitSendTest>(argc, argv);
 }
