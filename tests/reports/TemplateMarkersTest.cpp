@@ -232,6 +232,23 @@ TEST_F(TemplateMarkers, TheWalkStartsAtTheCurrentRecordAndPutsItBack)
     EXPECT_FALSE(m_query.controlsDisabled());
 }
 
+// Rows that cannot be placed are a failure to report, never a report without them: here the
+// data row is the sheet's last and its marker stands in the last column.
+TEST_F(TemplateMarkers, ADataRowWithNoRoomBelowItFails)
+{
+    insert(kThreeActs);
+    openQuery();
+    xls::Workbook book = xls::Workbook::load(templatePath(QStringLiteral("last_row")));
+    try {
+        reports::FillFromQuery(book, m_query);
+        FAIL() << "no error";
+    } catch (const xls::WorkbookError &e) {
+        EXPECT_EQ(e.text(), "Registrul ar depasi 65536 de randuri");
+    }
+    EXPECT_EQ(m_query.recNo(), 0);
+    EXPECT_FALSE(m_query.controlsDisabled());
+}
+
 TEST_F(TemplateMarkers, NothingIsFilledWithoutADataRowOrAnOpenQuery)
 {
     insert(kThreeActs);

@@ -67,6 +67,13 @@ def running_number(sheet):
     sheet.write(2, 0, "Sfarsit")
 
 
+def last_row(sheet):
+    # The data row is the sheet's last, its marker in the last column: no copy has room.
+    sheet.write(0, 0, "Registru")
+    sheet.write(65535, 0, "#nra")
+    sheet.write(65535, 255, "#DBF")
+
+
 CASES = {
     "basic": basic,
     "lower_marker": lower_marker,
@@ -74,6 +81,7 @@ CASES = {
     "formulas_below": formulas_below,
     "merged_below": merged_below,
     "running_number": running_number,
+    "last_row": last_row,
 }
 
 
