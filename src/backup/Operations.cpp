@@ -4,6 +4,7 @@
 #include "backup/FolderReplacement.h"
 
 #include "files/OpenFileLimit.h"
+#include "files/OutputTarget.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,6 +37,7 @@ struct RemoveOnExit
 SaveOutcome AutoSave(const QString &dataFolder, const QString &windowsFolder, const QString &target,
                      const core::Progress &progress, QString *problem, QStringList *notSaved)
 {
+    files::refuseOutput(target, {dataFolder});
     // The earlier archive at target is kept until the new one is complete.
     QStringList sources;
     IncarcaFisiere(dataFolder, &sources, notSaved);

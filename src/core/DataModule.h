@@ -36,6 +36,8 @@ public:
     bool AdminOpen = false;
 
     bool isNetworkWork() const { return DataFolder != LocalDataFolder; }
+    // The folders no output of the program may be written into (files::refuseOutput).
+    QStringList databaseFolders() const { return {DataFolder, LocalDataFolder}; }
     // DataFolder + "/" + fileName, and the same between double quotes for a statement.
     QString tablePath(const QString &fileName) const;
     QString quotedTable(const QString &fileName) const;

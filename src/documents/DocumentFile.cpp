@@ -4,6 +4,7 @@
 #include "files/File.h"
 #include "files/FileError.h"
 #include "files/Files.h"
+#include "files/OutputTarget.h"
 
 #include <fcntl.h>
 #include <stdexcept>
@@ -22,6 +23,9 @@ QByteArray fillDocument(const QByteArray &rtfTemplate, const QList<Pair> &pairs)
 void writeDocument(const QString &templatePath, const QList<Pair> &pairs,
                    const QString &destination)
 {
+    // Before the template is read: a document over it, or over another file of the database
+    // folder, would replace what it is made from.
+    files::refuseOutput(destination, {files::folderOf(templatePath)}, {templatePath});
     const std::string shown = templatePath.toStdString();
     QByteArray rtf;
     try {

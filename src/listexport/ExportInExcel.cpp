@@ -1,9 +1,10 @@
 #include "listexport/ExportInExcel.h"
 
-#include "engine/dbf/Cp1250.h"
-
+#include "core/DataModule.h"
 #include "core/Progress.h"
 #include "documents/ReportName.h"
+#include "engine/dbf/Cp1250.h"
+#include "files/OutputTarget.h"
 #include "listexport/ListTable.h"
 #include "ui/ContorProgress.h"
 #include "ui/DataGrid.h"
@@ -38,6 +39,7 @@ QString writeReport(const DataModule &data, const xls::Table &table)
     const QString path = documents::FreeReportName(folder);
     if (path.isEmpty())
         throw std::runtime_error(documents::noFreeReportText(folder).toStdString());
+    files::refuseOutput(path, data.databaseFolders());
     xls::tableWorkbook(table).save(path);
     return path;
 }

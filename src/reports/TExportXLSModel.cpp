@@ -2,6 +2,7 @@
 
 #include "core/DataModule.h"
 #include "documents/ReportName.h"
+#include "files/OutputTarget.h"
 #include "reports/TemplateMarkers.h"
 #include "ui/FileOpener.h"
 #include "ui/TErori.h"
@@ -65,6 +66,7 @@ void TExportXLSModel::SaveAndShow()
                       TErori::Kind::Error, TErori::Button::OK);
         return;
     }
+    files::refuseOutput(ReportFile, m_data.databaseFolders());
     book->save(ReportFile);
     FileOpener::open(ReportFile);
 }

@@ -5,6 +5,7 @@
 #include "engine/dbf/FolderFiles.h"
 #include "engine/dbf/Value.h"
 #include "engine/sql/Query.h"
+#include "files/OutputTarget.h"
 #include "reports/CorrespondenceReport.h"
 #include "reports/TemplateMarkers.h"
 #include "xls/Workbook.h"
@@ -40,13 +41,15 @@ void report(const QStringList &args, QTextStream &)
     if (!QFileInfo(model).isFile())
         throw CommandError(QStringLiteral("no report template ") + model +
                            QStringLiteral(" (vemora-admin init writes it)"));
+    const QString out = QFileInfo(args[4]).absoluteFilePath();
+    files::refuseOutput(out, {folder.path()}, {model});
     xls::Workbook book = xls::Workbook::load(model);
     engine::Query query(folder.data().session());
     correspondence::openQuery(query, folder.data(), unit, from, to);
     reports::ReplaceText(book, QString::fromLatin1(correspondence::kUnitMarker), unit);
     reports::FillFromQuery(book, query);
     query.close();
-    book.save(QFileInfo(args[4]).absoluteFilePath());
+    book.save(out);
 }
 
 const CommandRegistration registrations[] = {

@@ -10,7 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <map>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -427,6 +433,80 @@ TEST_F(AdminTool, ReportWritesTheCorrespondenceRegisterFromTheFoldersTemplate)
     EXPECT_TRUE(missing.err.contains("no report template " + db() + "/Corespondenta.xls"))
         << missing.err.toStdString();
     EXPECT_EQ(admin({"init", db()}).out, "writing " + db() + "/Corespondenta.xls\n");
+}
+
+// Every special kind of file an output could be pointed at, made in folder.
+QStringList specialTargets(const QString &folder, const QString &databaseFile)
+{
+    const QString fifo = folder + "/fifo";
+    EXPECT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString socketPath = folder + "/socket";
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, QFile::encodeName(socketPath).constData(),
+                 sizeof address.sun_path - 1);
+    EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ::close(fd);
+    EXPECT_TRUE(QDir().mkpath(folder + "/folder"));
+    EXPECT_TRUE(QFile::link(databaseFile, folder + "/link"));
+    EXPECT_EQ(::link(QFile::encodeName(databaseFile).constData(),
+                     QFile::encodeName(folder + "/hard").constData()),
+              0);
+    QStringList targets{fifo, socketPath, folder + "/folder", folder + "/link", folder + "/hard"};
+    // A device of its own, never the machine's: a failing run must not replace /dev/null.
+    // Only root may make one.
+    const QString device = folder + "/null";
+    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0)
+        targets.append(device);
+    return targets;
+}
+
+// An output never replaces a file it is made from, a file of the database folder (by name or
+// through a link) or anything but a regular file, and refuses before it writes anything.
+TEST_F(AdminTool, OutputsNeverReplaceTheirInputsTheDatabaseOrSpecialFiles)
+{
+    ASSERT_EQ(admin({"init", db()}).exitCode, 0);
+    sql(db(), "INSERT INTO \"%1/Unitati.dbf\" (IDUNIT, NUMEU) VALUES (1, \"ALFA SRL\")");
+    sql(db(), "INSERT INTO \"%1/Salariati.dbf\" (IDUNIT, IDSAL, NUME) VALUES (1, 10, \"POP\")");
+    sql(db(), "INSERT INTO \"%1/CIM.dbf\" (IDUNIT, IDSAL, IDCIM, NRC) VALUES (1, 10, 100, 7)");
+    const QString outside = dir.filePath("outside");
+    ASSERT_TRUE(QDir().mkpath(outside));
+    const QStringList targets =
+        QStringList{db() + "/CIM.rtf", db() + "/Corespondenta.xls", db() + "/Unitati.DBF",
+                    db() + "/Vemora.set", db() + "/nou.rtf"} +
+        specialTargets(outside, db() + "/Unitati.DBF");
+    std::map<QString, QByteArray> before;
+    for (const QString &name : files(db()))
+        before[name] = readBytes(db() + '/' + name);
+
+    for (const QString &target : targets) {
+        for (const QStringList &command :
+             {QStringList{"document", db(), "cim", "100", target},
+              QStringList{"report", db(), "ALFA SRL", "01.01.2024", "31.12.2024", target},
+              QStringList{"backup", db(), target}}) {
+            const Outcome run = admin(command);
+            EXPECT_EQ(run.exitCode, 1) << command.join(' ').toStdString();
+            EXPECT_TRUE(run.err.contains("Refusing to write " + target)) << run.err.toStdString();
+        }
+    }
+    std::map<QString, QByteArray> after;
+    for (const QString &name : files(db()))
+        after[name] = readBytes(db() + '/' + name);
+    EXPECT_EQ(after, before);
+    // Each is still what it was.
+    for (const auto &[name, type] :
+         {std::pair{"fifo", S_IFIFO}, std::pair{"socket", S_IFSOCK}, std::pair{"folder", S_IFDIR},
+          std::pair{"link", S_IFLNK}, std::pair{"hard", S_IFREG}, std::pair{"null", S_IFCHR}}) {
+        const QString path = outside + '/' + name;
+        struct stat st = {};
+        if (targets.contains(path)) {
+            ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << name;
+            EXPECT_EQ(st.st_mode & S_IFMT, mode_t(type)) << name;
+        }
+    }
+    EXPECT_EQ(QDir(outside + "/folder").entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+              QStringList());
 }
 
 TEST_F(AdminTool, EngineErrorsReachTheUser)
