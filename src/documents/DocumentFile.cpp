@@ -23,9 +23,8 @@ QByteArray fillDocument(const QByteArray &rtfTemplate, const QList<Pair> &pairs)
 void writeDocument(const QString &templatePath, const QList<Pair> &pairs,
                    const QString &destination)
 {
-    // Before the template is read: a document over it, or over another file of the database
-    // folder, would replace what it is made from.
-    files::refuseOutput(destination, {files::folderOf(templatePath)}, {templatePath});
+    // Before the template is read: a document over it would replace what it is made from.
+    files::refuseOutput(destination, {}, {templatePath});
     const std::string shown = templatePath.toStdString();
     QByteArray rtf;
     try {

@@ -18,7 +18,7 @@ QByteArray fillDocument(const QByteArray &rtfTemplate, const QList<Pair> &pairs)
 // (files::replaceFile), for its user alone: documents hold personal data. Throws
 // std::runtime_error with the text the user reads ("Nu gasesc modelul <path>!", "Modelul
 // <path> este gol!"), files::FileError when destination cannot be written or is refused as an
-// output (files::refuseOutput: the template, a file of its folder, no regular file).
+// output (files::refuseOutput: the template itself, or no regular file).
 void writeDocument(const QString &templatePath, const QList<Pair> &pairs,
                    const QString &destination);
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 class TRTFReplaceTest : public ::testing::Test
@@ -145,6 +147,26 @@ TEST_F(TRTFReplaceTest, ReplaceAllStopsWithTheUsersMessageAndOpensNothing)
     writeAll(rtf.RTFSursa, kTemplate);
     rtf.RTFDest = dir.filePath(QStringLiteral("nu/doc.rtf"));
     EXPECT_NE(replaceAllError().find(rtf.RTFDest.toStdString()), std::string::npos);
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+// A document written over the template it is filled from (or a hard link to it) would cut
+// the template down to one document; nothing is written or opened.
+TEST_F(TRTFReplaceTest, ADocumentOverItsOwnTemplateIsRefused)
+{
+    writeAll(rtf.RTFSursa, kTemplate);
+    const QString hardLink = dir.filePath(QStringLiteral("acelasi.rtf"));
+    ASSERT_EQ(::link(QFile::encodeName(rtf.RTFSursa).constData(),
+                     QFile::encodeName(hardLink).constData()),
+              0);
+    for (const QString &dest : {rtf.RTFSursa, hardLink}) {
+        rtf.RTFDest = dest;
+        rtf.AddPair(QStringLiteral("[NUME]"), QStringLiteral("ION"));
+        EXPECT_EQ(replaceAllError(), "Refusing to write " + dest.toStdString() + ": it is " +
+                                         rtf.RTFSursa.toStdString() +
+                                         ", which the output is made from");
+    }
+    EXPECT_EQ(readAll(rtf.RTFSursa), kTemplate);
     EXPECT_TRUE(opened.isEmpty());
 }
 

@@ -5,6 +5,7 @@
 #include "documents/DocumentFile.h"
 #include "documents/Documents.h"
 #include "engine/sql/Query.h"
+#include "files/OutputTarget.h"
 
 #include <QDir>
 
@@ -72,6 +73,7 @@ void document(const QStringList &args, QTextStream &out)
         throw CommandError(QStringLiteral("the kind of document is cim or act, not ") + args[1]);
     }
     const QString destination = QDir::cleanPath(QDir().absoluteFilePath(args[3]));
+    files::refuseOutput(destination, {folder.path()});
     documents::writeDocument(document.templatePath, document.pairs, destination);
     out << "writing " << destination << '\n';
 }
