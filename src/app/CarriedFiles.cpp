@@ -27,6 +27,8 @@ const CarriedFile kCarried[] = {
     {F::Data, "Decizie.rtf", ":/carried/Decizie.rtf", nullptr},
     {F::Data, "Adeverinta.rtf", ":/carried/Adeverinta.rtf", nullptr},
     {F::Data, "ActAditional.rtf", ":/carried/ActAditional.rtf", nullptr},
+    {F::Data, "Informare.rtf", ":/carried/Informare.rtf", nullptr},
+    {F::Data, "AdeverintaSalariat.rtf", ":/carried/AdeverintaSalariat.rtf", nullptr},
     {F::Data, reports::correspondence::kTemplateName, nullptr,
      &reports::correspondence::templateBytes},
     {F::Data, "Cor.dbf", nullptr, &core::cortable::bytes},

@@ -16,7 +16,8 @@ QByteArray fillDocument(const QByteArray &rtfTemplate, const QList<Pair> &pairs)
     QList<Replacement> replacements;
     replacements.reserve(pairs.size());
     for (const Pair &pair : pairs)
-        replacements.append({pair.key.toLatin1(), rtfEscape(pair.value)});
+        replacements.append(
+            {pair.key.toLatin1(), pair.rtf ? pair.value.toLatin1() : rtfEscape(pair.value)});
     return fillPlaceholders(rtfTemplate, replacements);
 }
 

@@ -9,13 +9,8 @@
 
 documents::DocumentRows TEvidenta::currentRows(bool withAct) const
 {
-    using documents::Row;
-    documents::DocumentRows rows{Row::fromQuery(*Ax, QStringLiteral("Unitati")),
-                                 Row::fromQuery(*Bx, QStringLiteral("Salariati")),
-                                 Row::fromQuery(*Cx, QStringLiteral("CIM")), Row()};
-    if (withAct)
-        rows.act = Row::fromQuery(*Dx, QStringLiteral("Acte"));
-    return rows;
+    return documents::readRows(m_dm, Cx->asString(core::tables::contracts().idColumn),
+                               withAct ? Dx->asString(core::tables::acts().idColumn) : QString());
 }
 
 void TEvidenta::printDocument(const documents::Document &document)

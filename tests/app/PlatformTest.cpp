@@ -298,8 +298,9 @@ void PlatformTest::extractModelsKeepsExistingFiles()
 
     app::ExtractModels(data);
     QCOMPARE(QDir(data.DataFolder).entryList(QDir::Files, QDir::Name),
-             (QStringList{"ActAditional.rtf", "Adeverinta.rtf", "CIM.rtf", "COR.DBF", "Cerere.rtf",
-                          "Corespondenta.xls", "Decizie.rtf"}));
+             (QStringList{"ActAditional.rtf", "Adeverinta.rtf", "AdeverintaSalariat.rtf", "CIM.rtf",
+                          "COR.DBF", "Cerere.rtf", "Corespondenta.xls", "Decizie.rtf",
+                          "Informare.rtf"}));
     QCOMPARE(fileBytes(data.DataFolder + "/COR.DBF"), QByteArray("mine"));
     QCOMPARE(fileBytes(data.ProgramFolder + "/ico1.ico"), fileBytes(":/carried/ico1.ico"));
 }

@@ -64,6 +64,16 @@ Row act(const Values &change = {})
     return tableRow("Acte", v);
 }
 
+QList<Pair> contractPairs(const Row &u, const Row &e, const Row &c)
+{
+    return documents::ContractDocumentPairs({u, {}, e, c});
+}
+
+QList<Pair> actPairs(const Row &u, const Row &e, const Row &c, const Row &a)
+{
+    return documents::ActDocumentPairs({u, {}, e, c, {}, a});
+}
+
 // The value registered for key; "absent" when none is.
 QString valueOf(const QList<Pair> &pairs, const QString &key)
 {
@@ -87,9 +97,9 @@ TEST(ContractDocumentPairs, AWomanOnAnIndefiniteFullTimeContract)
         {"[RJ]", "J08/1/2001"},
         {"[CF]", "RO18547290"},
         {"[REPREZ]", "POPA DAN"},
-        {"[TIPPF]", "juridica"},
+        {"[TIPPF]", "juridică"},
         {"[TIPDOM]", "sediul"},
-        {"[TIPRC]", "registrul comertului"},
+        {"[TIPRC]", "registrul comerțului"},
         {"[NUME]", "IONESCU MARIA"},
         {"[LOC]", "SIBIU"},
         {"[ADRESA]", "Str. Mica 2"},
@@ -104,17 +114,17 @@ TEST(ContractDocumentPairs, AWomanOnAnIndefiniteFullTimeContract)
         {"[PMDATA]", "11.06.2016"},
         {"[SALARIAT]", "salariata"},
         {"[DOMNUL]", "doamna"},
-        {"[DOMICILIAT]", "domiciliata"},
+        {"[DOMICILIAT]", "domiciliată"},
         {"[POSESOR]", "posesoare"},
         {"[AL]", "a"},
-        {"[TIPCI]", "cartii de identitate"},
-        {"[ELIBERAT]", "eliberate"},
+        {"[TIPCI]", "cărții de identitate"},
+        {"[ELIBERAT]", "eliberată"},
         {"[NRC]", "5"},
         {"[DATAC]", "01.02.2024"},
         {"[FUNCTIA]", "BUCATAR"},
         {"[COR]", "512001"},
         {"[ZILECON]", "21"},
-        {"[SALAR]", "1250.5"},
+        {"[SALAR]", "1.250,50"},
         {"[NUME0]", "IONESCU MARIA"},
         {"[DATASTARTD]", "05.02.2024"},
         {"[NRLUNI]", dots9},
@@ -125,7 +135,7 @@ TEST(ContractDocumentPairs, AWomanOnAnIndefiniteFullTimeContract)
         {"[OREZI1]", dots10},
         {"[ORESAPT1]", dots10},
     };
-    EXPECT_EQ(documents::ContractDocumentPairs(unit(), employee(), contract()), expected);
+    EXPECT_EQ(contractPairs(unit(), employee(), contract()).mid(0, expected.size()), expected);
 }
 
 struct ContractCase
@@ -159,15 +169,16 @@ TEST(ContractDocumentPairs, RulesOfTheClauses)
          {{"RJ", ""}},
          {},
          {},
-         {{"[TIPPF]", "juridica"}, {"[TIPDOM]", "sediul"}, {"[RJ]", ""}}},
-        {"RJ j after blanks", {{"RJ", "  j08/2/2002"}}, {}, {}, {{"[TIPPF]", "juridica"}}},
-        {"RJ F is a natural person",
+         {{"[TIPPF]", "juridică"}, {"[TIPDOM]", "sediul"}, {"[RJ]", ""}}},
+        {"RJ j after blanks", {{"RJ", "  j08/2/2002"}}, {}, {}, {{"[TIPPF]", "juridică"}}},
+        // An authorised person is in the trade register too, with a professional seat.
+        {"RJ F is an authorised natural person",
          {{"RJ", "F08/3/2003"}},
          {},
          {},
-         {{"[TIPPF]", "fizica"},
-          {"[TIPDOM]", "domiciliul"},
-          {"[TIPRC]", "autoritatile administratiei publice"}}},
+         {{"[TIPPF]", "fizică autorizată"},
+          {"[TIPDOM]", "sediul profesional"},
+          {"[TIPRC]", "registrul comerțului"}}},
         {"no identity card number", {}, {{"CINR", "  "}}, {}, {{"[CIDATA]", dots4}}},
         {"no work permit number",
          {},
@@ -178,12 +189,12 @@ TEST(ContractDocumentPairs, RulesOfTheClauses)
          {},
          {{"TIPCI", "b.i."}},
          {},
-         {{"[TIPCI]", "buletinului"}, {"[ELIBERAT]", "eliberat"}}},
+         {{"[TIPCI]", "buletinului de identitate"}, {"[ELIBERAT]", "eliberat"}}},
         {"passport",
          {},
          {{"TIPCI", "PSP."}},
          {},
-         {{"[TIPCI]", "pasaportului"}, {"[ELIBERAT]", "eliberat"}}},
+         {{"[TIPCI]", "pașaportului"}, {"[ELIBERAT]", "eliberat"}}},
         {"another document",
          {},
          {{"TIPCI", "ALT"}},
@@ -210,8 +221,8 @@ TEST(ContractDocumentPairs, RulesOfTheClauses)
          {{"[NUMEU]", QString::fromUtf8("ŞTEFĂNEŞTI SRL")}}},
     };
     for (const ContractCase &c : cases) {
-        const QList<Pair> pairs = documents::ContractDocumentPairs(
-            unit(c.unit), employee(c.employee), contract(c.contract));
+        const QList<Pair> pairs =
+            contractPairs(unit(c.unit), employee(c.employee), contract(c.contract));
         for (const Pair &want : c.expected)
             EXPECT_EQ(valueOf(pairs, want.key), want.value)
                 << c.name << ": " << want.key.toStdString();
@@ -239,7 +250,7 @@ TEST(ActDocumentPairs, AManOnAnIndefiniteContract)
         {"[CIDATA]", "10.05.2015"},
         {"[CNP]", "1800101080016"},
         {"[DLUI]", "d-lui"},
-        {"[INCADRAT]", "incadrat"},
+        {"[INCADRAT]", "încadrat"},
         {"[DOAMNA]", "domnul"},
         {"[POSESOR]", "posesor"},
         {"[AL]", "al"},
@@ -250,7 +261,7 @@ TEST(ActDocumentPairs, AManOnAnIndefiniteContract)
         {"[NRC]", "5"},
         {"[DATAC]", "01.02.2024"},
         {"[DATASTART]", "05.02.2024"},
-        {"[determinata]", "nedeterminata"},
+        {"[determinata]", "nedeterminată"},
         {"[art]", "1"},
         {"[NRA]", "12"},
         {"[DATAA]", "05.03.2024"},
@@ -261,8 +272,8 @@ TEST(ActDocumentPairs, AManOnAnIndefiniteContract)
         {"[OBS3]", "inceteaza"},
         {"[OBS4]", "20"},
     };
-    EXPECT_EQ(documents::ActDocumentPairs(unit(), employee({{"CNP", "1800101080016"}}), contract(),
-                                          act()),
+    EXPECT_EQ(actPairs(unit(), employee({{"CNP", "1800101080016"}}), contract(), act())
+                  .mid(0, expected.size()),
               expected);
 }
 
@@ -274,14 +285,14 @@ TEST(ActDocumentPairs, RulesOfTheClauses)
          {{"CNP", "6010101080011"}},
          {},
          {{"[DLUI]", "d-nei"},
-          {"[INCADRAT]", "incadrata"},
+          {"[INCADRAT]", "încadrată"},
           {"[DOAMNA]", "doamna"},
           {"[POSESOR]", "posesoare"},
           {"[AL]", "a"},
-          {"[DL]", "D-na."},
-          {"[DOMICILIAT]", "domiciliata"}}},
+          {"[DL]", "D-na"},
+          {"[DOMICILIAT]", "domiciliată"}}},
         {"no identity card number", {}, {{"CINR", ""}}, {}, {{"[CIDATA]", dots4}}},
-        {"fixed term", {}, {}, {{"CIMC", "1"}}, {{"[determinata]", "determinata"}, {"[art]", "2"}}},
+        {"fixed term", {}, {}, {{"CIMC", "1"}}, {{"[determinata]", "determinată"}, {"[art]", "2"}}},
         {"another term code",
          {},
          {},
@@ -289,8 +300,8 @@ TEST(ActDocumentPairs, RulesOfTheClauses)
          {{"[determinata]", "absent"}, {"[art]", "absent"}}},
     };
     for (const ContractCase &c : cases) {
-        const QList<Pair> pairs = documents::ActDocumentPairs(unit(c.unit), employee(c.employee),
-                                                              contract(c.contract), act());
+        const QList<Pair> pairs =
+            actPairs(unit(c.unit), employee(c.employee), contract(c.contract), act());
         for (const Pair &want : c.expected)
             EXPECT_EQ(valueOf(pairs, want.key), want.value)
                 << c.name << ": " << want.key.toStdString();

@@ -10,34 +10,26 @@ namespace {
 struct TemplateCase
 {
     const char *file;
-    const char *placeholders; // as the template writes them, repeats included
+    bool contract; // filled with the contract's pairs, else an act's
 };
 
 const TemplateCase kTemplates[] = {
-    {"CIM.rtf",
-     "[NumeU] [NumeU] [LocU] [JudU] [TelU] [RJ] [CF] [Reprez] [TipPF] [TipDom] [TipRC] [Nume] "
-     "[Loc] [Adresa] [Jud] [TipCI] [CISeria] [CINr] [eliberat] [CIElib] [CIData] [CNP] [PMSeria] "
-     "[PMNr] [PMData] [salariat] [salariat] [domnul] [domiciliat] [posesor] [al] [NRC] [DATAC] "
-     "[Functia] [COR] [Nume0] [DataStartD] [NrLuni] [DataStartN] [DataStop] [OreZi0] [OreSapt0] "
-     "[OreZi1] [oreSapt1] [ZileCon] [Salar]"},
-    {"Cerere.rtf", "[NumeU] [NumeU] [LocU] [JudU] [NRA] [DATAA] [Nume] [Obs1]"},
-    {"ActAditional.rtf",
-     "[NumeU] [AdresaU] [LocU] [JudU] [JudU] [TelU] [RJ] [CF] [Reprez] [Nume] [Loc] [Adresa] "
-     "[Jud] [CISeria] [CINr] [CIElib] [CIData] [CNP] [Dl] [domiciliat] [NrC] [DataC] [NrA] "
-     "[DataA] [Obs1] [Obs2] [Obs3] [Obs4]"},
-    {"Decizie.rtf",
-     "[NumeU] [NumeU] [LocU] [Reprez] [Reprez] [Nume] [Functia] [dlui] [incadrat] [NrA] [DataA] "
-     "[TipDec] [Obs1] [Obs2] [Obs3] [Obs4] [DataStop]"},
-    {"Adeverinta.rtf",
-     "[NumeU] [NUMEU] [LocU] [LocU] [JudU] [JudU] [TelU] [CF] [Nume] [Loc] [Adresa] [Jud] "
-     "[CISeria] [CINr] [CNP] [doamna] [posesor] [al] [Functia] [OreZi] [NrC] [DataC] [DataStart] "
-     "[DataStart] [determinata] [art] [NrA] [DataA]"},
+    {"CIM.rtf", true},         {"Informare.rtf", true},     {"AdeverintaSalariat.rtf", true},
+    {"Cerere.rtf", false},     {"ActAditional.rtf", false}, {"Decizie.rtf", false},
+    {"Adeverinta.rtf", false},
 };
 
-QStringList sorted(QStringList list)
+// The keys a document of the template's kind registers, upper-cased as they are matched.
+QStringList registeredKeys(bool contract)
 {
-    list.sort();
-    return list;
+    const auto row = [](const char *table) { return tableRow(table, {}); };
+    const documents::DocumentRows rows{row("Unitati"), row("UnitatiX"), row("Salariati"),
+                                       row("CIM"),     row("CIMX"),     row("Acte")};
+    QStringList keys;
+    for (const documents::Pair &p :
+         contract ? documents::ContractDocumentPairs(rows) : documents::ActDocumentPairs(rows))
+        keys << p.key.toUpper();
+    return keys;
 }
 
 // Group depth never below zero and back to zero at the end; escaped braces do not count.
@@ -55,18 +47,21 @@ bool balancedGroups(const QByteArray &rtf)
     return depth == 0;
 }
 
-TEST(Templates, HoldExactlyTheirPlaceholdersAsUnbrokenRuns)
+TEST(Templates, HoldOnlyPlaceholdersTheirDocumentFillsAsUnbrokenRuns)
 {
     static const QRegularExpression bracketed(QStringLiteral("\\[[^\\]]*\\]"));
     for (const TemplateCase &t : kTemplates) {
         const QString rtf = QString::fromLatin1(templateBytes(t.file));
         ASSERT_FALSE(rtf.isEmpty()) << t.file;
-        QStringList found;
-        for (const QRegularExpressionMatch &m : bracketed.globalMatch(rtf))
-            found << m.captured();
-        EXPECT_EQ(sorted(found), sorted(QString::fromLatin1(t.placeholders).split(u' ')))
-            << t.file << ": " << found.join(u' ').toStdString();
-        EXPECT_EQ(rtf.count(u'['), found.size()) << t.file << ": a bracket outside a placeholder";
+        const QStringList keys = registeredKeys(t.contract);
+        qsizetype found = 0;
+        for (const QRegularExpressionMatch &m : bracketed.globalMatch(rtf)) {
+            ++found;
+            EXPECT_TRUE(keys.contains(m.captured().toUpper()))
+                << t.file << ": nothing fills " << m.captured().toStdString();
+        }
+        EXPECT_GT(found, 0) << t.file;
+        EXPECT_EQ(rtf.count(u'['), found) << t.file << ": a bracket outside a placeholder";
     }
 }
 

@@ -60,7 +60,7 @@ void EvidentaTest::documentsOfTheCurrentRows()
     });
     FileOpener::clearRecorder();
     QCOMPARE(opened, (QStringList{temp + "CIM0.rtf", temp + "Acte0.rtf"}));
-    QVERIFY2(contract.contains("ALFA SRL|POPESCU ION|5|6|3000.5"), contract.constData());
+    QVERIFY2(contract.contains("ALFA SRL|POPESCU ION|5|6|3.000,50"), contract.constData());
     QVERIFY2(fileText(temp + "Acte0.rtf").contains(actDocument.toLatin1()),
              fileText(temp + "Acte0.rtf").constData());
     QVERIFY(!QFile::exists(temp + "Acte1.rtf"));

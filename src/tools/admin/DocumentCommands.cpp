@@ -13,8 +13,6 @@ namespace admin {
 
 namespace {
 
-using documents::Row;
-
 QString wholeNumber(const QString &argument)
 {
     bool ok = false;
@@ -26,52 +24,43 @@ QString wholeNumber(const QString &argument)
 
 namespace tables = core::tables;
 
-// The row of table whose id is id.
-Row rowById(DataModule &data, const tables::TableDef &table, const QString &id)
-{
-    engine::Query &query = data.Sx();
-    query.setSql({QStringLiteral("SELECT * FROM ") + data.quotedTable(table),
-                  QStringLiteral("WHERE ") + table.idColumn + u'=' + id});
-    query.open();
-    if (query.isEmpty()) {
-        query.close();
-        throw CommandError(
-            QStringLiteral("no row of %1 with %2 %3").arg(table.name, table.idColumn, id));
-    }
-    Row row = Row::fromQuery(query, table.name);
-    query.close();
-    return row;
-}
+const std::pair<const char *, documents::ContractKind> kContractKinds[] = {
+    {"cim", documents::ContractKind::Contract},
+    {"informare", documents::ContractKind::Information},
+    {"adeverinta", documents::ContractKind::Certificate},
+};
 
-// The contract with its employee and unit.
-documents::DocumentRows contractRows(DataModule &data, const QString &contractId)
+documents::Document chosenDocument(DataModule &data, const QString &kind, const QString &id)
 {
-    const Row contract = rowById(data, tables::contracts(), contractId);
-    return {rowById(data, tables::units(), contract[tables::units().idColumn]),
-            rowById(data, tables::employees(), contract[tables::employees().idColumn]), contract,
-            Row()};
+    for (const auto &[name, contractKind] : kContractKinds)
+        if (kind == QLatin1String(name))
+            return documents::contractDocument(data, documents::readRows(data, id), contractKind);
+    if (kind != QLatin1String("act"))
+        throw CommandError(
+            QStringLiteral("the kind of document is cim, informare, adeverinta or act, not ") +
+            kind);
+    engine::Query &query = data.Sx();
+    query.setSql({QStringLiteral("SELECT IDCIM, TIPACT FROM ") + data.quotedTable(tables::acts()),
+                  QStringLiteral("WHERE ") + tables::acts().idColumn + u'=' + id});
+    query.open();
+    const bool found = !query.isEmpty();
+    const QString contractId = found ? query.asString(tables::contracts().idColumn) : QString();
+    const QString actKind = found ? query.asString(QStringLiteral("TIPACT")) : QString();
+    query.close();
+    if (!found)
+        throw CommandError(QStringLiteral("no row of Acte with IDACT ") + id);
+    const auto document = documents::actDocument(data, documents::readRows(data, contractId, id));
+    if (!document)
+        throw CommandError(
+            QStringLiteral("the act %1 is of kind \"%2\", which has no template").arg(id, actKind));
+    return *document;
 }
 
 void document(const QStringList &args, QTextStream &out)
 {
     DatabaseFolder folder(args[0], DatabaseFolder::Mode::MustExist);
-    DataModule &data = folder.data();
-    const QString id = wholeNumber(args[2]);
-    documents::Document document;
-    if (args[1] == QLatin1String("cim")) {
-        document = documents::contractDocument(data, contractRows(data, id));
-    } else if (args[1] == QLatin1String("act")) {
-        const Row act = rowById(data, tables::acts(), id);
-        documents::DocumentRows rows = contractRows(data, act[tables::contracts().idColumn]);
-        rows.act = act;
-        const auto found = documents::actDocument(data, rows);
-        if (!found)
-            throw CommandError(QStringLiteral("the act %1 is of kind \"%2\", which has no template")
-                                   .arg(id, act["TIPACT"]));
-        document = *found;
-    } else {
-        throw CommandError(QStringLiteral("the kind of document is cim or act, not ") + args[1]);
-    }
+    const documents::Document document =
+        chosenDocument(folder.data(), args[1], wholeNumber(args[2]));
     const QString destination = QDir::cleanPath(QDir().absoluteFilePath(args[3]));
     files::refuseOutput(destination, {folder.path()});
     documents::writeDocument(document.templatePath, document.pairs, destination);
@@ -81,8 +70,9 @@ void document(const QStringList &args, QTextStream &out)
 const CommandRegistration registration{
     {"document",
      {"DIR", "KIND", "ID", "OUT"},
-     "write the filled document of a contract (KIND cim, ID an IDCIM) or an act (KIND act, ID an "
-     "IDACT) to OUT, from the templates of DIR",
+     "write the filled document of a contract (KIND cim, ID an IDCIM), the information before "
+     "it (informare), an employment certificate (adeverinta) or an act (KIND act, ID an IDACT) "
+     "to OUT, from the templates of DIR",
      15,
      &document}};
 

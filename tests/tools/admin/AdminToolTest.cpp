@@ -66,13 +66,14 @@ TEST_F(AdminTool, InitMakesAFolderReadyForALocalStart)
     const Outcome first = admin({"init", db()});
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
     EXPECT_EQ(files(db()),
-              QStringList({"ActAditional.rtf", "Acte.dbf", "ActeX.dbf", "Adeverinta.rtf", "CIM.dbf",
-                           "CIM.rtf", "CIMX.dbf", "Cerere.rtf", "Cor.dbf", "Corespondenta.xls",
-                           "Decizie.rtf", "LOG.DBF", "Salariati.DBF", "SalariatiX.dbf",
-                           "Unitati.DBF", "UnitatiX.dbf", "Vemora.set"}));
+              QStringList({"ActAditional.rtf", "Acte.dbf", "ActeX.dbf", "Adeverinta.rtf",
+                           "AdeverintaSalariat.rtf", "CIM.dbf", "CIM.rtf", "CIMX.dbf", "Cerere.rtf",
+                           "Cor.dbf", "Corespondenta.xls", "Decizie.rtf", "Informare.rtf",
+                           "LOG.DBF", "Salariati.DBF", "SalariatiX.dbf", "Unitati.DBF",
+                           "UnitatiX.dbf", "Vemora.set"}));
     EXPECT_EQ(readBytes(db() + "/Cor.dbf"), readBytes(VEMORA_COR_DBF));
-    for (const char *model :
-         {"CIM.rtf", "Cerere.rtf", "ActAditional.rtf", "Decizie.rtf", "Adeverinta.rtf"})
+    for (const char *model : {"CIM.rtf", "Cerere.rtf", "ActAditional.rtf", "Decizie.rtf",
+                              "Adeverinta.rtf", "Informare.rtf", "AdeverintaSalariat.rtf"})
         EXPECT_EQ(readBytes(db() + '/' + model),
                   readBytes(QStringLiteral(VEMORA_TEMPLATES "/") + model))
             << model;
@@ -378,8 +379,17 @@ TEST_F(AdminTool, DocumentsOfAContractAndItsActs)
     EXPECT_EQ(cim.out, "writing " + contract + '\n');
     const QByteArray text = readBytes(contract);
     EXPECT_FALSE(text.contains('\n'));
-    for (const char *value : {"ALFA SRL", "POPESCU ION", "de 6 luni", "1250.5 lei", "salariatul"})
+    for (const char *value : {"ALFA SRL", "POPESCU ION", "de 6 luni", "1.250,50 lei", "salariatul"})
         EXPECT_TRUE(text.contains(value)) << value;
+
+    for (const auto &[kind, says] :
+         {std::pair{"informare", "INFORMARE"}, {"adeverinta", "ADEVER"}}) {
+        const QString out = dir.filePath(QStringLiteral("%1.rtf").arg(kind));
+        const Outcome made = admin({"document", db(), kind, "100", out});
+        ASSERT_EQ(made.exitCode, 0) << kind << ": " << made.err.toStdString();
+        const QByteArray bytes = readBytes(out);
+        EXPECT_TRUE(bytes.contains(says) && bytes.contains("POPESCU ION")) << kind;
+    }
 
     const QString request = dir.filePath("Acte.rtf");
     ASSERT_EQ(admin({"document", db(), "act", "1000", request}).exitCode, 0);
@@ -390,10 +400,10 @@ TEST_F(AdminTool, DocumentsOfAContractAndItsActs)
         QStringList arguments;
         const char *says;
     };
-    for (const Refusal &r :
-         {Refusal{{"act", "1001"}, "which has no template"},
-          Refusal{{"act", "5"}, "no row of Acte with IDACT 5"},
-          Refusal{{"cim", "x"}, "not an id: x"}, Refusal{{"contract", "100"}, "cim or act"}}) {
+    for (const Refusal &r : {Refusal{{"act", "1001"}, "which has no template"},
+                             Refusal{{"act", "5"}, "no row of Acte with IDACT 5"},
+                             Refusal{{"cim", "x"}, "not an id: x"},
+                             Refusal{{"contract", "100"}, "cim, informare, adeverinta or act"}}) {
         const QString out = dir.filePath("refused.rtf");
         const Outcome run = admin(QStringList{"document", db()} + r.arguments + QStringList{out});
         EXPECT_EQ(run.exitCode, 1) << r.says;
