@@ -48,7 +48,7 @@ struct Pair
 struct HistoryAct
 {
     Row act;
-    Row actX;
+    Row actX = {};
 };
 
 // What a document is made of: the rows of the unit, employee, contract and act with their
@@ -60,11 +60,11 @@ struct DocumentRows
     Row unitX;
     Row employee;
     Row contract;
-    Row contractX;
-    Row act; // empty for a contract document
-    Row actX;
-    QList<HistoryAct> history;
-    QDate today;
+    Row contractX = {};
+    Row act = {}; // empty for a contract document
+    Row actX = {};
+    QList<HistoryAct> history = {};
+    QDate today = {};
 };
 
 // The contract document's pairs, in the order they are registered: first the placeholders

@@ -28,12 +28,6 @@ QString u8(const char *text)
     return QString::fromUtf8(text);
 }
 
-// A row laid out by its names, for a companion whatever its table's layout.
-Row loose(const Values &values)
-{
-    return Row(values.keys(), values.values());
-}
-
 Row act(const char *kind, const char *number, const char *date, Values values = {})
 {
     values.insert("TIPACT", kind);
@@ -174,8 +168,8 @@ QList<Case> cases()
     // raised his hours and salary.
     const Row raise =
         act("ACT ADITIONAL", "2", "20.02.2023", {{"OBS1", u8("Se schimbă programul de lucru.")}});
-    const Row raiseX =
-        loose({{"DELA", "01.03.2023"}, {"SALAR", "5200"}, {"OREZI", "6"}, {"ORESAPT", "30"}});
+    const Row raiseX = tableRow(
+        "ActeX", {{"DELA", "01.03.2023"}, {"SALAR", "5200"}, {"OREZI", "6"}, {"ORESAPT", "30"}});
     const Row ending = act("DECIZIE", "5", "15.01.2024",
                            {{"OBS1", u8("demisia salariatului")},
                             {"OBS2", "art. 81 alin. (1)"},
@@ -222,13 +216,13 @@ QList<Case> cases()
         {"a woman, company in Bucharest, indefinite, full time",
          bucharest,
          {{"Cerere.rtf", {request, {}}},
-          {"Decizie.rtf", {suspension, loose({{"SUSPSF", "10.03.2025"}})}},
+          {"Decizie.rtf", {suspension, tableRow("ActeX", {{"SUSPSF", "10.03.2025"}})}},
           {"Adeverinta.rtf",
            {act("ADEVERINTA", "14", "07.03.2024", {{"OBS1", "2"}, {"OBS2", "5"}}), {}}},
           {"ActAditional.rtf",
            {act("ACT ADITIONAL", "15", "08.03.2024",
                 {{"OBS1", u8("Funcția devine șef de echipă.")}}),
-            loose({{"DELA", "01.04.2024"}, {"SALAR", "8100"}})}}},
+            tableRow("ActeX", {{"DELA", "01.04.2024"}, {"SALAR", "8100"}})}}},
          {{"CIM.rtf",
            {u8("Ștefănescu Ioana"),
             u8("ȚESĂTORIA ȘTEFĂNEȘTI SRL"),
@@ -266,8 +260,9 @@ QList<Case> cases()
            {u8("privind suspendarea contractului individual de muncă al d-nei Ștefănescu Ioana"),
             u8("nr. 15 din 01.02.2024 al doamnei Ștefănescu Ioana, CNP 2800101080016, se suspendă "
                "începând cu data de 11.03.2024 până la data de 10.03.2025"),
-            "în temeiul art. 51 alin. (1) lit. a) din Codul muncii.", u8("45 de zile calendaristice"),
-            "Tribunalul BRAȘOV", u8("Având în vedere cererea salariatei")},
+            "în temeiul art. 51 alin. (1) lit. a) din Codul muncii.",
+            u8("45 de zile calendaristice"), "Tribunalul BRAȘOV",
+            u8("Având în vedere cererea salariatei")},
            {"art. art.", u8("Codul muncii din Legea"), u8("beneficiază de un preaviz")}},
           {"Adeverinta.rtf",
            {u8("este salariată a unității din data de 05.02.2024"),
