@@ -39,15 +39,13 @@ QString daysLeftText(qint64 days)
 
 } // namespace
 
-TContracteExpira::TContracteExpira(DataModule &dm, QWidget *parent)
-    : VemoraDialog(parent), m_dm(dm)
+TContracteExpira::TContracteExpira(DataModule &dm, QWidget *parent) : VemoraDialog(parent), m_dm(dm)
 {
     setupUi();
     // A double-click and Enter both activate the row.
     connect(Lista, &QAbstractItemView::activated, this,
             guarded(this, &TContracteExpira::ListaDblClick));
-    connect(AscundeB, &QPushButton::clicked, this,
-            guarded(this, &TContracteExpira::AscundeBClick));
+    connect(AscundeB, &QPushButton::clicked, this, guarded(this, &TContracteExpira::AscundeBClick));
     connect(CloseBut, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -118,14 +116,29 @@ void TContracteExpira::setToday(std::function<QDate()> today)
     m_today = std::move(today);
 }
 
-bool TContracteExpira::fill()
+TContracteExpira::~TContracteExpira()
 {
-    const int days = expiry::WarningDays(m_dm);
+    if (m_reading.joinable())
+        m_reading.join();
+}
+
+void TContracteExpira::setTitle(int days)
+{
     Titlu->setText(
         QStringLiteral("Contractele pe durata determinata care expira in urmatoarele %1 zile "
                        "sau au expirat fara act aditional ori decizie:")
             .arg(days));
-    const auto contracts = expiry::ReadExpiringContracts(m_dm, m_today(), days);
+}
+
+bool TContracteExpira::fill()
+{
+    const int days = expiry::WarningDays(m_dm);
+    setTitle(days);
+    return show(expiry::ReadExpiringContracts(m_dm, m_today(), days));
+}
+
+bool TContracteExpira::show(const std::vector<expiry::ExpiringContract> &contracts)
+{
     Lista->setRowCount(0);
     m_places.clear();
     for (const expiry::ExpiringContract &c : contracts) {
@@ -153,9 +166,36 @@ bool TContracteExpira::fill()
 
 void TContracteExpira::ShowAtStart()
 {
-    if (m_dm.ReadMachineSetting(kHiddenOn) == engine::formatDate(m_today()))
+    if (m_reading.joinable() || m_dm.ReadMachineSetting(kHiddenOn) == engine::formatDate(m_today()))
         return;
-    if (!fill())
+    const int days = expiry::WarningDays(m_dm);
+    setTitle(days);
+    m_reading = std::thread([this, folder = m_dm.DataFolder, today = m_today(), days] {
+        std::vector<expiry::ExpiringContract> contracts;
+        std::exception_ptr failure;
+        try {
+            engine::Session session;
+            DataModule data(session);
+            data.DataFolder = data.LocalDataFolder = folder;
+            contracts = expiry::ReadExpiringContracts(data, today, days);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        // Dropped, with this window, if it is gone by then.
+        QMetaObject::invokeMethod(this, guarded([this, contracts = std::move(contracts), failure] {
+                                      ShowRead(contracts, failure);
+                                  }),
+                                  Qt::QueuedConnection);
+    });
+}
+
+void TContracteExpira::ShowRead(const std::vector<expiry::ExpiringContract> &contracts,
+                                const std::exception_ptr &failure)
+{
+    m_reading.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    if (!show(contracts))
         return;
     Lista->setFocus();
     exec();

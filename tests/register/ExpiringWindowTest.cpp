@@ -1,5 +1,6 @@
 #include "ExpiringWindowTest.h"
 
+#include "engine/dbf/TableStore.h"
 #include "engine/sql/Query.h"
 #include "register/TContracteExpira.h"
 #include "register/TEvidenta.h"
@@ -11,6 +12,9 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -72,10 +76,10 @@ void ExpiringWindowTest::listsByStopDateAndOpensTheRegisterOnTheContract()
     });
     window.ShowAtStart();
 
-    QCOMPARE(shown,
-             (QList<QStringList>{
-                 {"BETA SA", "STAN ANA", "8", "01.01.2024", "10.07.2024", "expirat de 10 zile"},
-                 {"ALFA SRL", "POPESCU ION", "7", "01.02.2024", "01.08.2024", "12"}}));
+    QTRY_COMPARE(shown,
+                 (QList<QStringList>{
+                     {"BETA SA", "STAN ANA", "8", "01.01.2024", "10.07.2024", "expirat de 10 zile"},
+                     {"ALFA SRL", "POPESCU ION", "7", "01.02.2024", "01.08.2024", "12"}}));
     QCOMPARE(standing, (QStringList{"ALFA SRL", "POPESCU ION", "7"}));
 }
 
@@ -95,7 +99,7 @@ void ExpiringWindowTest::putOffForTodayIsKeptOnThisComputerUntilTomorrow()
     };
     pressPutOff();
     window.ShowAtStart();
-    QCOMPARE(shows, 1);
+    QTRY_COMPARE(shows, 1);
     QCOMPARE(db.dm.ReadMachineSetting("EXPIRAREASCUNSA"), QStringLiteral("20.07.2024"));
 
     // Put off, it stays away the same day; the close in the queue would end a wrong showing.
@@ -112,7 +116,7 @@ void ExpiringWindowTest::putOffForTodayIsKeptOnThisComputerUntilTomorrow()
     today = kToday.addDays(1);
     pressPutOff();
     window.ShowAtStart();
-    QCOMPARE(shows, 2);
+    QTRY_COMPARE(shows, 2);
 }
 
 void ExpiringWindowTest::fromTheMenuWithNothingToTellSaysSo()
@@ -132,4 +136,29 @@ void ExpiringWindowTest::fromTheMenuWithNothingToTellSaysSo()
     TErori::setResponder(nullptr);
     QCOMPARE(messages, QStringList{"Contracte care expira: Nici un contract nu expira in "
                                    "urmatoarele 30 zile."});
+}
+
+// Another workstation holds the contracts table while it changes it: the start's reading waits
+// for it on its own thread, and the windows answer meanwhile.
+void ExpiringWindowTest::atTheStartTheListIsReadWhileTheWindowsAnswer()
+{
+    TestDatabase db;
+    fillOffice(db);
+    TContracteExpira window(db.dm);
+    window.setToday([] { return kToday; });
+    int rows = -1;
+    WhenShown(&window, [&] {
+        rows = window.Lista->rowCount();
+        window.reject();
+    });
+    engine::TableStore other;
+    auto changing =
+        std::make_unique<engine::TableWriter>(other, db.dm.tablePath(core::tables::contracts()));
+    window.ShowAtStart();
+    bool answered = false;
+    QTimer::singleShot(0, [&] { answered = true; });
+    QTRY_VERIFY(answered);
+    QCOMPARE(rows, -1);
+    changing.reset();
+    QTRY_COMPARE(rows, 2);
 }

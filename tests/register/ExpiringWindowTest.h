@@ -11,4 +11,5 @@ private Q_SLOTS:
     void listsByStopDateAndOpensTheRegisterOnTheContract();
     void putOffForTodayIsKeptOnThisComputerUntilTomorrow();
     void fromTheMenuWithNothingToTellSaysSo();
+    void atTheStartTheListIsReadWhileTheWindowsAnswer();
 };
