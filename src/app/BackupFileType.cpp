@@ -221,7 +221,7 @@ bool RegisterBackupExtension(const QString &programPath)
     return written.any;
 }
 
-bool RemoveStaleRegistration()
+bool RemoveStaleRegistration(const QString &installedProgram)
 {
     const QString dataHome = userDataHome();
     if (dataHome.isEmpty())
@@ -231,7 +231,14 @@ bool RemoveStaleRegistration()
         return false;
     const QString program = programOfEntry(entry.read(64 * 1024));
     entry.close();
-    if (!QDir::isAbsolutePath(program) || QFileInfo::exists(program))
+    if (!QDir::isAbsolutePath(program))
+        return false;
+    const QFileInfo started(program);
+    const bool gone = !started.exists();
+    const bool packaged =
+        !installedProgram.isEmpty() &&
+        started.canonicalFilePath() == QFileInfo(installedProgram).canonicalFilePath();
+    if (!gone && !packaged)
         return false;
     // The MIME type and the icons were written with the entry and go with it.
     Changes removed;
@@ -245,8 +252,9 @@ bool RemoveStaleRegistration()
 
 void UpdateUserRegistration(const QString &programPath)
 {
-    RemoveStaleRegistration();
-    if (runsFromBuildTree(programPath))
+    const bool built = runsFromBuildTree(programPath);
+    RemoveStaleRegistration(built ? QString() : programPath);
+    if (built)
         RegisterBackupExtension(programPath);
 }
 

@@ -10,9 +10,11 @@
 namespace app {
 
 // Brings the user's registration in line with the copy at programPath: removes a registration
-// whose entry starts a program that no longer exists, then, when programPath lies in a build
-// tree, writes what is missing (RegisterBackupExtension). Failures are ignored: the
-// association is a convenience, the program works without it.
+// whose entry starts a program that no longer exists, or this copy when it is installed (an
+// earlier version wrote one from anywhere; it would hide the package's entry and outlive an
+// uninstall), then, when programPath lies in a build tree, writes what is missing
+// (RegisterBackupExtension). Failures are ignored: the association is a convenience, the
+// program works without it.
 void UpdateUserRegistration(const QString &programPath);
 
 // Writes whichever of the user's files is missing: mime/packages/vemora-slr.xml,
@@ -23,8 +25,9 @@ bool RegisterBackupExtension(const QString &programPath);
 
 // Removes the user's registration when its desktop entry is one this program writes (it opens
 // backup files) and starts a program path that no longer exists, as after a build tree was
-// moved or deleted. Returns true when it removed something.
-bool RemoveStaleRegistration();
+// moved or deleted, or the same program as installedProgram. Returns true when it removed
+// something.
+bool RemoveStaleRegistration(const QString &installedProgram = {});
 
 // True when programPath is a program built and left in a CMake build tree (bin/ beside the
 // tree's CMakeCache.txt), as opposed to an installed one.

@@ -194,6 +194,9 @@ void PlatformTest::registrationFollowsTheCopy_data()
     QTest::newRow("entry of a deleted build goes") << "usr/bin/vemora"
                                                    << "ours:gone/bin/vemora"
                                                    << "";
+    QTest::newRow("entry of this installed copy goes") << "usr/bin/vemora"
+                                                       << "ours:usr/bin/vemora"
+                                                       << "";
     QTest::newRow("entry of another build stays") << "usr/bin/vemora"
                                                   << "ours:build/bin/vemora"
                                                   << "build/bin/vemora";
