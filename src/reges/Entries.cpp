@@ -110,10 +110,11 @@ std::vector<StoredEntry> ReadEntries(DataModule &dm)
     return entries;
 }
 
-void WriteEntry(DataModule &dm, const StoredEntry &entry)
+namespace {
+
+void replaceRow(DataModule &dm, const StoredEntry &entry)
 {
     const core::tables::TableDef &table = entriesTable();
-    CreateEntriesTable(dm);
     const QString key = engine::textLiteral(entry.messageId);
     QStringList columns = {
         QStringLiteral("MSGID"),  QStringLiteral("OPERATIE"), QStringLiteral("IDUNIT"),
@@ -137,14 +138,28 @@ void WriteEntry(DataModule &dm, const StoredEntry &entry)
         values.append(
             engine::textLiteral(entry.values.mid(i * kValuesColumnWidth, kValuesColumnWidth)));
     }
-    dm.inOneChange({table}, [&] {
-        dm.Sx().setSql({QStringLiteral("DELETE FROM ") + dm.quotedTable(table),
-                        QStringLiteral("WHERE MSGID=") + key});
-        dm.Sx().execSql();
-        dm.Sx().setSql({QStringLiteral("INSERT INTO ") + dm.quotedTable(table) +
-                            QStringLiteral(" (") + columns.join(',') + QStringLiteral(")"),
-                        QStringLiteral("VALUES (") + values.join(',') + QStringLiteral(")")});
-        dm.Sx().execSql();
+    dm.Sx().setSql({QStringLiteral("DELETE FROM ") + dm.quotedTable(table),
+                    QStringLiteral("WHERE MSGID=") + key});
+    dm.Sx().execSql();
+    dm.Sx().setSql({QStringLiteral("INSERT INTO ") + dm.quotedTable(table) + QStringLiteral(" (") +
+                        columns.join(',') + QStringLiteral(")"),
+                    QStringLiteral("VALUES (") + values.join(',') + QStringLiteral(")")});
+    dm.Sx().execSql();
+}
+
+} // namespace
+
+void WriteEntry(DataModule &dm, const StoredEntry &entry)
+{
+    WriteEntries(dm, {entry});
+}
+
+void WriteEntries(DataModule &dm, const std::vector<StoredEntry> &entries)
+{
+    CreateEntriesTable(dm);
+    dm.inOneChange({entriesTable()}, [&] {
+        for (const StoredEntry &entry : entries)
+            replaceRow(dm, entry);
     });
 }
 

@@ -65,6 +65,8 @@ std::vector<StoredEntry> ReadEntries(DataModule &dm);
 
 // Writes the row of entry.messageId, replacing the stored one, in one change of the table.
 void WriteEntry(DataModule &dm, const StoredEntry &entry);
+// The same for several rows, all in one change.
+void WriteEntries(DataModule &dm, const std::vector<StoredEntry> &entries);
 
 // A new message id (a random GUID in lower case, without braces).
 QString newMessageId();

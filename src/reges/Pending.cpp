@@ -1,5 +1,8 @@
 #include "reges/Pending.h"
 
+#include "core/DataModule.h"
+#include "reges/RegisterReader.h"
+
 #include "reges/LegalGrounds.h"
 #include "reges/Localities.h"
 #include "reges/NameTable.h"
@@ -358,6 +361,31 @@ std::vector<Entry> workOutEntries(const RegisterRows &rows, const std::vector<St
                std::make_tuple(b.unitId, operationRank(b.operation), b.deadline, b.employeeName);
     });
     return entries;
+}
+
+namespace {
+
+const QString kSpaceSection = QStringLiteral("REGES");
+const QString kSpaceKey = QStringLiteral("SPATIU");
+
+} // namespace
+
+QUuid messageIdSpace(const DataModule &dm)
+{
+    return QUuid::fromString(dm.ReadSetting(kSpaceSection, kSpaceKey));
+}
+
+void ensureMessageIdSpace(DataModule &dm)
+{
+    if (messageIdSpace(dm).isNull())
+        dm.WriteSetting(kSpaceSection, kSpaceKey,
+                        QUuid::createUuid().toString(QUuid::WithoutBraces));
+}
+
+std::vector<Entry> workOutEntries(DataModule &dm, const QDate &today)
+{
+    return workOutEntries(readRegisterRows(dm), ReadEntries(dm), Localities::carried(), today,
+                          messageIdSpace(dm));
 }
 
 BuiltMessage buildEntryMessage(const Entry &entry, const QString &user, const QString &application,

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+class DataModule;
+
 // What the online register must be told, worked out from the register as it is and from what
 // it was last told (the stored entries), never queued at the moment of a change: a change made
 // on another workstation, by an earlier installation or by a tool is found as well.
@@ -68,6 +70,14 @@ struct Entry
 std::vector<Entry> workOutEntries(const RegisterRows &rows, const std::vector<StoredEntry> &stored,
                                   const Localities &localities, const QDate &today,
                                   const QUuid &messageIds);
+
+// The same over a database folder: its register and its stored entries, read once each.
+std::vector<Entry> workOutEntries(DataModule &dm, const QDate &today);
+
+// The space of the ids given to entries not yet stored: one per database, kept in its settings
+// (REGES/SPATIU) from the first link of a unit on; ensureMessageIdSpace makes it.
+QUuid messageIdSpace(const DataModule &dm);
+void ensureMessageIdSpace(DataModule &dm);
 
 // The entry's message, stamped now for user, built and checked.
 BuiltMessage buildEntryMessage(const Entry &entry, const QString &user, const QString &application,

@@ -24,7 +24,8 @@ public:
 struct Command
 {
     QString name;          // "next-id"
-    QStringList arguments; // {"DIR", "KEY"} are required; "[DAYS]" may be left off at the end
+    QStringList arguments; // {"DIR", "KEY"} are required; "[DAYS]" may be left off at the end;
+                           // a last "[ARGS...]" takes any number
     QString summary;       // one line for --help
     int order = 0;         // place in --help; groups use tens (10 database, 20 settings, ...)
     // Runs with the arguments after the name; writes its results to out.

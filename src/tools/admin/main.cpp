@@ -65,7 +65,9 @@ int main(int argc, char **argv)
     args.removeFirst();
     const auto required = std::count_if(command->arguments.begin(), command->arguments.end(),
                                         [](const QString &a) { return !a.startsWith('['); });
-    if (args.size() < required || args.size() > command->arguments.size())
+    // A last argument written "[ARGS...]" takes any number.
+    const bool open = !command->arguments.isEmpty() && command->arguments.last().endsWith("...]");
+    if (args.size() < required || (!open && args.size() > command->arguments.size()))
         return fail(QStringLiteral("usage: vemora-admin ") + synopsis(*command));
     try {
         command->run(args, out);
