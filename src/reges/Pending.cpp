@@ -113,6 +113,8 @@ public:
             m_contractsOf[c.employeeId].push_back(&c);
         for (const ActRow &a : rows.acts)
             m_actsOf[a.contractId].push_back(&a);
+        for (const EmployeeRow &e : rows.employees)
+            ++m_cnps[cnpKey(e)];
     }
 
     std::vector<Entry> run()
@@ -161,6 +163,8 @@ private:
                 if (!hireDeadline.isValid() || due < hireDeadline)
                     hireDeadline = due;
             }
+            if (!contractRef.isEmpty())
+                entry(Operation::AdaugareContract, employee, contract, nullptr).event = Event::Hire;
             bool actPending = false;
             for (const ActRow *act : acts) {
                 const QDate effective = effectiveDate(*act);
@@ -169,16 +173,17 @@ private:
                 actPending = actEntries(employee, *contract, *act, acts) || actPending;
             }
             if (!contractRef.isEmpty() && !actPending)
-                correction(employee, *contract, acts);
+                correction(employee, *contract, acts, linkedOn);
         }
-        if (employeeRef.isEmpty() && registrationNeeded) {
+        if (!employeeRef.isEmpty() || registrationNeeded) {
             Entry &reg = entry(Operation::InregistrareSalariat, employee, nullptr, nullptr);
             reg.event = Event::Hire;
             reg.deadline = hireDeadline;
             reg.values = employeeValues(person);
         }
         for (std::size_t i = first; i < m_entries.size(); ++i)
-            finish(m_entries[i], person, employeeRef, linked, registrationNeeded);
+            finish(m_entries[i], person, employeeRef, linked, registrationNeeded,
+                   !employee.cnp.trimmed().isEmpty() && m_cnps.value(cnpKey(employee)) > 1);
     }
 
     static QDate effectiveDate(const ActRow &act)
@@ -249,16 +254,27 @@ private:
                            [](const Entry *e) { return !isSettled(e->state); });
     }
 
-    // A contract whose terms today differ from the last ones the register accepted, without
-    // an act to say why, was entered wrongly: it is corrected.
+    // A contract whose terms differ from the last ones the register accepted, without an act
+    // to say why, was entered wrongly: it is corrected. The terms are compared as of the day
+    // the accepted ones took effect, so an act accepted ahead of its date is no difference.
     void correction(const EmployeeRow &employee, const ContractRow &contract,
-                    const std::vector<const ActRow *> &acts)
+                    const std::vector<const ActRow *> &acts, const QDate &linkedOn)
     {
         const StoredEntry *last = m_told.lastContent.value(contract.id);
-        const ContractFacts now = contractFactsAt(contract, acts, m_today);
-        const QString values = contractValues(now);
-        if (last == nullptr || last->values == values)
+        if (last == nullptr)
             return;
+        QDate asOf = last->changed.isValid() ? last->changed : m_today;
+        if (last->operation == QLatin1String("AdaugareContract") &&
+            last->state != StoredState::Imported)
+            asOf = std::max(contract.start, linkedOn);
+        for (const ActRow *act : acts) {
+            if (act->id == last->actId && last->actId != 0)
+                asOf = effectiveDate(*act);
+        }
+        if (contractValues(contractFactsAt(contract, acts, asOf)) == last->values)
+            return;
+        const ContractFacts now = contractFactsAt(contract, acts, std::max(m_today, asOf));
+        const QString values = contractValues(now);
         Entry &e = entry(Operation::CorectieContract, employee, &contract, nullptr, values);
         e.event = Event::ChangeOfTerms;
         e.effective = m_today;
@@ -294,8 +310,13 @@ private:
         return m_entries.back();
     }
 
+    static QString cnpKey(const EmployeeRow &e)
+    {
+        return QString::number(e.unitId) + QLatin1Char('|') + e.cnp.trimmed();
+    }
+
     void finish(Entry &e, const EmployeeFacts &person, const QString &employeeRef, bool linked,
-                bool registrationComing)
+                bool registrationComing, bool sharedCnp)
     {
         e.facts.operation = e.operation;
         e.facts.header.messageId = e.messageId;
@@ -310,6 +331,10 @@ private:
         const auto unsaid = m_unsaid.find(&e);
         if (unsaid != m_unsaid.end())
             e.missing.prepend(unsaid->second);
+        // Two employees of a unit with one CNP are one person twice or a typing error: sending
+        // either could register someone twice.
+        if (sharedCnp && e.operation == Operation::InregistrareSalariat)
+            e.missing.append(QStringLiteral("un CNP propriu (il are si alt salariat al unitatii)"));
         // The register's ids come with the results of the entries before: not the clerk's to fill.
         if (registrationComing)
             e.missing.removeAll(QStringLiteral("referinta salariatului in registru"));
@@ -329,6 +354,7 @@ private:
     const QUuid m_ids;
     QHash<qint64, std::vector<const ContractRow *>> m_contractsOf;
     QHash<qint64, std::vector<const ActRow *>> m_actsOf;
+    QHash<QString, int> m_cnps;  // employees by unit and CNP
     std::deque<Entry> m_entries; // a deque: entries are filled in through references to them
     std::map<const Entry *, QString> m_unsaid;
 };

@@ -158,6 +158,7 @@ LinkReport matchExport(const RegisterRows &rows, qint64 unitId,
 
     QSet<qint64> matchedEmployees;
     QSet<qint64> matchedContracts;
+    std::vector<std::pair<qint64, QString>> fromContracts; // employee, the id its contract names
     for (const ExportRecord &r : records) {
         const QString number = r.text(ExportField::ContractNumber);
         if (number.isEmpty()) {
@@ -200,11 +201,23 @@ LinkReport matchExport(const RegisterRows &rows, qint64 unitId,
         } else if (candidates.empty()) {
             report.onlyInRegister.append(label);
         } else if (!matchedContracts.contains(candidates.front()->id)) {
-            matchedContracts.insert(candidates.front()->id);
-            report.contracts.push_back({candidates.front()->employeeId, candidates.front()->id, ref,
-                                        contractLabel(candidates.front()->number.trimmed(),
-                                                      candidates.front()->signedOn)});
+            const ContractRow &c = *candidates.front();
+            matchedContracts.insert(c.id);
+            report.contracts.push_back(
+                {c.employeeId, c.id, ref, contractLabel(c.number.trimmed(), c.signedOn)});
+            fromContracts.push_back({c.employeeId, r.text(ExportField::EmployeeRef).trimmed()});
         }
+    }
+    // An employee the employees' export lacks is known by the id its contract's record names.
+    for (const auto &[employeeId, ref] : fromContracts) {
+        const EmployeeRow *e = employeeOf(rows, employeeId);
+        if (e == nullptr || matchedEmployees.contains(employeeId) || !isRegisterId(ref))
+            continue;
+        matchedEmployees.insert(employeeId);
+        report.employees.push_back({employeeId, 0, ref,
+                                    e->name.trimmed() + QStringLiteral(", CNP ") +
+                                        e->cnp.trimmed() +
+                                        QStringLiteral(" (din exportul contractelor)")});
     }
     for (const EmployeeRow &e : rows.employees) {
         if (e.unitId == unitId && !matchedEmployees.contains(e.id))
