@@ -31,7 +31,7 @@ bool writeIfMissing(const QString &folder)
         file.write(bytes());
         return file.commitIfAbsent();
     } catch (const files::FileError &e) {
-        throw SettingsError::unableToWrite(path, e.reason());
+        throw SettingsError::unableToWrite(path, e);
     }
 }
 

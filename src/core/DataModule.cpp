@@ -152,7 +152,7 @@ void DataModule::WriteMachineSetting(const QString &key, const QString &text)
     try {
         files::makePrivateFolder(QFileInfo(path).absolutePath());
     } catch (const files::FileError &e) {
-        throw core::SettingsError::unableToWrite(path, e.reason());
+        throw core::SettingsError::unableToWrite(path, e);
     }
     core::IniFile(path).setValue(MachineSection, key, cp1250::encode(text));
 }

@@ -63,7 +63,8 @@ std::optional<QByteArray> IniFile::value(const QString &section, const QString &
         }
         return IniText(file.readAll()).value(section, key);
     } catch (const files::FileError &e) {
-        throw SettingsError(QStringLiteral("Unable to read %1: %2").arg(m_path, e.reason()));
+        throw SettingsError(QStringLiteral("Unable to read %1: %2").arg(m_path, e.reason()),
+                            e.failure());
     }
 }
 
@@ -99,7 +100,7 @@ void IniFile::update(
         }
         files::replaceFile(m_path, text.bytes(), files::Permissions::FolderDefault);
     } catch (const files::FileError &e) {
-        throw SettingsError::unableToWrite(m_path, e.reason());
+        throw SettingsError::unableToWrite(m_path, e);
     }
 }
 

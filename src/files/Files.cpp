@@ -214,7 +214,7 @@ void makePrivateFolder(const QString &path)
     const struct stat st = makeFolderAt(clean).status();
     if (st.st_uid != ::geteuid())
         throw FileError(QStringLiteral("Cannot use the folder"), clean,
-                        QStringLiteral("It belongs to another user"));
+                        QStringLiteral("It belongs to another user"), Failure::NoRight);
 }
 
 } // namespace files

@@ -41,24 +41,11 @@ int systemOpenat(int dirFd, const char *name, int flags, mode_t mode)
 
 Hooks defaultHooks()
 {
-    return Hooks{systemOpen,
-                 ::close,
-                 ::pread,
-                 ::pwrite,
-                 ::fsync,
-                 ::fdatasync,
-                 ::rename,
-                 systemRenameNoReplace,
-                 ::link,
-                 ::unlink,
-                 systemStat,
-                 systemFstat,
-                 ::fchmod,
-                 systemLock,
-                 ::mkdir,
-                 systemOpenat,
-                 ::fstatat,
-                 ::unlinkat};
+    return Hooks{systemOpen, ::close,     ::pread,    ::pwrite,
+                 ::fsync,    ::fdatasync, ::rename,   systemRenameNoReplace,
+                 ::link,     ::unlink,    systemStat, systemFstat,
+                 ::fchmod,   systemLock,  ::mkdir,    systemOpenat,
+                 ::fstatat,  ::unlinkat};
 }
 
 Hooks &hooks()
@@ -80,9 +67,44 @@ QString reasonOf(int error)
     return QStringLiteral("error %1").arg(error);
 }
 
+Failure failureOf(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return Failure::DiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return Failure::NoRight;
+    case ENOENT:
+        return Failure::Missing;
+    case EAGAIN:
+    case ENOLCK:
+    case EDEADLK:
+        return Failure::Locked;
+    default:
+        return Failure::Other;
+    }
+}
+
+FileError::FileError(const QString &what, const QString &path, int error)
+    : FileError(what, path, reasonOf(error), failureOf(error))
+{
+    m_error = error;
+}
+
+FileError::FileError(const QString &what, const QString &path, const QString &reason,
+                     Failure failure)
+    : std::runtime_error(QStringLiteral("%1 %2: %3").arg(what, path, reason).toStdString()),
+      m_text(QString::fromStdString(std::runtime_error::what())), m_reason(reason),
+      m_failure(failure)
+{
+}
+
 void fail(const QString &what, const QString &path)
 {
-    throw FileError(what, path, reasonOf(errno));
+    throw FileError(what, path, errno);
 }
 
 } // namespace files

@@ -7,6 +7,7 @@
 #include "engine/sql/Query.h"
 #include "engine/sql/Session.h"
 #include "files/Hooks.h"
+#include "rules/UserErrorText.h"
 
 #include <QDir>
 #include <QFile>
@@ -240,6 +241,7 @@ struct Fault
 {
     const char *what;
     void (*install)(files::Hooks &);
+    const char *told; // what the user reads first, whichever layer reported it
 };
 
 int g_countdown = 0;
@@ -263,7 +265,8 @@ const Fault faults[] = {
              }
              return ::pwrite(fd, buf, size, offset);
          };
-     }},
+     },
+     "Discul este plin: datele nu au putut fi scrise."},
     {"flush",
      [](files::Hooks &h) {
          h.fsync = [](int fd) {
@@ -280,7 +283,8 @@ const Fault faults[] = {
              }
              return ::fdatasync(fd);
          };
-     }},
+     },
+     nullptr},
     {"rename",
      [](files::Hooks &h) {
          h.rename = [](const char *from, const char *to) {
@@ -290,7 +294,8 @@ const Fault faults[] = {
              }
              return ::rename(from, to);
          };
-     }},
+     },
+     nullptr},
 };
 
 struct PlainCallsAfter
@@ -317,8 +322,12 @@ std::optional<int> sweep(const Case &c, const Fault &fault,
             fault.install(files::hooks());
             try {
                 c.change(changes, r);
-            } catch (const std::exception &) {
+            } catch (const std::exception &e) {
                 threw = true;
+                const QString told = UserErrorText(e);
+                if (fault.told)
+                    EXPECT_TRUE(told.startsWith(fault.told))
+                        << c.name << ", " << fault.what << " " << n << ": " << told.toStdString();
             }
         }
         const QStringList after = r.everything();

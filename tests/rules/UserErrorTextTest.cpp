@@ -25,31 +25,45 @@ void UserErrorTextTest::romanianFirstThenTechnical_data()
     const QString tables = QStringLiteral("Baza de date nu a putut fi citita sau scrisa.");
     const QString file = QStringLiteral("Un fisier al programului nu a putut fi citit sau scris.");
 
-    const QString noSpace =
-        QStringLiteral("Unable to write /d/Acte.dbf: ") + files::reasonOf(ENOSPC);
+    const QString busy = QStringLiteral("Datele sunt folosite chiar acum de alt program sau de alt "
+                                        "calculator.");
+    const QString absent = QStringLiteral("Un tabel al bazei de date lipseste.");
+
+    const files::FileError noSpace(QStringLiteral("Unable to write"), "/d/Acte.dbf", ENOSPC);
     QTest::newRow("full disk under the file layer")
-        << Thrower([=] { throw files::FileError(noSpace); }) << noSpace << full;
-    const QString settingsFull =
-        core::SettingsError::unableToWrite("/d/Vemora.set", files::reasonOf(ENOSPC)).text();
-    QTest::newRow("full disk writing the settings") << Thrower([] {
-        throw core::SettingsError::unableToWrite("/d/Vemora.set", files::reasonOf(ENOSPC));
-    }) << settingsFull << full;
-    const QString readOnly =
-        QStringLiteral("Unable to create /d/Log.dbf: ") + files::reasonOf(EROFS);
-    QTest::newRow("read-only folder")
-        << Thrower([=] { throw engine::EngineError(readOnly); }) << readOnly << locked;
-    const QString refused = QStringLiteral("Unable to open /d/x: ") + files::reasonOf(EACCES);
+        << Thrower([=] { throw noSpace; }) << noSpace.text() << full;
+    const files::FileError quota(QStringLiteral("Unable to write"), "/d/Vemora.set", EDQUOT);
+    const core::SettingsError settingsFull =
+        core::SettingsError::unableToWrite("/d/Vemora.set", quota);
+    QTest::newRow("quota spent writing the settings")
+        << Thrower([=] { throw settingsFull; }) << settingsFull.text() << full;
+    const files::FileError readOnly(QStringLiteral("Unable to create"), "/d/Log.dbf", EROFS);
+    QTest::newRow("read-only folder under the engine")
+        << Thrower([=] { throw engine::EngineError(readOnly.text(), readOnly.failure()); })
+        << readOnly.text() << locked;
+    const files::FileError refused(QStringLiteral("Unable to open"), "/d/x", EACCES);
     QTest::newRow("folder without rights")
-        << Thrower([=] { throw files::FileError(refused); }) << refused << locked;
+        << Thrower([=] { throw refused; }) << refused.text() << locked;
     const QString broken =
         QStringLiteral("Damaged table file /d/CIM.dbf: header longer than the file");
     QTest::newRow("damaged table")
-        << Thrower([=] { throw engine::EngineError(broken); }) << broken << damaged;
+        << Thrower([=] { throw engine::EngineError(broken, files::Failure::Damaged); }) << broken
+        << damaged;
     const QString missing = QStringLiteral("Table does not exist: /d/Acte.dbf");
     QTest::newRow("missing table")
-        << Thrower([=] { throw engine::EngineError(missing); }) << missing << tables;
-    const QString gone = QStringLiteral("Unable to read /d/x: ") + files::reasonOf(EIO);
-    QTest::newRow("failing disk") << Thrower([=] { throw files::FileError(gone); }) << gone << file;
+        << Thrower([=] { throw engine::EngineError(missing, files::Failure::Missing); }) << missing
+        << absent;
+    const QString changing = QStringLiteral("Table is already being changed: /d/CIM.dbf");
+    QTest::newRow("table held") << Thrower([=] {
+        throw engine::EngineError(changing, files::Failure::Locked);
+    }) << changing << busy;
+    const files::FileError gone(QStringLiteral("Unable to read"), "/d/x", EIO);
+    QTest::newRow("failing disk") << Thrower([=] { throw gone; }) << gone.text() << file;
+    // The kind tells, not the words: a value that quotes a system's reason is no full disk.
+    const QString quoting =
+        QStringLiteral("Value No space left on device does not fit column NUME (5 wide)");
+    QTest::newRow("words of a reason in a statement's error")
+        << Thrower([=] { throw engine::EngineError(quoting); }) << quoting << tables;
 }
 
 void UserErrorTextTest::romanianFirstThenTechnical()

@@ -31,7 +31,8 @@ void writeLe(QByteArray &b, int at, quint32 v, int size)
 
 [[noreturn]] void damaged(const QString &path, const QString &why)
 {
-    throw EngineError(QStringLiteral("Damaged table file %1: %2").arg(path, why));
+    throw EngineError(QStringLiteral("Damaged table file %1: %2").arg(path, why),
+                      files::Failure::Damaged);
 }
 
 [[noreturn]] void badColumn(const QByteArray &name, const QString &why)

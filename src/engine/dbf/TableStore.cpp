@@ -70,7 +70,7 @@ template <typename Call> auto asEngineError(const QString &path, Call &&call) ->
     try {
         return call();
     } catch (const files::FileError &e) {
-        throw EngineError(e.text());
+        throw EngineError(e.text(), e.failure());
     } catch (const std::bad_alloc &) {
         throw EngineError(QStringLiteral("Not enough memory for table %1").arg(path));
     }
@@ -218,7 +218,8 @@ File openLocked(const TableStore &store, const QString &requested, bool exclusiv
         File f = File::openRegular(path, exclusive ? O_RDWR : O_RDONLY);
         if (!f.isOpen()) {
             if (errno == ENOENT)
-                throw EngineError(QStringLiteral("Table does not exist: %1").arg(requested));
+                throw EngineError(QStringLiteral("Table does not exist: %1").arg(requested),
+                                  files::Failure::Missing);
             files::fail(QStringLiteral("Cannot open table"), path);
         }
         f.lock(exclusive);
@@ -275,7 +276,7 @@ struct TableWriter::Impl
         } catch (const files::FileError &e) {
             failed = true;
             untrack(); // part of it may be on disk
-            throw EngineError(e.text());
+            throw EngineError(e.text(), e.failure());
         }
     }
 
@@ -476,7 +477,8 @@ TableWriter::TableWriter(TableStore &store, const QString &path)
         return;
     }
     if (store.d->writers.contains(resolved))
-        throw EngineError(QStringLiteral("Table is already being changed: %1").arg(path));
+        throw EngineError(QStringLiteral("Table is already being changed: %1").arg(path),
+                          files::Failure::Locked);
     m_own = open(store, path);
     d = m_own.get();
 }
@@ -655,7 +657,8 @@ void TableStore::begin(const QStringList &paths)
         Journal::removeStaleSets(d->transaction->folder);
         for (const QString &r : resolved) {
             if (!exists(r))
-                throw EngineError(QStringLiteral("Table does not exist: %1").arg(r));
+                throw EngineError(QStringLiteral("Table does not exist: %1").arg(r),
+                                  files::Failure::Missing);
             d->transaction->writers.push_back(TableWriter::open(*this, r));
             d->transaction->writers.back()->transactional = true;
         }
@@ -844,7 +847,8 @@ TableStore::scan(const QString &path,
             if (run.size() != count * length)
                 throw EngineError(QStringLiteral("Damaged table file %1: it was cut short while "
                                                  "being read")
-                                      .arg(file.path()));
+                                      .arg(file.path()),
+                                  files::Failure::Damaged);
             if (!visit(header, run))
                 return std::nullopt;
         }

@@ -25,7 +25,8 @@ EngineError unknownColumn(const QByteArray &name)
 
 EngineError tableMissing(const QString &path)
 {
-    return EngineError(QStringLiteral("Table does not exist: %1").arg(path));
+    return EngineError(QStringLiteral("Table does not exist: %1").arg(path),
+                       files::Failure::Missing);
 }
 
 } // namespace engine::sql
