@@ -73,17 +73,17 @@ void CompressFiles(const QStringList &files, const QString &target, const core::
                    BlockCompressor &compressor,
                    const std::function<void(const QString &path)> &archived = {});
 
-// Unpacks every entry into folder. Returns true when an entry failed: the archive cannot be
-// read, its count is not positive or above kMaxEntries, an entry is truncated, its name
-// breaks the rule of the names (ArchiveNames.h) or differs from an earlier one only in letter
-// case, its stream is damaged or holds fewer or more bytes than its size; problem, when
-// given, then says what is wrong where a user can act on it (a count, a name), and is left
-// empty otherwise. Unpacking stops at the failed entry; earlier entries stay. Each entry is
+// Unpacks every entry into folder. Returns true when every entry was unpacked, false when
+// one failed: the archive cannot be read, its count is not positive or above kMaxEntries, an entry
+// is truncated, its name breaks the rule of the names (ArchiveNames.h) or differs from an earlier
+// one only in letter case, its stream is damaged or holds fewer or more bytes than its size;
+// problem, when given, then says what is wrong where a user can act on it (a count, a name), and is
+// left empty otherwise. Unpacking stops at the failed entry; earlier entries stay. Each entry is
 // written under a temporary name and renamed into place once complete, so nothing is written
 // outside folder and no partial entry is left. Throws ArchiveError when folder cannot be
 // written.
-bool DecompressFiles(const QString &archive, const QString &folder,
-                     const core::Progress &progress = {}, QString *problem = nullptr);
+[[nodiscard]] bool DecompressFiles(const QString &archive, const QString &folder,
+                                   const core::Progress &progress = {}, QString *problem = nullptr);
 
 // Throws ArchiveError for a list no archive can hold: more than kMaxEntries files, or a file
 // of 2 GiB or more (the archive stores sizes in 32 bits), which it names.
@@ -103,14 +103,14 @@ enum class SaveOutcome
 // ("Fisierul ... nu a fost salvat: numele lui ..."). An existing target is replaced only by a
 // complete archive. Throws ArchiveError when writing fails; problem says why no scratch copy
 // could be made, when known.
-SaveOutcome AutoSave(const QString &dataFolder, const QString &windowsFolder, const QString &target,
-                     const core::Progress &progress = {}, QString *problem = nullptr,
-                     QStringList *notSaved = nullptr);
+[[nodiscard]] SaveOutcome AutoSave(const QString &dataFolder, const QString &windowsFolder,
+                                   const QString &target, const core::Progress &progress = {},
+                                   QString *problem = nullptr, QStringList *notSaved = nullptr);
 
 // Unpacks a backup file into folder at start-up; entries before a failed one stay. Returns
 // true when an entry failed. The progress window is stopped also when this throws.
-bool OpenArchive(const QString &archive, const QString &folder,
-                 const core::Progress &progress = {});
+[[nodiscard]] bool OpenArchive(const QString &archive, const QString &folder,
+                               const core::Progress &progress = {});
 
 // True when the folder of a chosen archive path is the database folder or the local one:
 // "Nu puteti salva aici!". Letter case, a trailing separator, "." and ".." steps and links
@@ -128,8 +128,8 @@ bool IsDatabaseFolderTarget(const QString &target, const QString &dataFolder,
 // is touched. True when the database was replaced. False when the folder is as it was: the
 // archive was unreadable, damaged or empty, or a file step failed; problem then says why
 // when it is known (DecompressFiles).
-bool RestoreDatabase(const QString &archive, const QString &scratch, const QString &dataFolder,
-                     const QString &previousFolder, const core::Progress &progress = {},
-                     QString *problem = nullptr);
+[[nodiscard]] bool RestoreDatabase(const QString &archive, const QString &scratch,
+                                   const QString &dataFolder, const QString &previousFolder,
+                                   const core::Progress &progress = {}, QString *problem = nullptr);
 
 } // namespace backup

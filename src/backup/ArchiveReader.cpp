@@ -125,22 +125,22 @@ bool DecompressFiles(const QString &archive, const QString &folder, const core::
     const auto damaged = [&](const QString &why) {
         if (problem)
             *problem = why;
-        return true;
+        return false;
     };
     // A FIFO or a device in the archive's place is no archive; opening it must not block.
     files::File raw;
     try {
         raw = files::File::openRegular(archive, O_RDONLY);
     } catch (const ArchiveError &) {
-        return true;
+        return false;
     }
     QFile file;
     if (!raw.isOpen() || !file.open(raw.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-        return true;
+        return false;
     Source source(file);
     qint32 count = 0;
     if (!source.readInt(&count) || count <= 0)
-        return true;
+        return false;
     if (count > kMaxEntries)
         return damaged(QStringLiteral("Salvarea are %1 fisiere; o salvare are cel mult %2.")
                            .arg(count)
@@ -153,11 +153,11 @@ bool DecompressFiles(const QString &archive, const QString &folder, const core::
         qint32 nameLength = 0;
         if (!source.readInt(&nameLength) || nameLength <= 0 || nameLength > source.remaining() ||
             nameLength > kMaxNameBytes)
-            return true;
+            return false;
         QByteArray bytes(nameLength, Qt::Uninitialized);
         qint32 size = 0;
         if (!source.read(bytes.data(), nameLength) || !source.readInt(&size) || size < 0)
-            return true;
+            return false;
         const QString name = cp1250::decode(bytes);
         if (const QString wrong = nameProblem(name); !wrong.isEmpty())
             return damaged(QStringLiteral("Salvarea contine fisierul ") + name +
@@ -166,10 +166,10 @@ bool DecompressFiles(const QString &archive, const QString &folder, const core::
             return damaged(twice);
         files::NewFile out(folder + QLatin1Char('/') + name);
         if (!inflateEntry(source, size, out))
-            return true;
+            return false;
         out.commit();
     }
-    return false;
+    return true;
 }
 
 } // namespace backup

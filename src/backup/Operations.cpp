@@ -70,7 +70,7 @@ SaveOutcome AutoSave(const QString &dataFolder, const QString &windowsFolder, co
 bool OpenArchive(const QString &archive, const QString &folder, const core::Progress &progress)
 {
     ProgressStep step(progress, QStringLiteral("Deschid baza de date..."));
-    return DecompressFiles(archive, folder, progress);
+    return !DecompressFiles(archive, folder, progress);
 }
 
 bool RestoreDatabase(const QString &archive, const QString &scratch, const QString &dataFolder,
@@ -79,13 +79,13 @@ bool RestoreDatabase(const QString &archive, const QString &scratch, const QStri
 {
     RemoveOnExit removeScratch{scratch};
     try {
-        bool failed;
+        bool unpacked;
         {
             ProgressStep step(progress, QStringLiteral("Desfac baza de date..."));
-            failed = DecompressFiles(archive, scratch, progress, problem);
+            unpacked = DecompressFiles(archive, scratch, progress, problem);
         }
         QStringList files;
-        if (failed || !IncarcaFisiere(scratch, &files))
+        if (!unpacked || !IncarcaFisiere(scratch, &files))
             return false;
         // The replacement holds the folder's files and the archive's open at once.
         const long held = files.size() + QDir(dataFolder).count() + kSpareFiles;

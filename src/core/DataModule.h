@@ -68,10 +68,10 @@ public:
     // the counter was set back (a restore, an older installation, a hand edit): such a
     // counter, or one that cannot be read, is taken up from the table's largest id + 1. A
     // counter of no table that cannot be read throws SettingsError.
-    QString NextId(const QString &key);
+    [[nodiscard]] QString NextId(const QString &key);
     // The same for several counters at once, in one write of the file (each write costs two
     // flushes): their ids in the order of keys. A counter that cannot be raised raises none.
-    QStringList NextIds(const QStringList &keys);
+    [[nodiscard]] QStringList NextIds(const QStringList &keys);
     void SetIdCounter(const QString &key, qint64 fixed);
     // Raises each table's counter to its largest id + 1; never lowers one, since an id drawn
     // by another workstation may not be in its table yet.
@@ -99,7 +99,7 @@ public:
     // The entry under an id drawn beforehand with NextIds, together with another counter.
     void AddLog(const QString &text, const QString &id);
     // AddLog, and the next id of key, the two counters raised in one write (NextIds).
-    QString AddLogAndNextId(const QString &text, const QString &key);
+    [[nodiscard]] QString AddLogAndNextId(const QString &text, const QString &key);
     void PurgeLog();
 
     // The act number register's order check; empty when the number fits. The ids and the

@@ -54,7 +54,7 @@ public:
     // does not drop it.
     void lock(bool exclusive) const;
     // The same without waiting: false when someone else holds a conflicting lock.
-    bool tryLock(bool exclusive) const;
+    [[nodiscard]] bool tryLock(bool exclusive) const;
     void unlock() const;
 
 private:

@@ -32,7 +32,7 @@ public:
     // through) and flushes the folder.
     void commit();
     // The same, unless a file of the target's name exists: then false, and nothing is left.
-    bool commitIfAbsent();
+    [[nodiscard]] bool commitIfAbsent();
 
 private:
     // Flushes and closes the file, then move() puts it in place (false: the target was

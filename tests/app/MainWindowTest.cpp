@@ -78,7 +78,8 @@ std::unique_ptr<app::Program> startIn(Mode mode, QString *backup = nullptr)
         return testenv::start();
     }
     const QString file = testenv::home() + QStringLiteral("/lucru.slr");
-    backup::AutoSave(data, app::windowsFolder(), file);
+    if (backup::AutoSave(data, app::windowsFolder(), file) != backup::SaveOutcome::Saved)
+        qFatal("the fixture's archive was not saved");
     first.reset();
     if (backup)
         *backup = file;
@@ -383,7 +384,7 @@ void MainWindowTest::automaticCopyNames()
 
     // The copy is the database: the log holds both runs, start and end.
     QTemporaryDir unpacked;
-    QVERIFY(!backup::DecompressFiles(backupFolder() + "/05032024_1.slr", unpacked.path()));
+    QVERIFY(backup::DecompressFiles(backupFolder() + "/05032024_1.slr", unpacked.path()));
     QCOMPARE(logActions(unpacked.path()), (QStringList{"Pornire program", "Inchidere Program.",
                                                        "Pornire program", "Inchidere Program."}));
 }
@@ -401,7 +402,7 @@ void MainWindowTest::automaticCopyLogsWhatItLeftOut()
 
     // The entry is in the copy itself.
     QTemporaryDir unpacked;
-    QVERIFY(!backup::DecompressFiles(backupFolder() + "/05032024_0.slr", unpacked.path()));
+    QVERIFY(backup::DecompressFiles(backupFolder() + "/05032024_0.slr", unpacked.path()));
     QVERIFY(!QFileInfo::exists(unpacked.path() + "/Captura 12:30.png"));
     QCOMPARE(logActions(unpacked.path()).last(),
              "Fisierul Captura 12:30.png nu a fost salvat: numele lui contine ':'");
@@ -441,7 +442,7 @@ void MainWindowTest::copyInsideBackupFile()
     QVERIFY(fileBytes(file) != before);
     QVERIFY(!QFileInfo::exists(work));
     QTemporaryDir unpacked;
-    QVERIFY(!backup::DecompressFiles(file, unpacked.path()));
+    QVERIFY(backup::DecompressFiles(file, unpacked.path()));
     QCOMPARE(testenv::liveRecords(unpacked.path() + "/Unitati.DBF"), 1);
     engine::Session session;
     const auto units =

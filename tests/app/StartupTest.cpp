@@ -69,7 +69,8 @@ QString makeBackup(const QString &name)
         data.Sx().execSql();
     }
     const QString file = testenv::home() + u'/' + name;
-    backup::AutoSave(dataFolder(), app::windowsFolder(), file);
+    if (backup::AutoSave(dataFolder(), app::windowsFolder(), file) != backup::SaveOutcome::Saved)
+        qFatal("the fixture's archive was not saved");
     QDir(app::programFolder()).removeRecursively();
     return file;
 }

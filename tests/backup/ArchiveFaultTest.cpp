@@ -105,7 +105,7 @@ TEST_F(ArchiveFaults, AFailedUnpackKeepsTheFilesAsTheyWere)
         SCOPED_TRACE(b.what);
         b.apply(files::hooks());
         try {
-            backup::DecompressFiles(m_archive, m_data);
+            (void)backup::DecompressFiles(m_archive, m_data);
             ADD_FAILURE() << "the unpack went through";
         } catch (const backup::ArchiveError &e) {
             EXPECT_TRUE(e.text().endsWith(QLatin1String(b.reason))) << e.text().toStdString();
@@ -175,10 +175,10 @@ TEST_F(ArchiveFaults, WhatASaveWritesIsItsUsersAlone)
     // Unpacked into a folder of the user's: private; into a shared one: as its owner arranged.
     const QString own = folder("Own");
     ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0700), 0);
-    EXPECT_FALSE(backup::DecompressFiles(m_archive, own));
+    EXPECT_TRUE(backup::DecompressFiles(m_archive, own));
     EXPECT_EQ(modeOf(own + "/Unitati.dbf"), 0600u);
     const mode_t mask = ::umask(022);
-    EXPECT_FALSE(backup::DecompressFiles(m_archive, shared));
+    EXPECT_TRUE(backup::DecompressFiles(m_archive, shared));
     ::umask(mask);
     EXPECT_EQ(modeOf(shared + "/Unitati.dbf"), 0644u);
 }
@@ -249,7 +249,7 @@ TEST_F(ArchiveFaults, AFifoIsNoArchive)
 {
     const QString fifo = root() + "/pipe.slr";
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    EXPECT_TRUE(backup::DecompressFiles(fifo, folder("Out")));
+    EXPECT_FALSE(backup::DecompressFiles(fifo, folder("Out")));
     EXPECT_TRUE(tree(root() + "/Out").isEmpty());
 }
 

@@ -94,7 +94,7 @@ TEST_F(ArchiveFormat, RoundTripKeepsNamesAndBytesAndDropsEmptyFiles)
         << "names are stored in code page 1250";
 
     const QString restored = folder("Restored");
-    EXPECT_FALSE(backup::DecompressFiles(target, restored));
+    EXPECT_TRUE(backup::DecompressFiles(target, restored));
     QStringList expectedNames;
     for (const auto &[name, bytes] : files) {
         expectedNames.append(name);
@@ -112,7 +112,7 @@ TEST_F(ArchiveFormat, ReaderAcceptsArchivesOfAnotherWriter)
     const QString archive = root() + "/other.slr";
     writeFile(archive, le32(2) + entry("Unitati.dbf", first) + entry("CIM.dbf", second));
     const QString target = folder("Target");
-    EXPECT_FALSE(backup::DecompressFiles(archive, target));
+    EXPECT_TRUE(backup::DecompressFiles(archive, target));
     EXPECT_EQ(readFile(target + "/Unitati.dbf"), first);
     EXPECT_EQ(readFile(target + "/CIM.dbf"), second);
 }
@@ -334,7 +334,7 @@ TEST_F(ArchiveFormat, DamagedArchivesFailWithoutWritingOutside)
         const QString archive = root() + "/damaged.slr";
         writeFile(archive, damage.bytes);
 
-        EXPECT_TRUE(backup::DecompressFiles(archive, target));
+        EXPECT_FALSE(backup::DecompressFiles(archive, target));
 
         // Entries before the failed one stay; the failed one leaves nothing, not even a part.
         const bool firstStays = damage.bytes.size() > 4 && damage.bytes.left(4) == le32(2);
@@ -349,8 +349,8 @@ TEST_F(ArchiveFormat, DamagedArchivesFailWithoutWritingOutside)
 
 TEST_F(ArchiveFormat, MissingArchiveFails)
 {
-    EXPECT_TRUE(backup::DecompressFiles(root() + "/absent.slr", folder("Target")));
-    EXPECT_TRUE(backup::DecompressFiles(folder("NotAFile"), folder("Target")));
+    EXPECT_FALSE(backup::DecompressFiles(root() + "/absent.slr", folder("Target")));
+    EXPECT_FALSE(backup::DecompressFiles(folder("NotAFile"), folder("Target")));
 }
 
 TEST_F(ArchiveFormat, EntryReplacesALinkInsteadOfWritingThroughIt)
@@ -361,7 +361,7 @@ TEST_F(ArchiveFormat, EntryReplacesALinkInsteadOfWritingThroughIt)
     ASSERT_TRUE(QFile::link(outside, target + "/Acte.dbf"));
     const QString archive = root() + "/a.slr";
     writeFile(archive, le32(1) + entry("Acte.dbf", "from the archive"));
-    EXPECT_FALSE(backup::DecompressFiles(archive, target));
+    EXPECT_TRUE(backup::DecompressFiles(archive, target));
     EXPECT_EQ(readFile(outside), QByteArray("keep"));
     EXPECT_FALSE(QFileInfo(target + "/Acte.dbf").isSymLink());
     EXPECT_EQ(readFile(target + "/Acte.dbf"), QByteArray("from the archive"));

@@ -113,7 +113,7 @@ TEST_F(ArchiveNames, MoreEntriesThanAnArchiveHoldsAreRefusedBeforeAnythingIsWrit
     writeFile(archive, le32(backup::kMaxEntries + 1) + entry("Acte.dbf", "x"));
     const QString target = folder("Target");
     QString problem;
-    EXPECT_TRUE(backup::DecompressFiles(archive, target, {}, &problem));
+    EXPECT_FALSE(backup::DecompressFiles(archive, target, {}, &problem));
     EXPECT_EQ(problem, "Salvarea are 1001 fisiere; o salvare are cel mult 1000.");
     EXPECT_EQ(tree(target), QStringList());
 
@@ -121,7 +121,8 @@ TEST_F(ArchiveNames, MoreEntriesThanAnArchiveHoldsAreRefusedBeforeAnythingIsWrit
     for (int i = 0; i <= backup::kMaxEntries; ++i)
         writeFile(data + QStringLiteral("/f%1.txt").arg(i), "x");
     const QString windows = folder("Windows");
-    EXPECT_THROW(backup::AutoSave(data, windows, root() + "/copie.slr"), backup::ArchiveError);
+    EXPECT_THROW((void)backup::AutoSave(data, windows, root() + "/copie.slr"),
+                 backup::ArchiveError);
     EXPECT_EQ(tree(windows), QStringList());
     EXPECT_FALSE(QFileInfo::exists(root() + "/copie.slr"));
 }

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString target = sandbox + QStringLiteral("/Target");
     QDir().mkpath(target);
 
-    backup::DecompressFiles(archive, target);
+    (void)backup::DecompressFiles(archive, target); // any outcome; only what it wrote counts
 
     QDirIterator it(sandbox, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);

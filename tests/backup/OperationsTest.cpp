@@ -61,7 +61,7 @@ TEST_F(Operations, AutoSaveArchivesDetachedTablesAndLeavesTheDatabaseAlone)
     EXPECT_EQ(tree(m_windows), QStringList{"Temp"}) << "the scratch copy is removed";
 
     const QString unpacked = folder("Unpacked");
-    EXPECT_FALSE(backup::DecompressFiles(target, unpacked));
+    EXPECT_TRUE(backup::DecompressFiles(target, unpacked));
     EXPECT_EQ(tree(unpacked), (QStringList{"Acte.dbf", "Cerere.rtf", "Vemora.set"}));
     QByteArray detached = m_table;
     detached[28] = 0;
@@ -110,7 +110,7 @@ TEST_F(Operations, AutoSaveArchivesTheDetachedCopyWhateverTheTableSizes)
     EXPECT_TRUE(readFile(target) == readFile(reference));
 
     const QString unpacked = folder("Unpacked");
-    EXPECT_FALSE(backup::DecompressFiles(target, unpacked));
+    EXPECT_TRUE(backup::DecompressFiles(target, unpacked));
     EXPECT_EQ(tree(unpacked), tree(detached));
     for (const QString &name : tree(detached)) {
         SCOPED_TRACE(name.toStdString());
@@ -139,7 +139,7 @@ TEST_F(Operations, FileOfTwoGibibytesIsRefusedBeforeAnythingIsCopied)
     const QString target = root() + "/copie.slr";
     writeFile(target, "earlier archive");
     try {
-        backup::AutoSave(m_data, m_windows, target);
+        (void)backup::AutoSave(m_data, m_windows, target);
         ADD_FAILURE() << "the save went on";
     } catch (const backup::ArchiveError &e) {
         const QString text = QString::fromUtf8(e.what());
@@ -174,7 +174,7 @@ TEST_F(Operations, FailedSaveKeepsTheEarlierArchiveAndLeavesNoTemporaryFile)
     EXPECT_EQ(tree(targets), QStringList{"copie.slr"});
 
     // A target whose folder does not exist, through the whole save.
-    EXPECT_THROW(backup::AutoSave(m_data, m_windows, root() + "/Absent/copie.slr"),
+    EXPECT_THROW((void)backup::AutoSave(m_data, m_windows, root() + "/Absent/copie.slr"),
                  backup::ArchiveError);
     EXPECT_EQ(tree(m_windows), QStringList{"Temp"}) << "the scratch copy is removed";
     EXPECT_FALSE(QFileInfo::exists(root() + "/Absent"));
@@ -310,7 +310,8 @@ TEST_F(Operations, OpenArchiveKeepsEntriesBeforeAFailedOneAndAlwaysStopsProgress
 
     // A folder that cannot be written is an error, and the progress window still goes.
     calls.clear();
-    EXPECT_THROW(backup::OpenArchive(archive, root() + "/Absent", progress), backup::ArchiveError);
+    EXPECT_THROW((void)backup::OpenArchive(archive, root() + "/Absent", progress),
+                 backup::ArchiveError);
     EXPECT_EQ(calls.last(), QStringLiteral("stop"));
 }
 

@@ -46,7 +46,7 @@ TEST_F(TempFolder, ARestoreKilledAnywhereIsCompletedOrUndoneByTheNextProgram)
     const QString archive = root() + "/copie.slr";
     ASSERT_EQ(backup::AutoSave(source, folder("Windows"), archive), backup::SaveOutcome::Saved);
     const QString unpacked = folder("Unpacked");
-    ASSERT_FALSE(backup::DecompressFiles(archive, unpacked));
+    ASSERT_TRUE(backup::DecompressFiles(archive, unpacked));
     const Contents restored = contents(unpacked);
 
     bool finished = false;

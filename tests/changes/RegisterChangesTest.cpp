@@ -325,9 +325,10 @@ std::optional<int> sweep(const Case &c, const Fault &fault,
             } catch (const std::exception &e) {
                 threw = true;
                 const QString told = UserErrorText(e);
-                if (fault.told)
+                if (fault.told) {
                     EXPECT_TRUE(told.startsWith(fault.told))
                         << c.name << ", " << fault.what << " " << n << ": " << told.toStdString();
+                }
             }
         }
         const QStringList after = r.everything();

@@ -121,7 +121,7 @@ TEST_F(IdAllocator, RefusedWriteRaisesUnableToWrite)
 {
     data.DataFolder = dir.filePath("missing/folder");
     try {
-        data.NextId("IDUNIT");
+        (void)data.NextId("IDUNIT");
         FAIL() << "no error";
     } catch (const core::SettingsError &e) {
         EXPECT_EQ(e.text(), "Unable to write to " + dir.filePath("missing/folder/Vemora.set") +

@@ -23,9 +23,9 @@ namespace engine {
 //
 // Layout: "VMJOURN1", a random salt, the set marker's file name, the table's first 32
 // header bytes, its record length, its device and inode (a journal found beside another file
-// in the table's place, after a restore, is only cleared away) and a checksum; then frames of a record number, the
-// record's original bytes and a checksum. A frame that does not check was being written
-// when its writer died, before the table was changed for it.
+// in the table's place, after a restore, is only cleared away) and a checksum; then frames of a
+// record number, the record's original bytes and a checksum. A frame that does not check was being
+// written when its writer died, before the table was changed for it.
 class Journal
 {
 public:

@@ -88,7 +88,7 @@ void unpack(const QStringList &args, QTextStream &)
     files::makePrivateFolder(unpackedInto);
     QStringList unpacked;
     QString problem;
-    if (backup::DecompressFiles(archive, unpackedInto, {}, &problem) ||
+    if (!backup::DecompressFiles(archive, unpackedInto, {}, &problem) ||
         !backup::IncarcaFisiere(unpackedInto, &unpacked))
         throw CommandError(
             QStringLiteral("%1 is damaged or not an archive%2; %3 is unchanged")
