@@ -10,7 +10,8 @@ never the contract's.
 
 Prints "PORT n" once it listens. GET /test/state answers with what it received, as JSON;
 POST /test/revoke makes every token given so far invalid; POST /test/foreign queues a result
-of a message another program sent.
+of a message another program sent; POST /test/hold?seconds=N makes the next message's receipt
+wait N seconds after the message is taken (a client killed meanwhile never stores it).
 """
 import argparse
 import json
@@ -64,6 +65,7 @@ class Register:
         self.place = {}  # consumerId -> index of the next unread
         self.employees = {}  # employee id -> CNP
         self.contracts = set()
+        self.hold = 0
 
     def validate(self, body):
         with tempfile.NamedTemporaryFile(suffix=".xml") as f:
@@ -84,7 +86,11 @@ class Register:
         response_id = str(uuid.uuid4())
         success, description, ref = True, "Operatie efectuata", str(uuid.uuid4())
         if operation == "InregistrareSalariat":
-            self.employees[ref] = tag(text, "Info/Cnp")
+            cnp = tag(text, "Info/Cnp")
+            if cnp in self.employees.values():
+                success, description, ref = False, "Salariatul exista deja in registru", None
+            else:
+                self.employees[ref] = cnp
         elif operation == "AdaugareContract":
             employee = tag(text, "Continut/ReferintaSalariat/Id")
             if employee not in self.employees:
@@ -147,6 +153,10 @@ class Handler(BaseHTTPRequestHandler):
             with r.lock:
                 r.tokens.clear()
             return self.answer(200)
+        if url.path == "/test/hold":
+            with r.lock:
+                r.hold = int(urllib.parse.parse_qs(url.query)["seconds"][0])
+            return self.answer(200)
         if url.path == "/test/foreign":
             with r.lock:
                 r.queue.append(result_xml(uuid.uuid4(), "AdaugareContract", uuid.uuid4(),
@@ -169,6 +179,8 @@ class Handler(BaseHTTPRequestHandler):
                 return self.answer(400, errors, "text/plain")
             with r.lock:
                 response_id = r.accept(body.decode("utf-8"))
+                hold, r.hold = r.hold, 0
+            time.sleep(hold)
             return self.answer(200, '<MessageResponse xmlns="%s"><ResponseId>%s</ResponseId>'
                                     '</MessageResponse>' % (NS, response_id))
         if url.path == "/api/Status/ReadMessage":
