@@ -25,8 +25,10 @@ for program in vemora vemora-admin vemora-sql; do
   [ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$bin/$program" --version)" = "$program $version" ] ||
     fail "$program --version"
 done
-env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$bin/vemora" --help | grep -q '^usage: vemora' ||
-  fail "vemora --help"
+# Outputs are read whole before they are searched: grep -q leaving early would end the writer
+# with SIGPIPE, which pipefail takes for a failure.
+help=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$bin/vemora" --help)
+grep -q '^usage: vemora' <<<"$help" || fail "vemora --help"
 
 "$bin/vemora-admin" init "$scratch/db" >/dev/null
 [ "$("$bin/vemora-sql" -e "SELECT IDUNIT FROM \"$scratch/db/Unitati.DBF\"")" = IDUNIT ] ||
@@ -46,10 +48,11 @@ printf '\1\0\0\0' >"$scratch/COPIE.SLR"
 cp "$scratch/COPIE.SLR" "$scratch/copie.slr"
 desktop() { env -i PATH="$bin:/usr/bin:/bin" HOME="$scratch/desktop" XDG_DATA_DIRS="$share:/usr/share" "$@"; }
 for file in COPIE.SLR copie.slr; do
-  desktop gio info -a standard::content-type "$scratch/$file" |
-    grep -q 'content-type: application/x-vemora-backup$' || fail "$file is not a backup file"
+  type=$(desktop gio info -a standard::content-type "$scratch/$file")
+  grep -q 'content-type: application/x-vemora-backup$' <<<"$type" || fail "$file is not a backup file"
 done
-desktop gio mime application/x-vemora-backup | grep -q 'Default application.*: vemora.desktop$' ||
+opener=$(desktop gio mime application/x-vemora-backup)
+grep -q 'Default application.*: vemora.desktop$' <<<"$opener" ||
   fail "backup files do not open with the program"
 
 # A home where a build tree registered itself before it was deleted: the installed program
