@@ -153,7 +153,8 @@ std::function<void()> drawn(std::function<void()> setup)
 void copyTemplates(const QString &folder)
 {
     for (const char *name :
-         {"CIM.rtf", "Cerere.rtf", "ActAditional.rtf", "Decizie.rtf", "Adeverinta.rtf"})
+         {"CIM.rtf", "Cerere.rtf", "ActAditional.rtf", "Decizie.rtf", "Adeverinta.rtf",
+          "Informare.rtf", "AdeverintaSalariat.rtf"})
         QFile::copy(QStringLiteral(VEMORA_TEMPLATES "/") + QLatin1String(name),
                     folder + QLatin1Char('/') + QLatin1String(name));
 }
@@ -221,6 +222,8 @@ int main(int argc, char **argv)
     dm.ProgramFolder = dm.DataFolder = dm.LocalDataFolder = dm.WindowsFolder = work.path();
     dm.WorkstationUser = QStringLiteral("bench - register");
     dm.AdminOpen = true;
+    // The office data is an earlier installation's five tables; the start adds the companions.
+    dm.CreateTables();
     dm.SyncIdCounters();
     TErori::setResponder([](const MessageCall &call) {
         return call.buttons.testFlag(TErori::Button::Da) ? TErori::Result::Da : TErori::Result::OK;

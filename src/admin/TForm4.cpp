@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -241,7 +242,20 @@ int TForm4::Execute()
     Edit1->clear();
     Edit2->clear();
     Localit->setFocus();
+    QTimer::singleShot(0, this, guarded(this, &TForm4::TellNewModels));
     return exec();
+}
+
+void TForm4::TellNewModels()
+{
+    const QString section = QStringLiteral("CONST");
+    const QString names = m_data.ReadSetting(section, QLatin1String(admin::kNewModels));
+    if (names.isEmpty())
+        return;
+    m_data.WriteSetting(section, QLatin1String(admin::kToldModels), names);
+    m_data.WriteSetting(section, QLatin1String(admin::kNewModels), QString());
+    TErori::Mesaj(QStringLiteral("Modele noi"), admin::newModelsText(names),
+                  TErori::Kind::Information, TErori::Button::OK);
 }
 
 QString TForm4::locality() const

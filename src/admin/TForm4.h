@@ -45,6 +45,8 @@ public:
     void setEndProgram(std::function<void()> endProgram);
 
     int Execute();
+    // Tells the clerk, once, of the edited templates a start found newer ones for.
+    void TellNewModels();
     void CheckLocality();
     // The place the program is set up for, as the window shows it (saved or not).
     QString locality() const;

@@ -8,8 +8,10 @@
 #include "reports/CorrespondenceReport.h"
 #include "reports/CorrespondenceTemplate.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <stdexcept>
 
@@ -33,6 +35,26 @@ const CarriedFile kCarried[] = {
      &reports::correspondence::templateBytes},
     {F::Data, "Cor.dbf", nullptr, &core::cortable::bytes},
 };
+
+// The SHA-256 of every template an earlier version carried, so that a start can tell a
+// template its user never touched (replaced by the present one) from one the user edited.
+const std::pair<const char *, const char *> kEarlierTemplates[] = {
+    {"CIM.rtf", "be4a0fc859f6ebc025737b195be20f9c7fccbaf8e0857119f7c2e8811b124aed"},
+    {"CIM.rtf", "7a0a3d385f7e254c0a6658701d71af63222bb1f087735378cadcd6929eecbd6a"},
+    {"Cerere.rtf", "8274be02728097b1b1c6ada989bd621cc4cd999981d02b812bc4fa483ce775da"},
+    {"Decizie.rtf", "4665527cd4c03765017ef8d9ef4238626ec87c52e4d81c812dd5e807f253cf57"},
+    {"Adeverinta.rtf", "8fac1386859e380d37f87f95600540a905913033452be22cb54e01d55fce12e0"},
+    {"ActAditional.rtf", "64259563319ea2bd01c6493852e5f8381828ef5529d7d09920cb142f3a3956b1"},
+};
+
+bool shippedEarlier(const char *name, const QByteArray &bytes)
+{
+    const QByteArray hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+    for (const auto &[earlier, sha] : kEarlierTemplates)
+        if (qstrcmp(earlier, name) == 0 && hash == sha)
+            return true;
+    return false;
+}
 
 // The workbook template that CheckVersion refreshes after an update.
 constexpr const char *kWorkbook = reports::correspondence::kTemplateName;
@@ -108,6 +130,29 @@ QStringList ExtractMissing(const DataModule &data, CarriedFile::Folder folder)
         }
     }
     return written;
+}
+
+QStringList UpgradeModels(const DataModule &data)
+{
+    QStringList kept;
+    for (const CarriedFile &file : kCarried) {
+        if (file.folder != F::Data || !QByteArray(file.name).endsWith(".rtf"))
+            continue;
+        const QString path = carriedPath(data, file);
+        QFile present(path);
+        // Only a regular file is read: a pipe under a template's name would never end.
+        if (!QFileInfo(path).isFile() || !present.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = present.readAll();
+        present.close();
+        if (bytes == carriedBytes(file))
+            continue;
+        if (shippedEarlier(file.name, bytes))
+            ExtractResource(file, path);
+        else
+            kept << path;
+    }
+    return kept;
 }
 
 void CheckVersion(const DataModule &data)

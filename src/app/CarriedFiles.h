@@ -51,6 +51,12 @@ void ExtractModels(const DataModule &data);
 // The same for the files of one folder; returns the paths written.
 QStringList ExtractMissing(const DataModule &data, CarriedFile::Folder folder);
 
+// Templates the program shipped before its present ones: a file in the database folder that is
+// still one of them, byte for byte, is replaced by the present template; one that is neither
+// was edited by its user and is kept. Returns the paths of the kept ones (empty when every
+// template is the present one or was replaced).
+QStringList UpgradeModels(const DataModule &data);
+
 // After a start by a program older than 1.0003 ("77"/"VER" below it, absent counting as 0),
 // the workbook template is replaced by the current one.
 void CheckVersion(const DataModule &data);

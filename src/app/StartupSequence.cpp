@@ -12,6 +12,7 @@
 #include "core/TableSchemas.h"
 #include "files/FileError.h"
 #include "files/Files.h"
+#include "rules/AdminRules.h"
 #include "ui/SetAsideReport.h"
 #include "ui/TErori.h"
 
@@ -202,6 +203,7 @@ void StartupSequence::upkeep()
     m_data.PurgeLog();
     m_view.pump();
     ExtractModels(m_data);
+    noteNewModels();
     CheckVersion(m_data);
     m_view.pump();
     weeklyPack();
@@ -211,6 +213,21 @@ void StartupSequence::upkeep()
                                  QFileInfo(m_data.OpenedBackup).fileName().toUpper() +
                                  QStringLiteral("."));
     m_data.SyncIdCounters();
+}
+
+void StartupSequence::noteNewModels()
+{
+    QStringList names;
+    for (const QString &path : UpgradeModels(m_data))
+        names << QFileInfo(path).fileName();
+    const QString section = QStringLiteral("CONST");
+    const QString kept = names.join(QStringLiteral(", "));
+    // Told once: again only when the list changes.
+    if (kept == m_data.ReadSetting(section, QLatin1String(admin::kToldModels)))
+        return;
+    m_data.WriteSetting(section, QLatin1String(admin::kNewModels), kept);
+    if (kept.isEmpty())
+        m_data.WriteSetting(section, QLatin1String(admin::kToldModels), QString());
 }
 
 void StartupSequence::weeklyPack()

@@ -69,6 +69,9 @@ private:
     void reportInterruptedRestore();
     void upkeep();
     void weeklyPack();
+    // Replaces the templates still as an earlier version shipped them and keeps, for the
+    // administration window to tell once, the names of those the user edited.
+    void noteNewModels();
     bool refuseQuoted(const QString &path, const QString &title, const QString &what);
 
     DataModule &m_data;

@@ -47,6 +47,9 @@ const QList<TemplateEntry> &templates()
         {"Decizie", "DecizieEdit", "DecizieIni", "Decizie.rtf"},
         {"Adeverinta", "AdeverintaEdit", "AdeverintaIni", "Adeverinta.rtf"},
         {"Act aditional", "ActAditionalEdit", "ActAditionalIni", "ActAditional.rtf"},
+        {"Informare", "InformareEdit", "InformareIni", "Informare.rtf"},
+        {"Adeverinta de salariat", "AdeverintaSalariatEdit", "AdeverintaSalariatIni",
+         "AdeverintaSalariat.rtf"},
         {"Corespondenta", "CorespondentaEdit", "CorespondentaIni", "Corespondenta.xls"},
     };
     return list;
@@ -54,7 +57,8 @@ const QList<TemplateEntry> &templates()
 
 int countyIndex(qint64 storedFixed)
 {
-    const qint64 whole = storedFixed / core::fixedpoint::One; // truncates toward zero, as the whole part
+    const qint64 whole =
+        storedFixed / core::fixedpoint::One; // truncates toward zero, as the whole part
     return whole >= 0 && whole < counties().size() ? static_cast<int>(whole) : -1;
 }
 
@@ -117,6 +121,14 @@ QString chooseDefaultBackupFolder(const QStringList &roots)
             return folder;
     }
     return QString();
+}
+
+QString newModelsText(const QString &names)
+{
+    return QStringLiteral("\rProgramul are modele noi pentru: ") + names +
+           QStringLiteral(".\rModelele dumneavoastra au fost pastrate.\r\"Initializare model\" "
+                          "instaleaza modelul nou si pastreaza alaturi modelul vechi, cu sufixul "
+                          ".vechi.");
 }
 
 } // namespace admin

@@ -49,4 +49,13 @@ QStringList defaultBackupRoots();
 // empty when none can.
 QString chooseDefaultBackupFolder(const QStringList &roots);
 
+// Keys of section "CONST" by which a start tells the administration window, once, of the
+// templates the user edited while the program now carries newer ones: the names still to
+// tell, and those told already.
+inline constexpr char kNewModels[] = "MODELENOI";
+inline constexpr char kToldModels[] = "MODELEVAZUT";
+
+// What the clerk is told of them.
+QString newModelsText(const QString &names);
+
 } // namespace admin

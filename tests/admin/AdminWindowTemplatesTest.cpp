@@ -17,6 +17,8 @@ void AdminWindowTest::templateMenuHasEveryEntry()
                                 "Decizie",
                                 "Adeverinta",
                                 "Act aditional",
+                                "Informare",
+                                "Adeverinta de salariat",
                                 "Corespondenta"};
     const QList<QAction *> entries = m_form->Pop1->actions();
     QCOMPARE(entries.size(), titles.size());

@@ -308,6 +308,30 @@ void PlatformTest::extractModelsKeepsExistingFiles()
     QCOMPARE(fileBytes(data.ProgramFolder + "/ico1.ico"), fileBytes(":/carried/ico1.ico"));
 }
 
+void PlatformTest::templatesAsShippedEarlierAreReplacedEditedOnesKept()
+{
+    engine::Session session;
+    DataModule data(session);
+    data.ProgramFolder = testenv::root() + QStringLiteral("/tmp/upgrade");
+    data.DataFolder = data.ProgramFolder + QStringLiteral("/Data");
+    QDir().mkpath(data.DataFolder);
+    app::ExtractModels(data);
+    const auto write = [&](const char *name, const QByteArray &bytes) {
+        QFile file(data.DataFolder + '/' + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    // A template of the earlier version, untouched by its user, and one the user edited.
+    write("Decizie.rtf", fileBytes(QStringLiteral(VEMORA_EARLIER_TEMPLATES "/Decizie.rtf")));
+    write("Cerere.rtf", "{\\rtf1 cererea noastra [Nume]}");
+
+    QCOMPARE(app::UpgradeModels(data), QStringList{data.DataFolder + "/Cerere.rtf"});
+    QCOMPARE(fileBytes(data.DataFolder + "/Decizie.rtf"), fileBytes(":/carried/Decizie.rtf"));
+    QCOMPARE(fileBytes(data.DataFolder + "/Cerere.rtf"),
+             QByteArray("{\\rtf1 cererea noastra [Nume]}"));
+    QCOMPARE(fileBytes(data.DataFolder + "/CIM.rtf"), fileBytes(":/carried/CIM.rtf"));
+}
+
 void PlatformTest::quotedProgramFolderIsRefused()
 {
     const QByteArray saved = qgetenv("XDG_DATA_HOME");

@@ -20,5 +20,6 @@ private Q_SLOTS:
     void foreignExecLinesNameNoProgram();
     void everyCarriedFileIsInTheProgram();
     void extractModelsKeepsExistingFiles();
+    void templatesAsShippedEarlierAreReplacedEditedOnesKept();
     void quotedProgramFolderIsRefused();
 };
