@@ -51,13 +51,28 @@ EntryState fromStored(StoredState state)
     return EntryState::Imported;
 }
 
-QString keyOf(Operation op, qint64 employee, qint64 contract, qint64 act)
+// What tells one entry from another: its operation and the rows it is about.
+struct EntryKey
 {
-    return QStringLiteral("%1|%2|%3|%4")
-        .arg(operationName(op))
-        .arg(employee)
-        .arg(contract)
-        .arg(act);
+    Operation op;
+    qint64 employee, contract, act;
+    bool operator==(const EntryKey &) const = default;
+    // The name its id is made from, until it is stored with one.
+    QString name() const
+    {
+        return operationName(op) + QLatin1Char('|') + QString::number(employee) + QLatin1Char('|') +
+               QString::number(contract) + QLatin1Char('|') + QString::number(act);
+    }
+};
+
+size_t qHash(const EntryKey &k, size_t seed = 0)
+{
+    return qHashMulti(seed, int(k.op), k.employee, k.contract, k.act);
+}
+
+EntryKey keyOf(Operation op, qint64 employee, qint64 contract, qint64 act)
+{
+    return {op, employee, contract, act};
 }
 
 bool carriesContract(const QString &operation)
@@ -70,8 +85,8 @@ bool carriesContract(const QString &operation)
 // What the stored rows say, indexed for the walk over the register.
 struct Told
 {
-    QHash<qint64, const StoredEntry *> links;  // by unit
-    QHash<QString, const StoredEntry *> byKey; // the last row of each entry
+    QHash<qint64, const StoredEntry *> links;   // by unit
+    QHash<EntryKey, const StoredEntry *> byKey; // the last row of each entry
     QHash<qint64, QString> employeeRefs;
     QHash<qint64, QString> contractRefs;
     QHash<qint64, const StoredEntry *> lastContent; // the last settled content of a contract
@@ -182,7 +197,7 @@ private:
             reg.values = employeeValues(person);
         }
         for (std::size_t i = first; i < m_entries.size(); ++i)
-            finish(m_entries[i], person, employeeRef, linked, registrationNeeded,
+            finish(m_entries[i], first, person, employeeRef, linked, registrationNeeded,
                    !employee.cnp.trimmed().isEmpty() && m_cnps.value(cnpKey(employee)) > 1);
     }
 
@@ -294,7 +309,7 @@ private:
         e.actId = act ? act->id : 0;
         e.employeeName = employee.name.trimmed();
         e.contractNumber = contract ? contract->number.trimmed() : QString();
-        const QString key = keyOf(op, e.employeeId, e.contractId, e.actId);
+        const EntryKey key = keyOf(op, e.employeeId, e.contractId, e.actId);
         const StoredEntry *told = m_told.byKey.value(key);
         // A correction already accepted is not the one still to send: that one has its values.
         if (told &&
@@ -303,7 +318,7 @@ private:
             e.state = fromStored(told->state);
             e.explanation = told->explanation;
         } else {
-            e.messageId = QUuid::createUuidV5(m_ids, key + QLatin1Char('|') + distinct)
+            e.messageId = QUuid::createUuidV5(m_ids, key.name() + QLatin1Char('|') + distinct)
                               .toString(QUuid::WithoutBraces);
         }
         m_entries.push_back(std::move(e));
@@ -315,8 +330,8 @@ private:
         return QString::number(e.unitId) + QLatin1Char('|') + e.cnp.trimmed();
     }
 
-    void finish(Entry &e, const EmployeeFacts &person, const QString &employeeRef, bool linked,
-                bool registrationComing, bool sharedCnp)
+    void finish(Entry &e, std::size_t first, const EmployeeFacts &person,
+                const QString &employeeRef, bool linked, bool registrationComing, bool sharedCnp)
     {
         e.facts.operation = e.operation;
         e.facts.header.messageId = e.messageId;
@@ -338,9 +353,12 @@ private:
         // The register's ids come with the results of the entries before: not the clerk's to fill.
         if (registrationComing)
             e.missing.removeAll(QStringLiteral("referinta salariatului in registru"));
-        const bool added = std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry &o) {
-            return o.operation == Operation::AdaugareContract && o.contractId == e.contractId;
-        });
+        // An employee's entries are made together: the contract's addition is among them.
+        const bool added =
+            std::any_of(m_entries.begin() + qsizetype(first), m_entries.end(), [&](const Entry &o) {
+                return o.operation == Operation::AdaugareContract && o.contractId == e.contractId &&
+                       !isSettled(o.state);
+            });
         if (added)
             e.missing.removeAll(QStringLiteral("referinta contractului in registru"));
         e.state = !linked ? EntryState::Unlinked
@@ -381,11 +399,22 @@ std::vector<Entry> workOutEntries(const RegisterRows &rows, const std::vector<St
                                   const Localities &localities, const QDate &today,
                                   const QUuid &messageIds)
 {
-    std::vector<Entry> entries = WorkOut(rows, stored, localities, today, messageIds).run();
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
-        return std::make_tuple(a.unitId, operationRank(a.operation), a.deadline, a.employeeName) <
-               std::make_tuple(b.unitId, operationRank(b.operation), b.deadline, b.employeeName);
-    });
+    std::vector<Entry> made = WorkOut(rows, stored, localities, today, messageIds).run();
+    // Entries are large: their order is found over indices, and each is moved once.
+    const auto rank = [&](std::size_t i) {
+        const Entry &e = made[i];
+        return std::make_tuple(e.unitId, operationRank(e.operation), e.deadline,
+                               QStringView(e.employeeName));
+    };
+    std::vector<std::size_t> order(made.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t i, std::size_t j) { return rank(i) < rank(j); });
+    std::vector<Entry> entries;
+    entries.reserve(made.size());
+    for (const std::size_t i : order)
+        entries.push_back(std::move(made[i]));
     return entries;
 }
 
