@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "admin/TForm4.h"
+#include "app/AppInfo.h"
 #include "app/CarriedFiles.h"
 #include "app/TForm1.h"
 #include "app/TForm3.h"
@@ -9,6 +10,7 @@
 #include "history/TLogView.h"
 #include "register/TContracteExpira.h"
 #include "register/TEvidenta.h"
+#include "register/TRegistrulReges.h"
 #include "reports/TExportXLSModel.h"
 #include "reports/TPerSelect.h"
 #include "suggestions/TSugestii.h"
@@ -37,6 +39,7 @@ Program::Program(StartupOptions options)
     m_perSelect = std::make_unique<TPerSelect>(data);
     m_evidenta = std::make_unique<TEvidenta>(data);
     m_contracteExpira = std::make_unique<TContracteExpira>(data);
+    m_registrulReges = std::make_unique<TRegistrulReges>(data, app::kTitle, app::kVersionText);
     m_sugestii = std::make_unique<TSugestii>(data, [this] {
         return TSugestii::Place{m_form4->locality(), m_form4->county()};
     });
@@ -57,6 +60,7 @@ Program::Program(StartupOptions options)
     m_contracteExpira->setOpenRegister(
         [this](const RegisterPlace &place) { m_evidenta->Execute(place); });
     m_form3->setExpiring(m_contracteExpira.get());
+    m_form3->setReges(m_registrulReges.get());
     m_form4->setExtractModels([&data] { ExtractModels(data); });
     m_form4->setEndProgram([this] { m_form3->CloseWithoutQuestion(); });
 }

@@ -14,6 +14,7 @@ class TForm4;
 class TForm5;
 class TForm6;
 class TContracteExpira;
+class TRegistrulReges;
 class TEvidenta;
 class TExportXLSModel;
 class TLogView;
@@ -67,6 +68,7 @@ private:
     std::unique_ptr<TPerSelect> m_perSelect;
     std::unique_ptr<TEvidenta> m_evidenta;
     std::unique_ptr<TContracteExpira> m_contracteExpira;
+    std::unique_ptr<TRegistrulReges> m_registrulReges;
     std::unique_ptr<TSugestii> m_sugestii;
     std::optional<StartupSequence::Outcome> m_outcome;
 };

@@ -7,9 +7,10 @@
 #include "engine/dbf/FolderFiles.h"
 #include "engine/sql/Query.h"
 #include "history/TLogView.h"
+#include "register/TContracteExpira.h"
+#include "register/TRegistrulReges.h"
 #include "reports/CorrespondenceReport.h"
 #include "reports/TExportXLSModel.h"
-#include "register/TContracteExpira.h"
 #include "reports/TPerSelect.h"
 #include "suggestions/TSugestii.h"
 #include "ui/ContorProgress.h"
@@ -200,6 +201,17 @@ void TForm3::setExpiring(TContracteExpira *expiring)
             guarded(this, &TForm3::Contracteexpira1Click), Qt::QueuedConnection);
 }
 
+void TForm3::setReges(TRegistrulReges *reges)
+{
+    m_reges = reges;
+    if (RegistrulReges1)
+        return;
+    RegistrulReges1 = PopupMenu1->addAction(QStringLiteral("Registrul REGES"));
+    RegistrulReges1->setObjectName(QStringLiteral("RegistrulReges1"));
+    connect(RegistrulReges1, &QAction::triggered, this,
+            guarded(this, &TForm3::RegistrulReges1Click), Qt::QueuedConnection);
+}
+
 void TForm3::setClock(app::Clock clock)
 {
     m_clock = std::move(clock);
@@ -226,6 +238,8 @@ void TForm3::Run()
     MButAdm->setFocus();
     if (m_expiring)
         QTimer::singleShot(0, this, guarded([this] { m_expiring->ShowAtStart(); }));
+    if (m_reges)
+        QTimer::singleShot(0, this, guarded([this] { m_reges->ShowAtStart(); }));
     exec();
     m_data.AddLog(QStringLiteral("Inchidere Program."));
     if (m_saveOnExit && app::WriteAutomaticCopy(m_data, backupFolder(), m_clock().date(),
@@ -412,6 +426,11 @@ void TForm3::Istoricmodificaridate1Click()
 void TForm3::Contracteexpira1Click()
 {
     m_expiring->Execute();
+}
+
+void TForm3::RegistrulReges1Click()
+{
+    m_reges->Execute();
 }
 
 void TForm3::Corespondenta1Click()

@@ -19,6 +19,7 @@ class TExportXLSModel;
 class TLogView;
 class TPerSelect;
 class TContracteExpira;
+class TRegistrulReges;
 class TSugestii;
 
 namespace engine {
@@ -49,6 +50,8 @@ public:
     void setSuggestions(TSugestii *suggestions);
     // The contracts that end: shown once the window is up, and from "Rapoarte".
     void setExpiring(TContracteExpira *expiring);
+    // The online register's window, in the menu and with its warning at start.
+    void setReges(TRegistrulReges *reges);
     void setClock(app::Clock clock);
 
     // The whole working period: start entry, the window shown modally until the close
@@ -77,6 +80,7 @@ public:
     void Istoricmodificaridate1Click();
     void Corespondenta1Click();
     void Contracteexpira1Click();
+    void RegistrulReges1Click();
 
     QToolButton *MBut1 = nullptr;
     QToolButton *MBut2 = nullptr;
@@ -88,6 +92,7 @@ public:
     QMenu *PopupMenu2 = nullptr;
     QAction *Corespondenta1 = nullptr;
     QAction *Contracteexpira1 = nullptr; // only with setExpiring
+    QAction *RegistrulReges1 = nullptr;  // only with setReges
     QAction *SaveB = nullptr;
     QAction *Condicadesugestii1 = nullptr;
     QAction *Istoricmodificaridate1 = nullptr;
@@ -115,6 +120,7 @@ private:
     TLogView *m_history = nullptr;
     TSugestii *m_suggestions = nullptr;
     TContracteExpira *m_expiring = nullptr;
+    TRegistrulReges *m_reges = nullptr;
     TPerSelect *m_period = nullptr;
     TExportXLSModel *m_report = nullptr;
     std::unique_ptr<engine::Query> m_sx; // the window's own query, apart from the shared one

@@ -2,6 +2,7 @@
 #include "EvidentaTest.h"
 #include "ExpiringWindowTest.h"
 #include "InputsTest.h"
+#include "RegesWindowTest.h"
 #include "RegisterExportTest.h"
 #include "RegisterFindTest.h"
 #include "RunTests.h"
@@ -16,5 +17,5 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale::c());
     return RunTests<InputsTest, DialogsTest, EvidentaTest, TypedInputTest, ExpiringWindowTest,
-                    RegisterFindTest, RegisterExportTest>(argc, argv);
+                    RegisterFindTest, RegisterExportTest, RegesWindowTest>(argc, argv);
 }

@@ -1,0 +1,145 @@
+#include "RegesWindowTest.h"
+
+#include "reges/UnitLink.h"
+#include "register/TRegistrulReges.h"
+#include "RegisterFixture.h"
+#include "ui/TErori.h"
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+const QDate kToday(2026, 3, 6); // a Friday
+
+// ALFA SRL, declared new to the register: a hire on Monday 09.03 (due), one that began on
+// 02.03 (late), one of an employee without first names starting in April (incomplete); BETA
+// SA is not linked.
+void fillOffice(TestDatabase &db)
+{
+    db.addUnit(1, QStringLiteral("ALFA SRL"));
+    db.addUnit(2, QStringLiteral("BETA SA"));
+    const char *employees[] = {
+        "(1, 10, \"POPESCU ION\", \"Alba Iulia\", \"ALBA\", \"STR. MARE 1\", \"C.I.\", "
+        "\"1800101400017\")",
+        "(1, 11, \"STAN ANA\", \"Alba Iulia\", \"ALBA\", \"STR. MICA 2\", \"C.I.\", "
+        "\"2850202400028\")",
+        "(1, 12, \"VLAD\", \"Alba Iulia\", \"ALBA\", \"STR. NOUA 3\", \"C.I.\", \"1900303400039\")",
+        "(2, 20, \"DOBRE DAN\", \"Alba Iulia\", \"ALBA\", \"STR. VECHE 4\", \"C.I.\", "
+        "\"1700707400040\")",
+    };
+    for (const char *values : employees)
+        db.exec(QStringLiteral("INSERT INTO \"%1/Salariati.dbf\" (IDUNIT, IDSAL, NUME, LOC, JUD, "
+                               "ADRESA, TIPCI, CNP) VALUES ") +
+                QString::fromLatin1(values));
+    db.addContract(1, 10, 100, 7, false, "09.03.2026", "09.03.2026");
+    db.addContract(1, 11, 110, 8, false, "02.03.2026", "02.03.2026");
+    db.addContract(1, 12, 120, 9, false, "01.04.2026", "01.04.2026");
+    db.addContract(2, 20, 200, 3, false, "01.04.2026", "01.04.2026");
+    db.exec(QStringLiteral("UPDATE \"%1/CIM.dbf\" SET COR=\"251201\", SALAR=4500"));
+    reges::declareNew(db.dm, 1, kToday.addDays(-30));
+}
+
+QStringList column(const QTableWidget *list, int c)
+{
+    QStringList texts;
+    for (int row = 0; row < list->rowCount(); ++row)
+        texts << list->item(row, c)->text();
+    return texts;
+}
+
+} // namespace
+
+void RegesWindowTest::tintsByDeadlineAndShowsTheMessage()
+{
+    TestDatabase db;
+    fillOffice(db);
+    TRegistrulReges window(db.dm, "Vemora", "1.0005");
+    window.setToday([] { return kToday; });
+    QStringList states, operations, backgrounds, deadlines;
+    QString message;
+    WhenShown(&window, [&] {
+        states = column(window.Lista, 5);
+        operations = column(window.Lista, 1);
+        deadlines = column(window.Lista, 4);
+        for (int row = 0; row < window.Lista->rowCount(); ++row)
+            backgrounds << window.Lista->item(row, 0)->background().color().name();
+        window.Lista->selectRow(0);
+        message = window.Mesaj->toPlainText();
+        window.CloseBut->click();
+    });
+    window.Execute();
+    QCOMPARE(operations,
+             (QStringList{"InregistrareSalariat", "InregistrareSalariat", "InregistrareSalariat",
+                          "AdaugareContract", "AdaugareContract", "AdaugareContract",
+                          "InregistrareSalariat", "AdaugareContract"}));
+    QCOMPARE(deadlines, (QStringList{"01.03.2026", "08.03.2026", "31.03.2026", "01.03.2026",
+                                     "08.03.2026", "31.03.2026", "31.03.2026", "31.03.2026"}));
+    QCOMPARE(states, (QStringList{"de trimis", "de trimis", "incomplet", "de trimis", "de trimis",
+                                  "de trimis", "neasociat", "neasociat"}));
+    const QString late = QColor(250, 214, 210).name();
+    const QString due = QColor(255, 240, 190).name();
+    QCOMPARE(backgrounds.mid(0, 2), (QStringList{late, due}));
+    QCOMPARE(backgrounds.mid(3, 2), (QStringList{late, due}));
+    QVERIFY(backgrounds[2] != late && backgrounds[2] != due);
+    QVERIFY(message.contains("<Operation>InregistrareSalariat</Operation>"));
+    QVERIFY(message.contains("<Nume>STAN</Nume>"));
+}
+
+void RegesWindowTest::enteredByHandIsNoLongerOffered()
+{
+    TestDatabase db;
+    fillOffice(db);
+    TRegistrulReges window(db.dm, "Vemora", "1.0005");
+    window.setToday([] { return kToday; });
+    QList<MessageCall> asked;
+    TErori::setResponder([&](const MessageCall &call) {
+        asked << call;
+        return TErori::Result::Da;
+    });
+    int before = 0;
+    int after = 0;
+    int withAccepted = 0;
+    QString state;
+    WhenShown(&window, [&] {
+        before = window.Lista->rowCount();
+        window.Lista->selectRow(0);
+        window.ManualB->click();
+        after = window.Lista->rowCount();
+        window.Toate->setChecked(true);
+        withAccepted = window.Lista->rowCount();
+        state = column(window.Lista, 5).join(',');
+        window.CloseBut->click();
+    });
+    window.Execute();
+    TErori::clearResponder();
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(after, before - 1);
+    QCOMPARE(withAccepted, before);
+    QVERIFY(state.contains("introdus manual"));
+    QVERIFY(db.lastLog().startsWith("REGES introdus manual: InregistrareSalariat, STAN ANA"));
+}
+
+void RegesWindowTest::warnsAtTheStartOnlyWhenSomethingIsDue()
+{
+    TestDatabase db;
+    fillOffice(db);
+    TRegistrulReges window(db.dm, "Vemora", "1.0005");
+    QList<MessageCall> asked;
+    TErori::setResponder([&](const MessageCall &call) {
+        asked << call;
+        return TErori::Result::Nu;
+    });
+    window.setToday([] { return kToday; });
+    window.ShowAtStart();
+    QCOMPARE(asked.size(), 1);
+    QVERIFY(asked[0].text.contains("2 inregistrari au termenul depasit si 2 sunt scadente"));
+    // Long before any term, nothing to tell.
+    window.setToday([] { return QDate(2026, 1, 5); });
+    window.ShowAtStart();
+    QCOMPARE(asked.size(), 1);
+    TErori::clearResponder();
+}
