@@ -57,14 +57,6 @@ void TContracteExpira::setupUi()
                    Qt::WindowCloseButtonHint);
     resize(760, 360);
 
-    auto *heading = NewBlueBand(this);
-    heading->setFixedHeight(34);
-    auto *headingText = new QLabel(QStringLiteral("Contracte care expira"), heading);
-    StyleBandHeading(headingText, 1.25);
-    auto *headingLayout = new QHBoxLayout(heading);
-    headingLayout->setContentsMargins(10, 0, 10, 0);
-    headingLayout->addWidget(headingText);
-
     Titlu = new QLabel(this);
     Titlu->setObjectName(QStringLiteral("Titlu"));
     Lista = new QTableWidget(0, 6, this);
@@ -95,15 +87,10 @@ void TContracteExpira::setupUi()
     buttons->addWidget(CloseBut);
 
     auto *body = new QVBoxLayout;
-    body->setContentsMargins(8, 6, 8, 8);
     body->addWidget(Titlu);
     body->addWidget(Lista, 1);
     body->addLayout(buttons);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(heading);
-    layout->addLayout(body, 1);
+    StackHeadingBody(this, QStringLiteral("Contracte care expira"), body);
 }
 
 void TContracteExpira::setOpenRegister(std::function<void(const RegisterPlace &)> openRegister)

@@ -72,16 +72,6 @@ void TRegistrulReges::setupUi()
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     resize(980, 620);
 
-    auto *heading = NewBlueBand(this);
-    heading->setFixedHeight(34);
-    auto *headingText = new QLabel(QStringLiteral("Registrul general de evidenta a salariatilor "
-                                                  "(REGES-Online)"),
-                                   heading);
-    StyleBandHeading(headingText, 1.25);
-    auto *headingLayout = new QHBoxLayout(heading);
-    headingLayout->setContentsMargins(10, 0, 10, 0);
-    headingLayout->addWidget(headingText);
-
     Unitate = new QComboBox(this);
     Unitate->setObjectName(QStringLiteral("Unitate"));
     Unitate->setMinimumContentsLength(30);
@@ -136,15 +126,13 @@ void TRegistrulReges::setupUi()
     buttons->addWidget(CloseBut);
 
     auto *body = new QVBoxLayout;
-    body->setContentsMargins(8, 6, 8, 8);
     body->addLayout(filters);
     body->addWidget(split, 1);
     body->addLayout(buttons);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(heading);
-    layout->addLayout(body, 1);
+    StackHeadingBody(this,
+                     QStringLiteral("Registrul general de evidenta a salariatilor "
+                                    "(REGES-Online)"),
+                     body);
 }
 
 void TRegistrulReges::setToday(std::function<QDate()> today)

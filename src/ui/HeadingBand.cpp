@@ -48,3 +48,22 @@ void StackHeadingFormButtons(QWidget *dialog, QLabel *heading, QLayout *form, QL
     layout->addWidget(band);
     layout->addLayout(inner);
 }
+
+void StackHeadingBody(QWidget *window, const QString &heading, QLayout *body)
+{
+    GradientPanel *band = NewBlueBand(window);
+    band->setFixedHeight(34);
+    auto *text = new QLabel(heading, band);
+    StyleBandHeading(text, 1.25);
+    auto *bandLayout = new QHBoxLayout(band);
+    bandLayout->setContentsMargins(10, 0, 10, 0);
+    bandLayout->addWidget(text);
+
+    body->setContentsMargins(8, 6, 8, 8);
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(band);
+    layout->addLayout(body);
+    layout->setStretch(1, 1);
+}
