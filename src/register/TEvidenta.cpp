@@ -34,6 +34,8 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace tables = core::tables;
 
 namespace {
@@ -399,6 +401,15 @@ void TEvidenta::setupGrids()
     listexport::addExportInExcel(SMDBGrid3, m_dm, {QStringLiteral("Salariati"), [title] {
                                                        return title("Salariati", false, false);
                                                    }});
+    // The contract's other documents, beside its list's export.
+    for (auto [member, name, caption] :
+         {std::tuple{&ListInformare, "ListInformare", "Listeaza informarea"},
+          std::tuple{&ListAdeverinta, "ListAdeverinta", "Listeaza adeverinta de salariat"}}) {
+        *member = new QAction(QLatin1String(caption), SMDBGrid1);
+        (*member)->setObjectName(QLatin1String(name));
+        SMDBGrid1->addAction(*member);
+    }
+    SMDBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
     listexport::addExportInExcel(SMDBGrid1, m_dm,
                                  {QStringLiteral("Contracte"),
                                   [title] { return title("Contracte de munca", true, false); }});
@@ -434,6 +445,10 @@ void TEvidenta::connectButtons()
     connect(EditCIMB, &QPushButton::clicked, this, guarded(this, &TEvidenta::EditCIMBClick));
     connect(DelCIMB, &QPushButton::clicked, this, guarded(this, &TEvidenta::DelCIMBClick));
     connect(ListCIMB, &QPushButton::clicked, this, guarded(this, &TEvidenta::ListCIMBClick));
+    connect(ListInformare, &QAction::triggered, this,
+            guarded(this, &TEvidenta::ListInformareClick));
+    connect(ListAdeverinta, &QAction::triggered, this,
+            guarded(this, &TEvidenta::ListAdeverintaClick));
     connect(AddActB, &QPushButton::clicked, this, guarded(this, &TEvidenta::AddActBClick));
     connect(ListActB, &QPushButton::clicked, this, guarded(this, &TEvidenta::ListActBClick));
     connect(CloseBut, &QPushButton::clicked, this, &QDialog::reject);
@@ -570,6 +585,8 @@ void TEvidenta::CxAfterOpen()
     allowEdit(EditCIMB, any);
     allowEdit(DelCIMB, any);
     ListCIMB->setEnabled(any);
+    ListInformare->setEnabled(any);
+    ListAdeverinta->setEnabled(any);
     setListFilter(Dx, any ? QStringLiteral("IDCIM=") + Cx->asString(tables::contracts().idColumn)
                           : QStringLiteral("IDCIM=-1"));
 }

@@ -36,6 +36,7 @@ class Query;
 namespace documents {
 struct Document;
 struct DocumentRows;
+enum class ContractKind;
 } // namespace documents
 
 // The register window: one unit chosen in NumeU, its employees, the current employee's
@@ -85,6 +86,10 @@ public:
     void EditCIMBClick();
     void DelCIMBClick();
     void ListCIMBClick();
+    // The information given before the contract is signed, and the employment certificate,
+    // from the contracts list's menu.
+    void ListInformareClick();
+    void ListAdeverintaClick();
     void AddActBClick();
     void Cerere1Click();
     void Actaditional1Click();
@@ -123,6 +128,8 @@ public:
     QAction *Actaditional1 = nullptr;
     QAction *Decizie1 = nullptr;
     QAction *Adeverinta1 = nullptr;
+    QAction *ListInformare = nullptr;
+    QAction *ListAdeverinta = nullptr;
     DataGrid *SMDBGrid3 = nullptr;
     DataGrid *SMDBGrid1 = nullptr;
     DataGrid *SMDBGrid2 = nullptr;
@@ -150,6 +157,7 @@ private:
     void runAct(const std::function<void(ActOperations &, const ActContext &)> &operation);
     // Writes the document for the current rows under the next free name and opens it.
     void printDocument(const documents::Document &document);
+    void printContractDocument(documents::ContractKind kind);
     documents::DocumentRows currentRows(bool withAct) const;
 
     // Helpers of the operations.

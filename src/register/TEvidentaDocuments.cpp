@@ -26,11 +26,26 @@ void TEvidenta::printDocument(const documents::Document &document)
     RTF1->ReplaceAll();
 }
 
-void TEvidenta::ListCIMBClick()
+void TEvidenta::printContractDocument(documents::ContractKind kind)
 {
     if (!Cx->isActive() || Cx->isEmpty())
         return;
-    printDocument(documents::contractDocument(m_dm, currentRows(false)));
+    printDocument(documents::contractDocument(m_dm, currentRows(false), kind));
+}
+
+void TEvidenta::ListCIMBClick()
+{
+    printContractDocument(documents::ContractKind::Contract);
+}
+
+void TEvidenta::ListInformareClick()
+{
+    printContractDocument(documents::ContractKind::Information);
+}
+
+void TEvidenta::ListAdeverintaClick()
+{
+    printContractDocument(documents::ContractKind::Certificate);
 }
 
 void TEvidenta::ListActBClick()

@@ -46,6 +46,9 @@ void EvidentaTest::documentsOfTheCurrentRows()
         chooseEmployee(r.w, QStringLiteral("POPESCU ION"));
         QTest::mouseClick(r.w.ListCIMB, Qt::LeftButton);
         contract = fileText(temp + "CIM0.rtf");
+        // The contract's other documents, from its list's menu.
+        writeTemplate(data + "/Informare.rtf", "Informare [Nume] [Salariu]");
+        r.w.ListInformare->trigger();
         QTest::mouseClick(r.w.ListActB, Qt::LeftButton);
         actDocument = r.w.Dx->asString(QStringLiteral("TIPACT")) == QLatin1String("CERERE")
                           ? QStringLiteral("Cerere %1 concediu POPESCU ION")
@@ -59,7 +62,9 @@ void EvidentaTest::documentsOfTheCurrentRows()
         QTest::mouseClick(r.w.ListCIMB, Qt::LeftButton);
     });
     FileOpener::clearRecorder();
-    QCOMPARE(opened, (QStringList{temp + "CIM0.rtf", temp + "Acte0.rtf"}));
+    QCOMPARE(opened, (QStringList{temp + "CIM0.rtf", temp + "Informare0.rtf", temp + "Acte0.rtf"}));
+    QVERIFY2(fileText(temp + "Informare0.rtf").contains("Informare POPESCU ION 3.000,50 lei"),
+             fileText(temp + "Informare0.rtf").constData());
     QVERIFY2(contract.contains("ALFA SRL|POPESCU ION|5|6|3.000,50"), contract.constData());
     QVERIFY2(fileText(temp + "Acte0.rtf").contains(actDocument.toLatin1()),
              fileText(temp + "Acte0.rtf").constData());
