@@ -40,30 +40,14 @@ void log(const QStringList &args, QTextStream &)
     folder.data().AddLog(args[1]);
 }
 
-QString oneLine(QString text)
-{
-    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text;
-}
-
 // In the order the entries were appended, which is the table's record order.
 void history(const QStringList &args, QTextStream &out)
 {
     DatabaseFolder folder(args[0], Mode::MustExist);
-    engine::Query &query = folder.data().Sx();
-    query.setSql({QStringLiteral("SELECT IDLOG, DATAL, ORA, ACTIUNE, UTILIZATOR FROM ") +
-                  folder.data().quotedTable(core::tables::actionLog())});
-    query.open();
-    const QStringList columns = query.fieldNames();
-    for (query.first(); !query.eof(); query.next()) {
-        QStringList cells;
-        for (const QString &column : columns)
-            cells << oneLine(query.asString(column));
-        out << cells.join(QLatin1Char('\t')) << '\n';
-    }
-    query.close();
+    printRows(folder.data(),
+              {QStringLiteral("SELECT IDLOG, DATAL, ORA, ACTIUNE, UTILIZATOR FROM ") +
+               folder.data().quotedTable(core::tables::actionLog())},
+              out);
 }
 
 void pack(const QStringList &args, QTextStream &)

@@ -4,6 +4,8 @@
 
 #include "backup/FolderUpkeep.h"
 
+#include "core/TableSchemas.h"
+#include "engine/sql/Query.h"
 #include "files/FileError.h"
 #include "files/Files.h"
 #include "files/Temporary.h"
@@ -40,6 +42,53 @@ void reportInterruptedRestore(const QString &folder)
             << " was undone; its files are as they were before it\n";
         return;
     }
+}
+
+namespace {
+
+QString oneLine(QString text)
+{
+    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+} // namespace
+
+qint64 idArgument(const QString &text)
+{
+    bool ok = false;
+    const qint64 id = text.toLongLong(&ok);
+    if (!ok || id <= 0)
+        throw CommandError(QStringLiteral("not an id: ") + text);
+    return id;
+}
+
+void printRows(DataModule &data, const QStringList &statement, QTextStream &out)
+{
+    engine::Query &query = data.Sx();
+    query.setSql(statement);
+    query.open();
+    const QStringList columns = query.fieldNames();
+    for (query.first(); !query.eof(); query.next()) {
+        QStringList cells;
+        for (const QString &column : columns)
+            cells << oneLine(query.asString(column));
+        out << cells.join(QLatin1Char('\t')) << '\n';
+    }
+    query.close();
+}
+
+bool hasUnit(DataModule &data, const QString &condition)
+{
+    engine::Query &query = data.Sx();
+    query.setSql({QStringLiteral("SELECT IDUNIT FROM ") + data.quotedTable(core::tables::units()),
+                  QStringLiteral("WHERE ") + condition});
+    query.open();
+    const bool found = !query.isEmpty();
+    query.close();
+    return found;
 }
 
 DatabaseFolder::DatabaseFolder(const QString &argument, Mode mode)

@@ -5,6 +5,9 @@
 #include "engine/sql/Session.h"
 
 #include <QString>
+#include <QStringList>
+
+class QTextStream;
 
 namespace admin {
 
@@ -16,6 +19,17 @@ QString folderArgument(const QString &argument);
 // error whether a restore a kill interrupted was completed or undone, and sweeps the stale
 // scratch folders beside it.
 void reportInterruptedRestore(const QString &folder);
+
+// A positive id given on the command line.
+qint64 idArgument(const QString &text);
+
+// Runs the statement on the folder's shared query and prints every row, one line each, its
+// columns separated by tabs; a tab or a line break inside a value becomes a blank, so a line
+// is always one row.
+void printRows(DataModule &data, const QStringList &statement, QTextStream &out);
+
+// Whether the units table has a row that meets condition (a WHERE clause without the keyword).
+bool hasUnit(DataModule &data, const QString &condition);
 
 // The data module over a database folder, as a local start sees it.
 class DatabaseFolder

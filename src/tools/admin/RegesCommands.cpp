@@ -19,15 +19,6 @@ namespace admin {
 
 namespace {
 
-qint64 idArgument(const QString &text)
-{
-    bool ok = false;
-    const qint64 id = text.toLongLong(&ok);
-    if (!ok || id <= 0)
-        throw CommandError(QStringLiteral("not an id: ") + text);
-    return id;
-}
-
 bool unitExists(const reges::RegisterRows &rows, qint64 unitId)
 {
     return std::any_of(rows.units.begin(), rows.units.end(),

@@ -5,6 +5,7 @@
 #include "engine/dbf/FolderFiles.h"
 #include "engine/dbf/Value.h"
 #include "engine/sql/Query.h"
+#include "engine/sql/SqlLiteral.h"
 #include "files/OutputTarget.h"
 #include "reports/CorrespondenceReport.h"
 #include "reports/TemplateMarkers.h"
@@ -43,6 +44,11 @@ void report(const QStringList &args, QTextStream &)
                            QStringLiteral(" (vemora-admin init writes it)"));
     const QString out = QFileInfo(args[4]).absoluteFilePath();
     files::refuseOutput(out, {folder.path()}, {model});
+    // Names are matched as the register shows them: a misspelt one would give an empty register.
+    if (!hasUnit(folder.data(), QStringLiteral("NUMEU=") + engine::textLiteral(unit)))
+        throw CommandError(QStringLiteral("no unit named \"%1\" in %2 (vemora-admin list %2 "
+                                          "units shows them)")
+                               .arg(unit, folder.path()));
     xls::Workbook book = xls::Workbook::load(model);
     engine::Query query(folder.data().session());
     correspondence::openQuery(query, folder.data(), unit, from, to);

@@ -265,7 +265,12 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{{"report", "@/office/Data", "ALFA", "1.1.2024", "31.12.2024", "@/r.xls"},
                   "not a date in the form dd.MM.yyyy: 1.1.2024"},
         ErrorCase{{"report", "@/office/Data", "ALFA", "15.03.2024", "14.03.2024", "@/r.xls"},
-                  "the period ends before it starts"}),
+                  "the period ends before it starts"},
+        ErrorCase{{"report", "@/office/Data", "ALFA", "01.01.2024", "31.12.2024", "@/r.xls"},
+                  "no unit named \"ALFA\" in "},
+        ErrorCase{{"list", "@/office/Data", "people"}, "units, employees, contracts or acts"},
+        ErrorCase{{"list", "@/office/Data", "employees", "7"}, "no unit with IDUNIT 7"},
+        ErrorCase{{"list", "@/office/Data", "acts", "x"}, "not an id: x"}),
     [](const auto &info) { return std::to_string(info.index); });
 
 // Runs statements over the folder's tables; %1 stands for the folder.
@@ -445,6 +450,39 @@ TEST_F(AdminTool, ReportWritesTheCorrespondenceRegisterFromTheFoldersTemplate)
     EXPECT_EQ(admin({"init", db()}).out, "writing " + db() + "/Corespondenta.xls\n");
 }
 
+TEST_F(AdminTool, ListPrintsTheIdsTheOtherCommandsTake)
+{
+    ASSERT_EQ(admin({"init", db()}).exitCode, 0);
+    sql(db(), "INSERT INTO \"%1/Unitati.dbf\" (IDUNIT, NUMEU) VALUES (2, \"BETA \u0218I FIII\")");
+    sql(db(), "INSERT INTO \"%1/Unitati.dbf\" (IDUNIT, NUMEU) VALUES (1, \"ALFA SRL\")");
+    sql(db(), "INSERT INTO \"%1/Salariati.dbf\" (IDUNIT, IDSAL, NUME) VALUES (1, 10, "
+              "\"M\u00C2NDRU \u00CENGRID\")");
+    sql(db(), "INSERT INTO \"%1/Salariati.dbf\" (IDUNIT, IDSAL, NUME) VALUES (2, 20, "
+              "\"POPESCU ION\")");
+    sql(db(), "INSERT INTO \"%1/CIM.dbf\" (IDUNIT, IDSAL, IDCIM, NRC, DATAC) VALUES (1, 10, 100, "
+              "7, \"02.02.2024\")");
+    sql(db(), "INSERT INTO \"%1/Acte.dbf\" (IDUNIT, IDSAL, IDCIM, IDACT, NRA, DATAA, TIPACT) "
+              "VALUES (1, 10, 100, 1000, 3, \"05.03.2024\", \"DECIZIE\")");
+    struct Listing
+    {
+        QStringList arguments;
+        QString out;
+    };
+    for (const Listing &l : {
+             Listing{{"units"}, "1\tALFA SRL\n2\tBETA \u015EI FIII\n"},
+             Listing{{"units", "2"}, "2\tBETA \u015EI FIII\n"},
+             Listing{{"employees"}, "10\t1\tM\u00C2NDRU \u00CENGRID\n20\t2\tPOPESCU ION\n"},
+             Listing{{"employees", "2"}, "20\t2\tPOPESCU ION\n"},
+             Listing{{"contracts", "1"}, "100\t1\t10\t7\t02.02.2024\tM\u00C2NDRU \u00CENGRID\n"},
+             Listing{{"contracts", "2"}, ""},
+             Listing{{"acts"}, "1000\t1\t100\tDECIZIE\t3\t05.03.2024\tM\u00C2NDRU \u00CENGRID\n"},
+         }) {
+        const Outcome run = admin(QStringList{"list", db()} + l.arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out, l.out) << l.arguments.join(' ').toStdString();
+    }
+}
+
 // Every special kind of file an output could be pointed at, made in folder.
 QStringList specialTargets(const QString &folder, const QString &databaseFile)
 {
@@ -536,7 +574,8 @@ TEST(AdminToolHelp, ListsEveryCommandWithItsArguments)
     for (const char *synopsis :
          {"init DIR", "next-id DIR KEY", "get DIR SECTION KEY", "set DIR SECTION KEY VALUE",
           "log DIR TEXT", "history DIR", "pack DIR", "document DIR KIND ID OUT",
-          "backup DIR FILE.slr", "unpack FILE.slr DIR", "report DIR UNIT FROM TO OUT.xls"})
+          "backup DIR FILE.slr", "unpack FILE.slr DIR", "report DIR UNIT FROM TO OUT.xls",
+          "list DIR KIND [IDUNIT]"})
         EXPECT_TRUE(help.out.contains(synopsis)) << synopsis;
 }
 
