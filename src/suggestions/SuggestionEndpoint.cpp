@@ -11,8 +11,6 @@ namespace suggestions {
 SuggestionEndpoint ReadEndpoint(const DataModule &data)
 {
     SuggestionEndpoint endpoint{data.ReadMachineSetting(kEndpointKey).trimmed(), kDefaultTimeout};
-    if (endpoint.base.isEmpty())
-        endpoint.base = kDefaultEndpoint;
     const qint64 tenThousandths =
         core::fixedpoint::parse(data.ReadMachineSetting(kTimeoutKey).toLatin1());
     if (tenThousandths > 0)

@@ -77,6 +77,15 @@ void TSugestii::setupUi()
     produs->setTabChangesFocus(true);
     MemoBut = newButton(this, "MemoBut", QStringLiteral("&Trimite sugestia"));
     CloseBut = newButton(this, "CloseBut", QStringLiteral("&Renunt"));
+    Neconfigurat =
+        new QLabel(QStringLiteral("Trimiterea sugestiilor nu este configurata pe acest calculator: "
+                                  "administratorul trebuie sa scrie adresa la care pleaca (%1) in "
+                                  "setarile calculatorului. Nu se trimite nimic.")
+                       .arg(suggestions::kEndpointKey),
+                   this);
+    Neconfigurat->setObjectName(QStringLiteral("Neconfigurat"));
+    Neconfigurat->setWordWrap(true);
+    Neconfigurat->hide();
 
     // The long fields take the whole width; the ten-digit one leaves room for its example.
     auto *form = new QGridLayout;
@@ -99,6 +108,7 @@ void TSugestii::setupUi()
     buttons->addWidget(CloseBut);
 
     auto *page = new QVBoxLayout(this);
+    page->addWidget(Neconfigurat);
     page->addLayout(form);
     page->addWidget(new QLabel(QStringLiteral("Sugestia dvs."), this));
     page->addWidget(produs, 1);
@@ -126,6 +136,7 @@ bool TSugestii::Execute()
     Attempted = false;
     Sent = false;
     fillContactDetails();
+    showWhetherSetUp(suggestions::ReadEndpoint(m_data).isSetUp());
     nume->setFocus();
     exec();
     if (!Attempted)
@@ -169,6 +180,13 @@ void TSugestii::rememberContactDetails()
     m_data.WriteMachineSetting(kLocalityKey, comuna->text());
 }
 
+bool TSugestii::showWhetherSetUp(bool setUp)
+{
+    Neconfigurat->setVisible(!setUp);
+    MemoBut->setEnabled(setUp);
+    return setUp;
+}
+
 void TSugestii::refuse(const QString &message, QWidget *field)
 {
     field->setFocus();
@@ -191,6 +209,9 @@ void TSugestii::MemoButClick()
         return refuse(QStringLiteral("Sugestia dvs este prea scurta!"), produs);
 
     const suggestions::SuggestionEndpoint endpoint = suggestions::ReadEndpoint(m_data);
+    // The address may have been taken away since the window opened.
+    if (!showWhetherSetUp(endpoint.isSetUp()))
+        return;
     const QByteArray address = suggestions::SuggestionAddress(
         endpoint.base,
         {nume->text(), comuna->text(), telefon_fax->text(), mail->text(), produs->toPlainText()});

@@ -7,6 +7,7 @@
 #include <functional>
 
 class DataModule;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -44,6 +45,8 @@ public:
     QPlainTextEdit *produs = nullptr;
     QPushButton *MemoBut = nullptr;
     QPushButton *CloseBut = nullptr;
+    // Says that suggestions are not set up on this machine; shown only then.
+    QLabel *Neconfigurat = nullptr;
 
 private:
     void setupUi();
@@ -51,6 +54,9 @@ private:
     void fillContactDetails();
     void rememberContactDetails();
     void refuse(const QString &message, QWidget *field);
+    // Shows whether the machine has an address to send to, and lets the send button be pressed
+    // only then; returns whether it has.
+    bool showWhetherSetUp(bool setUp);
 
     DataModule &m_data;
     std::function<Place()> m_place;

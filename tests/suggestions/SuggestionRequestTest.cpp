@@ -52,8 +52,6 @@ TEST(SuggestionAddressTest, PutsTheQueryAfterTheEndpointFolder)
               "http://127.0.0.1:8080/sugestii.php?" + query);
     EXPECT_EQ(SuggestionAddress(QStringLiteral(" https://127.0.0.1/cale "), fields),
               "https://127.0.0.1/cale/sugestii.php?" + query);
-    EXPECT_EQ(SuggestionAddress(kDefaultEndpoint, fields),
-              "https://www.vemora.ro/sugestii.php?" + query);
 }
 
 TEST(SuggestionAddressTest, LineBreaksOfAnySystemGoAsCrLf)
@@ -105,14 +103,14 @@ TEST_P(EndpointTest, ReadsTheMachineSettings)
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, EndpointTest,
-    testing::Values(EndpointCase{"nothing_stored", nullptr, nullptr, kDefaultEndpoint, 30000},
-                    EndpointCase{"blank_address", "   ", "", kDefaultEndpoint, 30000},
+    testing::Values(EndpointCase{"nothing_stored", nullptr, nullptr, QString(), 30000},
+                    EndpointCase{"blank_address", "   ", "", QString(), 30000},
                     EndpointCase{"own_address_and_wait", " http://127.0.0.1:81/s/ ", "2.5",
                                  QStringLiteral("http://127.0.0.1:81/s/"), 2500},
-                    EndpointCase{"zero_wait", nullptr, "0", kDefaultEndpoint, 30000},
-                    EndpointCase{"negative_wait", nullptr, "-3", kDefaultEndpoint, 30000},
-                    EndpointCase{"wait_not_a_number", nullptr, "30s", kDefaultEndpoint, 30000},
-                    EndpointCase{"wait_beyond_a_timer", nullptr, "99999999999", kDefaultEndpoint,
+                    EndpointCase{"zero_wait", nullptr, "0", QString(), 30000},
+                    EndpointCase{"negative_wait", nullptr, "-3", QString(), 30000},
+                    EndpointCase{"wait_not_a_number", nullptr, "30s", QString(), 30000},
+                    EndpointCase{"wait_beyond_a_timer", nullptr, "99999999999", QString(),
                                  2147483647}),
     [](const testing::TestParamInfo<EndpointCase> &info) { return info.param.name; });
 

@@ -3,6 +3,7 @@
 #include "WhenShown.h"
 
 #include "core/SettingsError.h"
+#include "suggestions/SuggestionEndpoint.h"
 #include "ui/ProblemBalloon.h"
 
 #include <QApplication>
@@ -219,6 +220,47 @@ void SuggestionWindowTest::cancelSendsNothing()
     QVERIFY(server.requests().isEmpty());
     QVERIFY(m_messages.isEmpty());
     QCOMPARE(m_window->produs->toPlainText(), QStringLiteral("Nu o mai trimit"));
+}
+
+void SuggestionWindowTest::notSetUpSendsNothing_data()
+{
+    QTest::addColumn<bool>("takenAwayWhileOpen");
+    QTest::newRow("never set") << false;
+    QTest::newRow("taken away while open") << true;
+}
+
+// No address, no built-in one: nothing leaves, by the button or its shortcut.
+void SuggestionWindowTest::notSetUpSendsNothing()
+{
+    QFETCH(bool, takenAwayWhileOpen);
+    LoopbackServer server;
+    server.reply(200, "SUCCES");
+    if (takenAwayWhileOpen)
+        useServer(server);
+    rememberDetails(Typed());
+    m_window->produs->setPlainText(Typed().produs);
+    bool shownBefore = true;
+    bool saysSo = false;
+    bool canPress = true;
+    WhenShown(m_window.get(), [&] {
+        shownBefore = m_window->Neconfigurat->isVisible();
+        if (takenAwayWhileOpen)
+            m_data->WriteMachineSetting(suggestions::kEndpointKey, QStringLiteral("  "));
+        QTest::mouseClick(m_window->MemoBut, Qt::LeftButton);
+        QTest::keyClick(m_window->nume, Qt::Key_T, Qt::AltModifier);
+        saysSo = m_window->Neconfigurat->isVisible();
+        canPress = m_window->MemoBut->isEnabled();
+        m_window->reject();
+    });
+    QVERIFY(!m_window->Execute());
+    QCOMPARE(shownBefore, !takenAwayWhileOpen);
+    QVERIFY(saysSo);
+    QVERIFY(m_window->Neconfigurat->text().contains(suggestions::kEndpointKey));
+    QVERIFY(!canPress);
+    QVERIFY(!m_window->Attempted);
+    QVERIFY(server.requests().isEmpty());
+    QVERIFY(m_messages.isEmpty());
+    QCOMPARE(m_window->produs->toPlainText(), Typed().produs);
 }
 
 void SuggestionWindowTest::keyboardAndLimits()

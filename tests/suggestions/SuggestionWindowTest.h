@@ -15,6 +15,8 @@ private Q_SLOTS:
     void localityOfTheProgram();
     void cancelSendsNothing_data();
     void cancelSendsNothing();
+    void notSetUpSendsNothing_data();
+    void notSetUpSendsNothing();
     void keyboardAndLimits();
     void unwritableSettingsStillReportDelivery();
     void unreadableSettingsStopTheSendAtTheButton();
