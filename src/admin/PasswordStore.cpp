@@ -2,6 +2,7 @@
 
 #include "admin/PasswordHash.h"
 #include "core/DataModule.h"
+#include "core/SettingsError.h"
 
 namespace {
 const QString kSection = QStringLiteral("INIT");
@@ -10,6 +11,9 @@ const QString kKey = QStringLiteral("WIN");
 
 QString PasswordStore::stored() const
 {
+    // A lost settings file must not read as a database without a password.
+    if (const QString damage = m_data.settingsDamage(); !damage.isEmpty())
+        throw core::SettingsError(damage);
     return m_data.ReadSetting(kSection, kKey);
 }
 

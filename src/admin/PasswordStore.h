@@ -6,7 +6,8 @@ class DataModule;
 
 // The administrator password of a database: "INIT"/"WIN" of its settings file, shared by all
 // workstations of a network database. Read at every call, never cached, so a change made
-// elsewhere is seen at once. Nothing here logs or returns a password.
+// elsewhere is seen at once. Nothing here logs or returns a password. Over damaged settings
+// (DataModule::settingsDamage) every question throws core::SettingsError: it fails closed.
 class PasswordStore
 {
 public:

@@ -94,6 +94,12 @@ StartupSequence::Outcome StartupSequence::run()
     }
     reportInterruptedRestore();
     m_view.pump();
+    // Before anything writes the settings file: a fresh one would hide the lost password.
+    if (const QString damage = m_data.settingsDamage(); !damage.isEmpty()) {
+        TErori::Mesaj(QStringLiteral("Pornire program"), damage, TErori::Kind::Error,
+                      TErori::Button::OK);
+        return Outcome::End;
+    }
 
     m_view.loadSettings();
     if (m_data.isNetworkWork()) {

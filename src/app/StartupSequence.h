@@ -37,7 +37,9 @@ struct StartupOptions
 };
 
 // Decides the work mode and brings the database folder into shape, in the fixed order of a
-// start: folders, machine settings, backup file or network folder, administration values,
+// start: folders, machine settings, backup file or network folder, a check that the settings
+// file was not lost (the start ends, telling the administrator to restore the database or
+// set a new password, when a folder with tables has none it can read), administration values,
 // then, for local work and work inside a backup file, tables, log trimming, carried files,
 // the weekly pack and the id counters; last the version and the main caption.
 //

@@ -4,14 +4,17 @@
 #include "engine/dbf/FolderFiles.h"
 #include "FixedPoint.h"
 #include "IniFile.h"
+#include "IniText.h"
 #include "SettingsError.h"
 #include "TableSchemas.h"
 
 #include "engine/dbf/Cp1250.h"
+#include "files/File.h"
 #include "files/FileError.h"
 #include "files/Files.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
@@ -19,9 +22,11 @@
 #include <QSysInfo>
 
 #include <cmath>
+#include <fcntl.h>
 #include <limits>
 #include <pwd.h>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -114,12 +119,12 @@ qint64 DataModule::ReadSettingNumber(const QString &section, const QString &key)
 
 void DataModule::WriteSetting(const QString &section, const QString &key, const QString &text)
 {
-    core::IniFile(settingsPath()).setValue(section, key, cp1250::encode(text));
+    writableSettings().setValue(section, key, cp1250::encode(text));
 }
 
 void DataModule::WriteSettingNumber(const QString &section, const QString &key, qint64 fixed)
 {
-    core::IniFile(settingsPath()).setValue(section, key, core::fixedpoint::format(fixed));
+    writableSettings().setValue(section, key, core::fixedpoint::format(fixed));
 }
 
 qint64 DataModule::ReadCounter(const QString &section, const QString &key) const
@@ -131,6 +136,79 @@ qint64 DataModule::ReadCounter(const QString &section, const QString &key) const
 QString DataModule::ReadCounterText(const QString &section, const QString &key) const
 {
     return QString::fromLatin1(core::fixedpoint::format(ReadCounter(section, key)));
+}
+
+bool DataModule::holdsAnyTable() const
+{
+    for (const core::tables::TableDef &table : core::tables::all()) {
+        if (m_session.tables().exists(tablePath(table)))
+            return true;
+    }
+    return false;
+}
+
+QString DataModule::settingsDamage() const
+{
+    if (!holdsAnyTable())
+        return {};
+    const QString path = settingsPath();
+    QString what;
+    struct stat st = {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
+        what = QStringLiteral("Fisierul de setari %1 lipseste, desi baza de date are tabele.");
+    } else {
+        bool readable = false;
+        try {
+            const files::File file = files::File::openRegular(path, O_RDONLY | O_NOFOLLOW);
+            readable = file.isOpen() && core::IniText(file.readAll()).isSettingsText();
+        } catch (const files::FileError &) {
+        }
+        if (readable)
+            return {};
+        what = QStringLiteral("Fisierul de setari %1 este deteriorat.");
+    }
+    return what.arg(path) +
+           QStringLiteral(" Parola de administrator nu poate fi verificata: restaurati baza de "
+                          "date dintr-o salvare sau stabiliti o parola noua (vemora-admin "
+                          "password).");
+}
+
+core::IniFile DataModule::writableSettings() const
+{
+    if (const QString damage = settingsDamage(); !damage.isEmpty())
+        throw core::SettingsError(damage);
+    return core::IniFile(settingsPath());
+}
+
+QString DataModule::setDamagedSettingsAside()
+{
+    const QString path = settingsPath();
+    QString aside;
+    struct stat st = {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0) {
+        aside = path + QStringLiteral(".deteriorat");
+        try {
+            files::renameFile(path, aside);
+        } catch (const files::FileError &e) {
+            throw core::SettingsError::unableToWrite(path, e);
+        }
+    }
+    writeIdCounters(core::IniFile(path));
+    return aside;
+}
+
+void DataModule::writeIdCounters(const core::IniFile &file)
+{
+    QStringList keys;
+    QList<QByteArray> values;
+    for (const core::tables::TableDef &table : core::tables::all()) {
+        keys.append(table.idColumn);
+        values.append(core::fixedpoint::format((largestId(table) + 1) * core::fixedpoint::One));
+    }
+    core::IniFile(file).update(IdSection, keys,
+                               [&](const QString &key, const std::optional<QByteArray> &) {
+                                   return values.at(keys.indexOf(key));
+                               });
 }
 
 // ---- machine settings file
@@ -174,8 +252,8 @@ QStringList DataModule::NextIds(const QStringList &keys)
             floors.insert(key.toUpper(), (largestId(*table) + 1) * core::fixedpoint::One);
     }
     QStringList ids;
-    core::IniFile(settingsPath())
-        .update(IdSection, keys, [&](const QString &key, const std::optional<QByteArray> &stored) {
+    writableSettings().update(
+        IdSection, keys, [&](const QString &key, const std::optional<QByteArray> &stored) {
             const QByteArray text = stored.value_or(QByteArray()).trimmed();
             const std::optional<qint64> read = core::fixedpoint::tryParse(text);
             const auto floor = floors.constFind(key.toUpper());
@@ -224,17 +302,20 @@ void DataModule::raiseIdCounter(const QString &key, qint64 atLeast)
 {
     // Another workstation may hold an id it has drawn but not inserted yet, so the counter
     // is only ever raised; the comparison happens under the settings lock, like NextId.
-    core::IniFile(settingsPath())
-        .update(IdSection, key, [&](const std::optional<QByteArray> &stored) {
-            const qint64 current = core::fixedpoint::parse(stored.value_or(QByteArray()));
-            return core::fixedpoint::format(std::max(current, atLeast));
-        });
+    writableSettings().update(IdSection, key, [&](const std::optional<QByteArray> &stored) {
+        const qint64 current = core::fixedpoint::parse(stored.value_or(QByteArray()));
+        return core::fixedpoint::format(std::max(current, atLeast));
+    });
 }
 
 // ---- table upkeep
 
 void DataModule::CreateTables()
 {
+    // The settings file comes before the first table, so that a folder with tables and
+    // without settings is always one that lost them.
+    if (!holdsAnyTable() && !QFileInfo::exists(settingsPath()))
+        writeIdCounters(core::IniFile(settingsPath()));
     for (const QString &name : core::tables::creationOrder()) {
         const core::tables::TableDef &table = core::tables::byName(name);
         if (m_session.tables().exists(tablePath(table.createdFile)))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/IniFile.h"
 #include "core/TableSchemas.h"
 #include "engine/sql/Query.h"
 #include "engine/sql/Session.h"
@@ -52,7 +53,16 @@ public:
     qint64 ReadSettingNumber(const QString &section, const QString &key) const;
     void WriteSetting(const QString &section, const QString &key, const QString &text);
     void WriteSettingNumber(const QString &section, const QString &key, qint64 fixed);
-    qint64 ReadCounter(const QString &section, const QString &key) const;      // 0 reads as 1
+    qint64 ReadCounter(const QString &section, const QString &key) const; // 0 reads as 1
+    // Why the settings file cannot be trusted, empty when it can. A folder that holds a table
+    // and whose settings file is missing, no regular file, unreadable or no settings text has
+    // lost its password and counters: that must never read as "no password". Every write of
+    // the settings file throws SettingsError with this text while it is not empty.
+    QString settingsDamage() const;
+    // For a new administrator password over damaged settings: the damaged file goes aside as
+    // Vemora.set.deteriorat (its path returned; empty when there was none) and a fresh one takes
+    // its place, with the counters set from the tables.
+    QString setDamagedSettingsAside();
     QString ReadCounterText(const QString &section, const QString &key) const; // "1", "15"
 
     // The machine settings file, section "77": Vemora/Vemora.ini in the user's configuration
@@ -111,6 +121,10 @@ public:
 
 private:
     void raiseIdCounter(const QString &key, qint64 atLeast);
+    bool holdsAnyTable() const;
+    // Every table's counter set to its largest id + 1, in one write of file.
+    void writeIdCounters(const core::IniFile &file);
+    core::IniFile writableSettings() const; // throws while settingsDamage() says why
     engine::Session &m_session;
     std::unique_ptr<engine::Query> m_sx;
     std::unique_ptr<engine::Query> m_check;   // the order check's own query

@@ -183,6 +183,32 @@ bool IniText::canStore(const QString &section, const QString &key, const QByteAr
            !trimBlanks(k).startsWith('[');
 }
 
+bool IniText::isSettingsText() const
+{
+    const Form form = formOf(m_bytes);
+    bool inSection = false;
+    bool anything = false;
+    for (qsizetype pos = form.start; pos < m_bytes.size();) {
+        const Line line = lineAt(m_bytes, form, pos);
+        pos = line.next;
+        const QByteArrayView content =
+            trimBlanks(QByteArrayView(m_bytes).sliced(line.begin, line.end - line.begin));
+        if (content.isEmpty() || content.startsWith(';'))
+            continue;
+        anything = true;
+        if (content.startsWith('[')) {
+            if (!content.contains(']'))
+                return false;
+            inSection = true;
+            continue;
+        }
+        const qsizetype eq = content.indexOf('=');
+        if (!inSection || eq <= 0 || trimBlanks(content.first(eq)).isEmpty())
+            return false;
+    }
+    return anything;
+}
+
 bool IniText::setValue(const QString &section, const QString &key, const QByteArray &value)
 {
     if (!canStore(section, key, value))

@@ -33,6 +33,11 @@ public:
 
     static bool canStore(const QString &section, const QString &key, const QByteArray &value);
 
+    // Whether the bytes read as settings at all: some line holds something, and every line
+    // that does is a "[section]", a ";" comment, or a "key=value" below a section. Random
+    // bytes or another kind of file fail; a value may hold any byte but a line end.
+    bool isSettingsText() const;
+
 private:
     QByteArray m_bytes;
 };

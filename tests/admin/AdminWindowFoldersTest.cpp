@@ -90,7 +90,7 @@ void AdminWindowTest::modiCaleB()
         QVERIFY(QDir().mkpath(full));
     } else if (setup != QLatin1String("none")) {
         makeDatabase(full);
-        const QStringList files = QDir(full).entryList(QDir::Files);
+        const QStringList files = QDir(full).entryList({"*.dbf"}, QDir::Files);
         QCOMPARE(files.size(), int(core::tables::everyTable().size()));
         for (const QString &file : files) {
             if (setup == QLatin1String("five alone") && file.contains(u'X'))

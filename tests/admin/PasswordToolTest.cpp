@@ -4,7 +4,9 @@
 #include "engine/sql/Session.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -12,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -27,6 +32,12 @@ int run(const QStringList &arguments, const std::optional<QByteArray> &input)
     process.closeWriteChannel();
     EXPECT_TRUE(process.waitForFinished(60000));
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 class PasswordTool : public testing::Test
@@ -95,6 +106,58 @@ TEST_F(PasswordTool, RefusalsLeaveTheStoredPassword)
 
     EXPECT_EQ(run({"check-password", m_dir.filePath("missing")}, QByteArray("abc\n")), 1);
     EXPECT_EQ(run({"check-password", folder()}, std::nullopt), 1);
+}
+
+// A database whose settings file was deleted, garbled or replaced is damaged, not open: the
+// password fails closed, nothing writes a fresh settings file over the loss, and only a new
+// password (or a restore) brings it back, the damaged file kept aside.
+TEST_F(PasswordTool, LostOrGarbledSettingsOfADatabaseFailClosed)
+{
+    ASSERT_EQ(run({"init", folder()}, std::nullopt), 0);
+    ASSERT_EQ(set("secret\n"), 0);
+    const QString settings = folder() + QStringLiteral("/Vemora.set");
+    QByteArray noise(4096, Qt::Uninitialized);
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
+    struct Damage
+    {
+        const char *what;
+        std::function<void()> make;
+    };
+    const auto writeBytes = [&](const QByteArray &bytes) {
+        QFile file(settings);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    };
+    const Damage damages[] = {
+        {"deleted", [&] { ASSERT_TRUE(QFile::remove(settings)); }},
+        {"random bytes", [&] { writeBytes(noise); }},
+        {"another kind of file", [&] { writeBytes(readAll(folder() + "/Unitati.DBF")); }},
+        {"emptied", [&] { writeBytes({}); }},
+        {"a FIFO",
+         [&] {
+             ASSERT_TRUE(QFile::remove(settings));
+             ASSERT_EQ(::mkfifo(QFile::encodeName(settings).constData(), 0600), 0);
+         }},
+    };
+    for (const Damage &damage : damages) {
+        SCOPED_TRACE(damage.what);
+        damage.make();
+        const QFileInfo before(settings);
+        for (const QByteArray &typed : {QByteArray("\n"), QByteArray("secret\n")})
+            EXPECT_EQ(check(typed), 1);
+        for (const QStringList &command :
+             {QStringList{"init", folder()}, QStringList{"log", folder(), "Pornire program"},
+              QStringList{"next-id", folder(), "IDUNIT"}})
+            EXPECT_EQ(run(command, std::nullopt), 1) << command.join(' ').toStdString();
+        EXPECT_EQ(QFileInfo(settings).exists() || QFileInfo(settings).isSymLink(), before.exists());
+        EXPECT_EQ(QFileInfo(settings).size(), before.size());
+
+        ASSERT_EQ(set("nou\n"), 0);
+        EXPECT_EQ(check("nou\n"), 0);
+        EXPECT_EQ(check("secret\n"), 1);
+        EXPECT_EQ(QFileInfo::exists(settings + ".deteriorat"), before.exists());
+        ASSERT_EQ(set("secret\n"), 0);
+    }
 }
 
 // A settings file that is there but cannot be read must not pass for "no password".

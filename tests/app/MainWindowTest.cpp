@@ -71,7 +71,8 @@ std::unique_ptr<app::Program> startIn(Mode mode, QString *backup = nullptr)
     if (mode == Mode::Network) {
         const QString server = testenv::root() + QStringLiteral("/tmp/server");
         QDir().mkpath(server);
-        for (const QString &file : QDir(data).entryList({"*.dbf", "*.DBF"}, QDir::Files))
+        for (const QString &file :
+             QDir(data).entryList({"*.dbf", "*.DBF", "Vemora.set"}, QDir::Files))
             QFile::copy(data + u'/' + file, server + u'/' + file);
         first->data().WriteMachineSetting("SERVER", server);
         first.reset();
@@ -364,6 +365,19 @@ void MainWindowTest::secondClickOpensAdministration()
     window.MButAdmClick();
     QVERIFY(opened);
     QCOMPARE(messages.titles(), QStringList{"Administrare"});
+}
+
+void MainWindowTest::administrationFailsClosedWhenTheSettingsGo()
+{
+    auto program = startIn(Mode::Local);
+    TForm3 &window = program->form3();
+    QVERIFY(QFile::remove(program->data().settingsPath()));
+    Messages messages;
+    window.MButAdm->click(); // handled once the queued call runs
+    QTRY_COMPARE(messages.calls().size(), 1);
+    QVERIFY(!program->data().AdminOpen);
+    QVERIFY(messages.calls()[0].text.contains("Fisierul de setari"));
+    QCOMPARE(messages.calls()[0].kind, TErori::Kind::Error);
 }
 
 void MainWindowTest::automaticCopyNames()

@@ -14,6 +14,7 @@ private Q_SLOTS:
     void unlockPaths_data();
     void unlockPaths();
     void secondClickOpensAdministration();
+    void administrationFailsClosedWhenTheSettingsGo();
     void automaticCopyNames();
     void automaticCopyLogsWhatItLeftOut();
     void copyInsideBackupFile_data();

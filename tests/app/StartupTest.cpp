@@ -196,9 +196,11 @@ void StartupTest::networkFolder()
         for (int i = 0; i < files.size(); ++i)
             QVERIFY(QFile::copy(tableFile(dataFolder(), QFileInfo(files[i]).completeBaseName()),
                                 server + u'/' + files[i]));
+        QVERIFY(QFile::copy(dataFolder() + "/Vemora.set", server + "/Vemora.set"));
         program->data().WriteMachineSetting("SERVER", server);
         QDir(dataFolder()).removeRecursively();
     }
+    const QString lastPack = iniValue(settingsFile(server), "CONST/LASTPACK");
 
     auto program = testenv::start();
     DataModule &data = program->data();
@@ -212,7 +214,7 @@ void StartupTest::networkFolder()
         QVERIFY(!QFile::exists(server + QStringLiteral("/Cor.dbf")));
         QVERIFY(tableFile(dataFolder(), "Log").isEmpty());
         QCOMPARE(iniValue(settingsFile(server), "77/VER"), QStringLiteral("1.0005"));
-        QVERIFY(iniValue(settingsFile(server), "CONST/LASTPACK").isEmpty());
+        QCOMPARE(iniValue(settingsFile(server), "CONST/LASTPACK"), lastPack);
     } else {
         QCOMPARE(messages.titles(), QStringList{"Conectare server"});
         QCOMPARE(messages.calls()[0].text,
@@ -305,6 +307,27 @@ void StartupTest::backupFileWithoutFreeWorkFolder()
     QCOMPARE(messages.titles(), QStringList{"Deschidere Salvare"});
     QCOMPARE(messages.calls()[0].text, QStringLiteral("\r\nNu pot scrie in ") + temp + " !");
     QCOMPARE(messages.calls()[0].kind, TErori::Kind::Error);
+}
+
+// A start would write a fresh settings file (counters, version) and so turn a lost password
+// into none: it stops first, naming the file and the two ways back.
+void StartupTest::lostSettingsEndTheStartInsteadOfDroppingThePassword()
+{
+    testenv::start();
+    const QString settings = dataFolder() + QStringLiteral("/Vemora.set");
+    QVERIFY(QFile::remove(settings));
+
+    Messages messages;
+    auto program = testenv::start();
+    QCOMPARE(program->outcome(), app::StartupSequence::Outcome::End);
+    QCOMPARE(messages.titles(), QStringList{"Pornire program"});
+    QCOMPARE(messages.calls()[0].text,
+             QStringLiteral("Fisierul de setari ") + settings +
+                 " lipseste, desi baza de date are tabele. Parola de administrator nu poate fi "
+                 "verificata: restaurati baza de date dintr-o salvare sau stabiliti o parola "
+                 "noua (vemora-admin password).");
+    QCOMPARE(messages.calls()[0].kind, TErori::Kind::Error);
+    QVERIFY(!QFileInfo::exists(settings));
 }
 
 void StartupTest::damagedBackupFileIsNotWorkedIn()

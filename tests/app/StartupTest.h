@@ -17,6 +17,7 @@ private Q_SLOTS:
     void backupFile();
     void backupFileWithoutFreeWorkFolder();
     void damagedBackupFileIsNotWorkedIn();
+    void lostSettingsEndTheStartInsteadOfDroppingThePassword();
     void olderDatabaseGetsTheCarriedWorkbook_data();
     void olderDatabaseGetsTheCarriedWorkbook();
     void errorLeavesAClosableWindow();

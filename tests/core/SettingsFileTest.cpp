@@ -189,6 +189,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsRefused,
                                          RefusedCase{"INDEX", "[K", "v"}, RefusedCase{"", "K", "v"},
                                          RefusedCase{"INDEX", " ", "v"}));
 
+// What reads as settings at all: a database whose file does not has lost its password.
+TEST(SettingsText, TellsSettingsFromOtherBytes)
+{
+    const struct
+    {
+        QByteArray bytes;
+        bool settings;
+    } cases[] = {
+        {"[INDEX]\r\nIDUNIT=7\r\n", true},
+        {"\xEF\xBB\xBF[INIT]\nWIN=\n\n; comment\n[77]\r\nVER=1.0005", true},
+        {"[INDEX]\rIDUNIT=7\r", true},
+        {QByteArray("[INDEX]\r\nIDUNIT=7\0junk\r\n", 20), true}, // a counter's matter
+        {"  [CONST]  \n  LOCALIT = Cluj \n", true},
+        {"", false},
+        {"\r\n \r\n", false},
+        {"IDUNIT=7\r\n", false}, // no section
+        {"[INDEX\r\nIDUNIT=7\r\n", false},
+        {"[INDEX]\r\nIDUNIT 7\r\n", false},
+        {"[INDEX]\r\n=7\r\n", false},
+        {QByteArray("\x03\x7c\x01\x05\x00\x00\x00\xa1\x00\x21", 10), false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(core::IniText(c.bytes).isSettingsText(), c.settings) << c.bytes.toStdString();
+}
+
 TEST(SettingsFile, MissingFileReadsAsAbsentAndIsCreatedByTheFirstWrite)
 {
     QTemporaryDir dir;

@@ -53,9 +53,10 @@ TEST_F(TableUpkeep, EmptyFolderGetsEveryTableUnderItsName)
     data.CreateTables();
     QStringList names = QDir(dir.path()).entryList(QDir::Files);
     names.sort();
-    EXPECT_EQ(names,
-              QStringList({"Acte.dbf", "ActeX.dbf", "CIM.dbf", "CIMX.dbf", "LOG.DBF",
-                           "Salariati.DBF", "SalariatiX.dbf", "Unitati.DBF", "UnitatiX.dbf"}));
+    // The settings file first, so that tables never stand without one.
+    EXPECT_EQ(names, QStringList({"Acte.dbf", "ActeX.dbf", "CIM.dbf", "CIMX.dbf", "LOG.DBF",
+                                  "Salariati.DBF", "SalariatiX.dbf", "Unitati.DBF", "UnitatiX.dbf",
+                                  "Vemora.set"}));
     for (const core::tables::TableDef &table : core::tables::everyTable()) {
         const engine::TablePtr read = session.tables().read(path(table.createdFile));
         EXPECT_EQ(read->recordCount(), 0);

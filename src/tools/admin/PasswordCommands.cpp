@@ -36,6 +36,12 @@ void setPassword(const QStringList &args, QTextStream &out)
     if (typed.size() > MaxPasswordLength)
         throw CommandError(
             QStringLiteral("the password is longer than %1 characters").arg(MaxPasswordLength));
+    if (!folder.data().settingsDamage().isEmpty()) {
+        const QString aside = folder.data().setDamagedSettingsAside();
+        out << "the settings file was missing or damaged; a new one is in its place"
+            << (aside.isEmpty() ? QString() : QStringLiteral(", the damaged one is ") + aside)
+            << '\n';
+    }
     PasswordStore(folder.data()).change(typed);
     out << (typed.isEmpty() ? "password switched off\n" : "password changed\n");
 }
