@@ -1,6 +1,8 @@
 #include "register/TAddSalariat.h"
 
 #include "engine/dbf/Value.h"
+#include "reges/Localities.h"
+#include "reges/RegisterFacts.h"
 #include "register/DialogParts.h"
 #include "register/TCNPEdit.h"
 #include "rules/CalendarMonths.h"
@@ -87,6 +89,7 @@ void TAddSalariat::setupUi()
     buildHomeBand(rows);
     buildIdentityBand(rows);
     buildWorkPermitBand(rows);
+    buildRegisterBand(rows);
     form->setColumnStretch(1, 1);
     form->setColumnStretch(3, 1);
     form->setColumnMinimumWidth(1, 180);
@@ -94,10 +97,12 @@ void TAddSalariat::setupUi()
 
     StackHeadingFormButtons(this, Titlu, form, SaveCancelRow(this, MemoBut, RenuntBut));
 
-    ChainTabOrder({Nume, Loc, Jud, Adresa, Tel, TipCI, CISeria, CINr, CIElib, CIData, CNP, PMSeria,
-                   PMNr, PMData, MemoBut, RenuntBut});
-    enterMovesFocus({Nume, Loc, Jud, Adresa, Tel, TipCI, CISeria, CINr, CIElib, CIData, CNP,
-                     PMSeria, PMNr, PMData});
+    ChainTabOrder({Nume,      Loc,     Jud,      Adresa,  Tel,     TipCI,    CISeria, CINr,
+                   CIElib,    CIData,  CNP,      PMSeria, PMNr,    PMData,   NumeF,   Prenume,
+                   Cetatenie, TaraDom, TipActId, Siruta,  MemoBut, RenuntBut});
+    enterMovesFocus({Nume,  Loc,     Jud,       Adresa,  Tel,      TipCI, CISeria,
+                     CINr,  CIElib,  CIData,    CNP,     PMSeria,  PMNr,  PMData,
+                     NumeF, Prenume, Cetatenie, TaraDom, TipActId, Siruta});
 }
 
 void TAddSalariat::buildNameRow(FormRows &rows)
@@ -155,6 +160,102 @@ void TAddSalariat::buildWorkPermitBand(FormRows &rows)
     rows.right("La data de", PMData);
 }
 
+void TAddSalariat::buildRegisterBand(FormRows &rows)
+{
+    NumeF = NewLineEdit(this, "NumeF", 40);
+    Prenume = NewLineEdit(this, "Prenume", 40);
+    Cetatenie = NewLineEdit(this, "Cetatenie", 40);
+    TaraDom = NewLineEdit(this, "TaraDom", 40);
+    for (QLineEdit *e : {NumeF, Prenume, Cetatenie, TaraDom})
+        TypeInCapitals(e);
+    TipActId = new QComboBox(this);
+    TipActId->setObjectName(QStringLiteral("TipActId"));
+    TipActId->addItem(QString());
+    TipActId->addItems(reges::identityDocuments());
+    Siruta = new QComboBox(this);
+    Siruta->setObjectName(QStringLiteral("Siruta"));
+
+    rows.title(QStringLiteral("Pentru registrul REGES"));
+    rows.both("Nume de familie", NumeF, "Prenume", Prenume);
+    rows.both("Cetatenia", Cetatenie, "Tara domiciliului", TaraDom);
+    rows.left("Tipul actului", TipActId);
+    rows.wide("Localitatea SIRUTA", Siruta);
+    for (QLineEdit *source : {Nume, Loc, static_cast<QLineEdit *>(CNP)})
+        connect(source, &QLineEdit::textChanged, this,
+                guarded(this, &TAddSalariat::showRegisterDefaults));
+    connect(Jud, &QComboBox::currentTextChanged, this,
+            guarded(this, &TAddSalariat::showRegisterDefaults));
+    connect(TipCI, &QComboBox::currentTextChanged, this,
+            guarded(this, &TAddSalariat::showRegisterDefaults));
+    showRegisterDefaults();
+}
+
+void TAddSalariat::showRegisterDefaults()
+{
+    reges::EmployeeRow row;
+    row.name = Nume->text();
+    row.locality = Loc->text();
+    row.county = Jud->currentText();
+    row.documentKind = TipCI->currentText();
+    row.cnp = CNP->text();
+    const reges::Localities &localities = reges::Localities::carried();
+    const reges::EmployeeFacts defaults = reges::employeeFacts(row, localities);
+    NumeF->setPlaceholderText(defaults.surname);
+    Prenume->setPlaceholderText(defaults.firstNames);
+    Cetatenie->setPlaceholderText(defaults.citizenship);
+    TaraDom->setPlaceholderText(defaults.country);
+    TipActId->setItemText(0, defaults.identityDocument.isEmpty()
+                                 ? QString()
+                                 : QStringLiteral("(") + defaults.identityDocument + u')');
+
+    // The first item is the default: the one locality LOC and JUD name, when only one does.
+    const int chosen = Siruta->currentData().toInt();
+    const QSignalBlocker quiet(Siruta);
+    Siruta->clear();
+    const std::vector<const reges::Locality *> found = localities.match(row.locality, row.county);
+    Siruta->addItem(found.size() == 1
+                        ? QStringLiteral("(%1, %2)").arg(found.front()->name, found.front()->county)
+                        : QStringLiteral("(alegeti localitatea: %1 potriviri)").arg(found.size()),
+                    0);
+    std::vector<const reges::Locality *> offered = found;
+    if (const reges::Locality *kept = localities.byCode(chosen);
+        kept && std::find(offered.begin(), offered.end(), kept) == offered.end())
+        offered.push_back(kept);
+    for (const reges::Locality *l : offered)
+        Siruta->addItem(
+            QStringLiteral("%1, %2, %3 (%4)").arg(l->name, l->above, l->county).arg(l->code),
+            l->code);
+    Siruta->setCurrentIndex(std::max(0, Siruta->findData(chosen)));
+}
+
+reges::EmployeeFields TAddSalariat::registerFields() const
+{
+    const int document = TipActId->currentIndex();
+    return {NumeF->text().trimmed(),
+            Prenume->text().trimmed(),
+            Cetatenie->text().trimmed(),
+            TaraDom->text().trimmed(),
+            document > 0 ? TipActId->currentText() : QString(),
+            Siruta->currentData().toInt()};
+}
+
+void TAddSalariat::loadRegisterFields(const reges::EmployeeFields &f)
+{
+    NumeF->setText(f.surname);
+    Prenume->setText(f.firstNames);
+    Cetatenie->setText(f.citizenship);
+    TaraDom->setText(f.country);
+    TipActId->setCurrentIndex(std::max(0, TipActId->findText(f.identityDocument)));
+    if (f.siruta > 0 && Siruta->findData(f.siruta) < 0) {
+        const reges::Locality *l = reges::Localities::carried().byCode(f.siruta);
+        Siruta->addItem(
+            l ? QStringLiteral("%1, %2, %3 (%4)").arg(l->name, l->above, l->county).arg(l->code)
+              : QString::number(f.siruta),
+            f.siruta);
+    }
+    Siruta->setCurrentIndex(std::max(0, Siruta->findData(f.siruta)));
+}
+
 bool TAddSalariat::Execute(const QString &id)
 {
     m_saved = false;
@@ -171,6 +272,7 @@ void TAddSalariat::ResetFields()
                          static_cast<QLineEdit *>(CNP), PMSeria, PMNr})
         e->clear();
     TipCI->setCurrentIndex(0);
+    loadRegisterFields({});
     const QDate yearAgo = OneYearBefore(QDate::currentDate());
     CIData->setDate(yearAgo);
     PMData->setDate(yearAgo);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reges/EmployeeFields.h"
 #include "rules/RegisterStatements.h"
 #include "ui/VemoraDialog.h"
 
@@ -27,6 +28,10 @@ public:
     // The inputs as a record (dates as dd.MM.yyyy), and a record put into the inputs.
     EmployeeRecord record() const;
     void load(const EmployeeRecord &employee);
+    // What the online register needs beyond the row; a blank input keeps the default, which
+    // the input shows greyed.
+    reges::EmployeeFields registerFields() const;
+    void loadRegisterFields(const reges::EmployeeFields &fields);
 
     QLabel *Titlu = nullptr;
     QLineEdit *Nume = nullptr;
@@ -43,6 +48,12 @@ public:
     QLineEdit *PMSeria = nullptr;
     QLineEdit *PMNr = nullptr;
     QDateEdit *PMData = nullptr;
+    QLineEdit *NumeF = nullptr;
+    QLineEdit *Prenume = nullptr;
+    QLineEdit *Cetatenie = nullptr;
+    QLineEdit *TaraDom = nullptr;
+    QComboBox *TipActId = nullptr;
+    QComboBox *Siruta = nullptr;
     QPushButton *MemoBut = nullptr;
     QPushButton *RenuntBut = nullptr;
 
@@ -53,6 +64,9 @@ private:
     void buildHomeBand(FormRows &rows);
     void buildIdentityBand(FormRows &rows);
     void buildWorkPermitBand(FormRows &rows);
+    void buildRegisterBand(FormRows &rows);
+    // The defaults the blank register inputs stand for, and the localities LOC and JUD may be.
+    void showRegisterDefaults();
     void MemoButClick();
 
     bool m_saved = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "changes/Companions.h"
 #include "core/TableSchemas.h"
 #include "register/RegisterPlace.h"
 #include "ui/VemoraDialog.h"
@@ -140,6 +141,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The employee dialog's companion row for the online register, for a change of unitId.
+    changes::Companions registerRows(const QString &unitId);
     void setupUi();
     QWidget *buildHeadingBand();
     QWidget *buildUnitBand(); // the unit choice, its buttons and the employee search

@@ -3,6 +3,7 @@
 
 #include "changes/RegisterChanges.h"
 #include "engine/sql/Query.h"
+#include "reges/EmployeeFields.h"
 #include "register/TAddSalariat.h"
 #include "ui/ListReload.h"
 #include "ui/TErori.h"
@@ -36,6 +37,14 @@ EmployeeRecord currentEmployee(const engine::Query &bx)
 
 } // namespace
 
+changes::Companions TEvidenta::registerRows(const QString &unitId)
+{
+    return {{core::tables::employeesX(),
+             [this, unitId, fields = m_addSalariat->registerFields()](const QString &id) {
+                 return reges::employeeFieldsStatements(m_dm, fields, unitId, id);
+             }}};
+}
+
 void TEvidenta::AddSalBClick()
 {
     if (!canEdit() || !m_addSalariat->Execute(QStringLiteral("-1")))
@@ -44,7 +53,7 @@ void TEvidenta::AddSalBClick()
     QString id;
     {
         ClosedLists closed{Bx, Cx, Dx};
-        id = m_changes->addEmployee(unit, m_addSalariat->record());
+        id = m_changes->addEmployee(unit, m_addSalariat->record(), registerRows(unit.unitId));
         closed.reopen({Dx, Cx, Bx});
     }
     Bx->locate(tables::employees().idColumn, id);
@@ -57,13 +66,14 @@ void TEvidenta::EditSalBClick()
     const changes::Subject employee = currentSubject();
     m_addSalariat->ResetFields();
     m_addSalariat->load(currentEmployee(*Bx));
+    m_addSalariat->loadRegisterFields(reges::readEmployeeFields(m_dm, employee.employeeId));
     if (!m_addSalariat->Execute(employee.employeeId))
         return;
     FlagScope reloading(m_reloading);
     {
         FrozenLists frozen{Bx};
         ClosedLists closed{Bx};
-        m_changes->changeEmployee(employee, m_addSalariat->record());
+        m_changes->changeEmployee(employee, m_addSalariat->record(), registerRows(employee.unitId));
         closed.reopen({Bx});
     }
     Bx->locate(tables::employees().idColumn, employee.employeeId);

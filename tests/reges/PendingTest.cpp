@@ -125,6 +125,18 @@ TEST(Pending, anIncompleteEmployeeNamesWhatIsMissing)
     EXPECT_EQ(it->state, EntryState::Incomplete);
     EXPECT_EQ(it->missing, QStringList({"prenumele", "CNP-ul", "cetatenia", "tara de domiciliu"}));
     EXPECT_TRUE(buildEntryMessage(*it, "ana", "Vemora", "1").xml.isEmpty());
+
+    // What the clerk gave in the companion row stands over the defaults.
+    r.exec("INSERT INTO \"@D/SalariatiX.dbf\" (IDUNIT, IDSAL, PRENUME, CETATEAN, TARADOM, "
+           "SIRUTA) VALUES (1, 11, \"ANA\", \"REPUBLICA MOLDOVA\", \"ROMÂNIA\", 1035)");
+    for (const Entry &e : r.entries()) {
+        if (e.employeeId != 11 || e.operation != Operation::InregistrareSalariat)
+            continue;
+        EXPECT_EQ(e.missing, QStringList("CNP-ul"));
+        EXPECT_EQ(e.facts.employee.firstNames, QStringLiteral("ANA"));
+        EXPECT_EQ(e.facts.employee.citizenship, QStringLiteral("REPUBLICA MOLDOVA"));
+        EXPECT_EQ(e.facts.employee.siruta, 1035); // over the Bucharest sector LOC and JUD say
+    }
 }
 
 // A termination under art. 55 lit. b and under art. 65, a suspension and its end, an additional

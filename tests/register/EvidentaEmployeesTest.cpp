@@ -37,6 +37,8 @@ void EvidentaTest::addEmployee()
             d->CIData->setDate(QDate(2010, 4, 5));
             d->CNP->setText(QStringLiteral("2981231400010"));
             d->PMData->setDate(QDate(2011, 5, 6));
+            // For the online register: the first names apart, the rest left to the defaults.
+            d->Prenume->setText(QStringLiteral("ANA MARIA"));
         });
         QTest::mouseClick(w.AddSalB, Qt::LeftButton);
         QCOMPARE(w.Bx->asString(QStringLiteral("IDSAL")), QStringLiteral("13"));
@@ -48,27 +50,33 @@ void EvidentaTest::addEmployee()
                  QStringLiteral("05.04.2010"));
     });
     QCOMPARE(db.lastLog(), QStringLiteral("Adaugare Unitatea: ALFA SRL, Salariat: ZAMFIR ANA"));
-    QCOMPARE(ran, QList<QStringList>({{"INSERT INTO \"" + folder + "/Salariati.dbf\"",
-                                       "(IDUNIT, IDSAL, NUME, LOC, ADRESA, JUD, TEL,",
-                                       "TIPCI, CISERIA, CINR, CIELIB, CIDATA, CNP, PMSERIA, PMNR, "
-                                       "PMDATA)",
-                                       "VALUES (",
-                                       "1,",
-                                       "13,",
-                                       "\"ZAMFIR ANA\",",
-                                       "\"SIBIU\",",
-                                       "\"Str. Florilor 7\",",
-                                       "\"SIBIU\",",
-                                       "\"0744111222\",",
-                                       "\"B.I.\",",
-                                       "\"SB\",",
-                                       "\"654321\",",
-                                       "\"POLITIA SIBIU\",",
-                                       "\"05.04.2010\",",
-                                       "\"2981231400010\",",
-                                       "\"\",",
-                                       "\"\",",
-                                       "\"06.05.2011\")"}}));
+    QCOMPARE(ran, QList<QStringList>(
+                      {{"INSERT INTO \"" + folder + "/Salariati.dbf\"",
+                        "(IDUNIT, IDSAL, NUME, LOC, ADRESA, JUD, TEL,",
+                        "TIPCI, CISERIA, CINR, CIELIB, CIDATA, CNP, PMSERIA, PMNR, "
+                        "PMDATA)",
+                        "VALUES (",
+                        "1,",
+                        "13,",
+                        "\"ZAMFIR ANA\",",
+                        "\"SIBIU\",",
+                        "\"Str. Florilor 7\",",
+                        "\"SIBIU\",",
+                        "\"0744111222\",",
+                        "\"B.I.\",",
+                        "\"SB\",",
+                        "\"654321\",",
+                        "\"POLITIA SIBIU\",",
+                        "\"05.04.2010\",",
+                        "\"2981231400010\",",
+                        "\"\",",
+                        "\"\",",
+                        "\"06.05.2011\")"},
+                       {"DELETE FROM \"" + folder + "/SalariatiX.dbf\"", "WHERE IDSAL=13"},
+                       {"INSERT INTO \"" + folder +
+                            "/SalariatiX.dbf\" (IDUNIT, IDSAL, NUMEF, "
+                            "PRENUME, CETATEAN, TARADOM, TIPACTID, SIRUTA)",
+                        "VALUES (1, 13, \"\", \"ANA MARIA\", \"\", \"\", \"\", 0)"}}));
     QCOMPARE(db.rows(QStringLiteral("SELECT * FROM \"%1/Salariati.dbf\" WHERE IDSAL=13")),
              QStringList("1|13|ZAMFIR ANA|SIBIU|Str. Florilor 7|SIBIU|0744111222|B.I.|SB|654321|"
                          "POLITIA SIBIU|05.04.2010|2981231400010|||06.05.2011"));
@@ -104,7 +112,9 @@ void EvidentaTest::changeEmployee()
                    "LOC=\"SIBIU\",", "ADRESA=\"Str. Mica 2\",", "JUD=\"SIBIU\",", "TEL=\"\",",
                    "TIPCI=\"C.I.\",", "CISERIA=\"SB\",", "CINR=\"123456\",",
                    "CIELIB=\"SPCLEP SIBIU\",", "CIDATA=\"10.05.2015\",", "CNP=\"1800101080016\",",
-                   "PMSERIA=\"\",", "PMNR=\"X1\",", "PMDATA=\"11.06.2016\"", "WHERE IDSAL=10"}}));
+                   "PMSERIA=\"\",", "PMNR=\"X1\",", "PMDATA=\"11.06.2016\"", "WHERE IDSAL=10"},
+                  // Nothing said for the online register: no companion row, the defaults hold.
+                  {"DELETE FROM \"" + folder + "/SalariatiX.dbf\"", "WHERE IDSAL=10"}}));
     QCOMPARE(db.rows(QStringLiteral(
                  "SELECT IDUNIT, NUME, PMNR FROM \"%1/Salariati.dbf\" WHERE IDSAL=10")),
              QStringList("1|AAA POPESCU ION|X1"));
