@@ -526,6 +526,9 @@ std::unique_ptr<TableWriter::Impl> TableWriter::open(TableStore &store, const QS
         if (!table)
             table = store.d->load(file, st);
     });
+    // Whatever writes to a folder tidies what killed programs left there (a minute apart at
+    // most), the statement tool's runs included.
+    files::removeStaleTemporaries(files::folderOf(file.path()));
     const auto dbf = asDbf(table);
     std::unique_ptr<TableWriter::Impl> d(new TableWriter::Impl{store,
                                                                std::move(file),

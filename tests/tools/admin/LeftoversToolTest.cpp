@@ -29,10 +29,10 @@ void age(const QString &path, int seconds)
     ASSERT_EQ(::utime(QFile::encodeName(path).constData(), &times), 0) << path.toStdString();
 }
 
-int admin(const QStringList &arguments, QString *err = nullptr)
+int run(const QString &tool, const QStringList &arguments, QString *err = nullptr)
 {
     QProcess process;
-    process.start(VEMORA_ADMIN, arguments);
+    process.start(tool, arguments);
     EXPECT_TRUE(process.waitForFinished(60000));
     if (err)
         *err = QString::fromUtf8(process.readAllStandardError());
@@ -42,31 +42,45 @@ int admin(const QStringList &arguments, QString *err = nullptr)
 class Leftovers : public testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_EQ(admin({"init", db()}), 0); }
+    void SetUp() override { ASSERT_EQ(run(VEMORA_ADMIN, {"init", db()}), 0); }
     QString db() const { return m_dir.filePath("office/Data"); }
     QString beside(const QString &name) const { return m_dir.filePath("office/" + name); }
     QTemporaryDir m_dir;
 };
 
 // A killed settings write and a killed restore's unpacked copy go with the next run of any
-// command on the folder, once a minute old; those of a run still at work stay.
+// tool on the folder, once a minute old; those of a run still at work stay.
 TEST_F(Leftovers, StaleTemporariesGoWithTheNextRun)
 {
-    const QString settingsCopy = db() + "/.Vemora.set.4242-0badf00d.tmp";
-    const QString restoreCopy = beside(".work.4242-0badf00d.tmp");
-    const QString freshCopy = db() + "/.Vemora.set.4243-0badf00d.tmp";
-    writeFile(settingsCopy, "[INDEX]\nIDUNIT=7\n");
-    writeFile(restoreCopy + "/.in-use", "");
-    writeFile(restoreCopy + "/archive/Unitati.DBF", "a whole unpacked database");
-    writeFile(freshCopy, "[INDEX]\nIDUNIT=8\n");
-    age(settingsCopy, 120);
-    age(restoreCopy, 120);
+    const QString units = db() + "/Unitati.DBF";
+    const struct
+    {
+        const char *tool;
+        QStringList arguments;
+        bool besideToo; // the tool knows the folder, and the scratch folders beside it
+    } runs[] = {
+        {VEMORA_ADMIN, {"get", db(), "INDEX", "IDUNIT"}, true},
+        {VEMORA_SQL, {"-e", "DELETE FROM \"" + units + "\" WHERE IDUNIT = 1"}, false},
+    };
+    for (const auto &r : runs) {
+        SCOPED_TRACE(r.tool);
+        const QString settingsCopy = db() + "/.Vemora.set.4242-0badf00d.tmp";
+        const QString restoreCopy = beside(".work.4242-0badf00d.tmp");
+        const QString freshCopy = db() + "/.Vemora.set.4243-0badf00d.tmp";
+        writeFile(settingsCopy, "[INDEX]\nIDUNIT=7\n");
+        writeFile(restoreCopy + "/.in-use", "");
+        writeFile(restoreCopy + "/archive/Unitati.DBF", "a whole unpacked database");
+        writeFile(freshCopy, "[INDEX]\nIDUNIT=8\n");
+        age(settingsCopy, 120);
+        age(restoreCopy, 120);
 
-    QString err;
-    ASSERT_EQ(admin({"get", db(), "INDEX", "IDUNIT"}, &err), 0) << err.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(settingsCopy));
-    EXPECT_FALSE(QFileInfo::exists(restoreCopy));
-    EXPECT_TRUE(QFileInfo::exists(freshCopy));
+        QString err;
+        ASSERT_EQ(run(r.tool, r.arguments, &err), 0) << err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(settingsCopy));
+        EXPECT_EQ(QFileInfo::exists(restoreCopy), !r.besideToo);
+        EXPECT_TRUE(QFileInfo::exists(freshCopy));
+        QDir(restoreCopy).removeRecursively();
+    }
 }
 
 // A journal planted beside a table is set aside before any command reads the folder, and the
@@ -79,7 +93,7 @@ TEST_F(Leftovers, PlantedBookkeepingIsSetAsideAndReported)
     writeFile(stage + "/journal", "exact");
 
     QString err;
-    ASSERT_EQ(admin({"get", db(), "INDEX", "IDUNIT"}, &err), 0) << err.toStdString();
+    ASSERT_EQ(run(VEMORA_ADMIN, {"get", db(), "INDEX", "IDUNIT"}, &err), 0) << err.toStdString();
     EXPECT_TRUE(
         err.contains(journal + " was not used and was set aside as " + journal + ".rejected-"))
         << err.toStdString();
