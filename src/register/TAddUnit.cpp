@@ -4,6 +4,7 @@
 #include "register/DialogParts.h"
 #include "register/TCNPEdit.h"
 #include "rules/RegisterChecks.h"
+#include "rules/TextChecks.h"
 #include "ui/CapitalsInput.h"
 #include "ui/FormHelpers.h"
 #include "ui/Guarded.h"
@@ -39,6 +40,19 @@ void TAddUnit::setupUi()
     Reprez = NewLineEdit(this, "Reprez", 32);
     for (QLineEdit *e : {NumeU, LocU, RJ, Reprez})
         TypeInCapitals(e);
+    // Empty: the form the trade register number tells.
+    FormaJ = new QComboBox(this);
+    FormaJ->setObjectName(QStringLiteral("FormaJ"));
+    FormaJ->addItems(
+        {QString(), "SRL", "SA", "PFA", "II", "IF", "ASOCIATIE", "FUNDATIE", "INSTITUTIE"});
+    Calitate = NewLineEdit(this, "Calitate", 40);
+    CcmNr = NewLineEdit(this, "CcmNr", 20);
+    CcmData = NewLineEdit(this, "CcmData", 10);
+    CcmLoc = NewLineEdit(this, "CcmLoc", 60);
+    Plata = NewLineEdit(this, "Plata", 40);
+    ZiPlata = NewLineEdit(this, "ZiPlata", 2);
+    PreavC = NewLineEdit(this, "PreavC", 3);
+    PreavD = NewLineEdit(this, "PreavD", 3);
 
     Titlu = NewHeading(this);
     QLabel *heading = BoldLabel(QStringLiteral("cu sediul in"), this);
@@ -58,13 +72,26 @@ void TAddUnit::setupUi()
     add("Registrul comertului", RJ);
     add("Cod fiscal", CF);
     add("Reprezentant legal", Reprez);
+    form->addWidget(BoldLabel(QStringLiteral("pentru documente (gol: ce prevede legea)"), this),
+                    row++, 0, 1, 2);
+    add("Forma juridica", FormaJ);
+    add("Calitatea reprezentantului", Calitate);
+    add("Contract colectiv nr.", CcmNr);
+    add("din data (zz.ll.aaaa)", CcmData);
+    add("inregistrat la", CcmLoc);
+    add("Plata salariului", Plata);
+    add("Ziua platii", ZiPlata);
+    add("Preaviz concediere (zile lucr.)", PreavC);
+    add("Preaviz demisie (zile lucr.)", PreavD);
     form->setColumnStretch(1, 1);
     form->setColumnMinimumWidth(1, 340);
 
     StackHeadingFormButtons(this, Titlu, form, SaveCancelRow(this, MemoBut, RenuntBut));
 
-    ChainTabOrder({NumeU, LocU, AdresaU, JudU, TelU, RJ, CF, Reprez, MemoBut, RenuntBut});
-    enterMovesFocus({NumeU, LocU, AdresaU, JudU, TelU, RJ, CF, Reprez});
+    ChainTabOrder({NumeU, LocU, AdresaU, JudU, TelU, RJ, CF, Reprez, FormaJ, Calitate, CcmNr,
+                   CcmData, CcmLoc, Plata, ZiPlata, PreavC, PreavD, MemoBut, RenuntBut});
+    enterMovesFocus({NumeU, LocU, AdresaU, JudU, TelU, RJ, CF, Reprez, FormaJ, Calitate, CcmNr,
+                     CcmData, CcmLoc, Plata, ZiPlata, PreavC, PreavD});
 }
 
 bool TAddUnit::Execute(const QString &id)
@@ -80,8 +107,36 @@ bool TAddUnit::Execute(const QString &id)
 
 void TAddUnit::ResetFields()
 {
-    for (QLineEdit *e : {NumeU, LocU, AdresaU, TelU, RJ, static_cast<QLineEdit *>(CF), Reprez})
+    for (QLineEdit *e : {NumeU, LocU, AdresaU, TelU, RJ, static_cast<QLineEdit *>(CF), Reprez,
+                         Calitate, CcmNr, CcmData, CcmLoc, Plata, ZiPlata, PreavC, PreavD})
         e->clear();
+    FormaJ->setCurrentIndex(0);
+}
+
+UnitDocumentRecord TAddUnit::documentRecord() const
+{
+    return {FormaJ->currentText(),
+            CleanText(Calitate->text()),
+            CleanText(CcmNr->text()),
+            CcmData->text(),
+            CleanText(CcmLoc->text()),
+            CleanText(Plata->text()),
+            ZiPlata->text(),
+            PreavC->text(),
+            PreavD->text()};
+}
+
+void TAddUnit::loadDocument(const UnitDocumentRecord &u)
+{
+    SelectComboText(FormaJ, u.legalForm);
+    Calitate->setText(u.capacity);
+    CcmNr->setText(u.agreementNumber);
+    CcmData->setText(u.agreementDate);
+    CcmLoc->setText(u.agreementPlace);
+    Plata->setText(u.payment);
+    ZiPlata->setText(u.payDay);
+    PreavC->setText(u.dismissalNotice);
+    PreavD->setText(u.resignationNotice);
 }
 
 UnitRecord TAddUnit::record() const

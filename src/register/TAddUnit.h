@@ -26,6 +26,9 @@ public:
     // text, letter case ignored; one not in the list leaves no choice).
     UnitRecord record() const;
     void load(const UnitRecord &unit);
+    // What the documents need beyond the row, in the inputs of its own group.
+    UnitDocumentRecord documentRecord() const;
+    void loadDocument(const UnitDocumentRecord &unit);
 
     QLabel *Titlu = nullptr;
     QLineEdit *NumeU = nullptr;
@@ -36,6 +39,15 @@ public:
     QLineEdit *RJ = nullptr;
     TCNPEdit *CF = nullptr;
     QLineEdit *Reprez = nullptr;
+    QComboBox *FormaJ = nullptr;
+    QLineEdit *Calitate = nullptr;
+    QLineEdit *CcmNr = nullptr;
+    QLineEdit *CcmData = nullptr;
+    QLineEdit *CcmLoc = nullptr;
+    QLineEdit *Plata = nullptr;
+    QLineEdit *ZiPlata = nullptr;
+    QLineEdit *PreavC = nullptr;
+    QLineEdit *PreavD = nullptr;
     QPushButton *MemoBut = nullptr;
     QPushButton *RenuntBut = nullptr;
 

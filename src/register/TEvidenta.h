@@ -3,6 +3,7 @@
 #include "changes/Companions.h"
 #include "core/TableSchemas.h"
 #include "register/RegisterPlace.h"
+#include "rules/RegisterStatements.h"
 #include "ui/VemoraDialog.h"
 
 #include <QStringList>
@@ -170,6 +171,9 @@ private:
     void refillUnitChoice();
     // The chosen unit and the current employee and contract, as a change names them.
     changes::Subject currentSubject() const;
+    // The unit's companion row as the unit dialog shows it, and the change's rows for it.
+    UnitDocumentRecord unitDocument(const QString &unitId) const;
+    changes::Companions unitDocumentRows(const UnitDocumentRecord &unit) const;
     void allowEdit(QPushButton *button, bool when);
     bool canEdit() const { return m_canEdit; }
     static void setListFilter(engine::Query *list, const QString &expression);

@@ -23,6 +23,44 @@ UnitRecord currentUnit(const engine::Query &ax)
 
 } // namespace
 
+UnitDocumentRecord TEvidenta::unitDocument(const QString &unitId) const
+{
+    const tables::TableDef &companion = tables::unitsX();
+    if (!m_dm.session().tables().exists(m_dm.tablePath(companion)))
+        return {};
+    engine::Query q(m_dm.session());
+    q.setSql({QStringLiteral("SELECT * FROM ") + table(companion),
+              QStringLiteral("WHERE IDUNIT=") + unitId});
+    q.open();
+    UnitDocumentRecord unit;
+    if (!q.isEmpty()) {
+        const auto f = [&](const char *column) { return q.asString(QLatin1String(column)); };
+        // A zero is the default, shown as nothing typed.
+        const auto n = [&](const char *column) {
+            return f(column).trimmed() == QLatin1String("0") ? QString() : f(column);
+        };
+        unit = {f("FORMAJ"), f("CALITATE"), f("CCMNR"),  f("CCMDATA"), f("CCMLOC"),
+                f("PLATA"),  n("ZIPLATA"),  n("PREAVC"), n("PREAVD")};
+    }
+    q.close();
+    return unit;
+}
+
+changes::Companions TEvidenta::unitDocumentRows(const UnitDocumentRecord &unit) const
+{
+    // Asked inside the change, so that another workstation's row is updated, not doubled.
+    return {{tables::unitsX(), [this, unit](const QString &id) {
+                 engine::Query q(m_dm.session());
+                 q.setSql({QStringLiteral("SELECT IDUNIT FROM ") + table(tables::unitsX()),
+                           QStringLiteral("WHERE IDUNIT=") + id});
+                 q.open();
+                 const bool exists = !q.isEmpty();
+                 q.close();
+                 return QList<QStringList>{
+                     UnitDocumentSql(table(tables::unitsX()), id, unit, exists)};
+             }}};
+}
+
 void TEvidenta::AddUnitBClick()
 {
     if (!canEdit() || !m_addUnit->Execute(QStringLiteral("-1")))
@@ -31,7 +69,7 @@ void TEvidenta::AddUnitBClick()
     {
         FlagScope reloading(m_reloading);
         ClosedLists closed{Ax};
-        m_changes->addUnit(unit);
+        m_changes->addUnit(unit, unitDocumentRows(m_addUnit->documentRecord()));
         refillUnitChoice();
         closed.reopen({Ax});
     }
@@ -46,13 +84,14 @@ void TEvidenta::EditUnitBClick()
     const changes::Subject subject = currentSubject();
     m_addUnit->ResetFields();
     m_addUnit->load(currentUnit(*Ax));
+    m_addUnit->loadDocument(unitDocument(subject.unitId));
     if (!m_addUnit->Execute(subject.unitId))
         return;
     const UnitRecord unit = m_addUnit->record();
     {
         FlagScope reloading(m_reloading);
         ClosedLists closed{Ax};
-        m_changes->changeUnit(subject, unit);
+        m_changes->changeUnit(subject, unit, unitDocumentRows(m_addUnit->documentRecord()));
         refillUnitChoice();
         SelectComboText(NumeU, unit.name);
         closed.reopen({Ax});

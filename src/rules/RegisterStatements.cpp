@@ -2,6 +2,10 @@
 
 #include "engine/sql/SqlLiteral.h"
 
+#include <QDate>
+
+#include <utility>
+
 namespace {
 
 using engine::textLiteral;
@@ -162,4 +166,44 @@ QStringList UpdateContractSql(const QString &quotedTable, const QString &id,
         QStringLiteral("SALAR=") + c.salary,
         QStringLiteral("WHERE IDCIM=") + id,
     };
+}
+
+QStringList UnitDocumentSql(const QString &quotedTable, const QString &unitId,
+                            const UnitDocumentRecord &r, bool rowExists)
+{
+    const auto whole = [](const QString &typed) {
+        bool ok = false;
+        const int n = typed.trimmed().toInt(&ok);
+        return QString::number(ok && n > 0 && n < 1000 ? n : 0);
+    };
+    const QDate date = QDate::fromString(r.agreementDate.trimmed(), QStringLiteral("dd.MM.yyyy"));
+    QList<std::pair<QString, QString>> values = {
+        {QStringLiteral("FORMAJ"), textLiteral(r.legalForm.trimmed().toUpper())},
+        {QStringLiteral("CALITATE"), textLiteral(r.capacity.trimmed())},
+        {QStringLiteral("CCMNR"), textLiteral(r.agreementNumber.trimmed())},
+        {QStringLiteral("CCMLOC"), textLiteral(r.agreementPlace.trimmed())},
+        {QStringLiteral("PLATA"), textLiteral(r.payment.trimmed())},
+        {QStringLiteral("ZIPLATA"), whole(r.payDay)},
+        {QStringLiteral("PREAVC"), whole(r.dismissalNotice)},
+        {QStringLiteral("PREAVD"), whole(r.resignationNotice)},
+    };
+    if (date.isValid())
+        values.append({QStringLiteral("CCMDATA"), engine::dateLiteral(date)});
+    if (rowExists) {
+        QStringList set;
+        for (const auto &[column, value] : values)
+            set << column + u'=' + value;
+        return {QStringLiteral("UPDATE ") + quotedTable,
+                QStringLiteral("SET ") + set.join(QStringLiteral(", ")),
+                QStringLiteral("WHERE IDUNIT=") + unitId};
+    }
+    QStringList columns{QStringLiteral("IDUNIT")};
+    QStringList literals{unitId};
+    for (const auto &[column, value] : values) {
+        columns << column;
+        literals << value;
+    }
+    return {QStringLiteral("INSERT INTO ") + quotedTable,
+            u'(' + columns.join(QStringLiteral(", ")) + u')',
+            QStringLiteral("VALUES (") + literals.join(QStringLiteral(", ")) + u')'};
 }

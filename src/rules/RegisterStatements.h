@@ -34,6 +34,25 @@ struct ContractRecord
     QString hoursPerDay, hoursPerWeek, holidayDays, salary;
 };
 
+// What the documents need of a unit beyond its row, kept in its companion row: texts as
+// typed, the notice periods and the pay day whole numbers, the agreement's date dd.MM.yyyy.
+// Anything left empty means the default the documents apply.
+struct UnitDocumentRecord
+{
+    QString legalForm; // FORMAJ: SRL, SA, PFA, II, IF, ASOCIATIE, FUNDATIE, INSTITUTIE or empty
+    QString capacity;  // the representative's
+    QString agreementNumber, agreementDate, agreementPlace; // the collective agreement
+    QString payment;                                        // how salaries are paid
+    QString payDay, dismissalNotice, resignationNotice;
+    bool operator==(const UnitDocumentRecord &) const = default;
+};
+
+// The statement that writes a unit's companion row: an UPDATE of these columns when the row
+// exists, so that columns other parts keep there stay, else an INSERT. A number that is no
+// whole number, and an agreement date that is no date, are written as none.
+QStringList UnitDocumentSql(const QString &quotedTable, const QString &unitId,
+                            const UnitDocumentRecord &r, bool rowExists);
+
 // The first line of a statement that names a table: "DELETE FROM " + table.
 QString DeleteFromLine(const QString &quotedTable);
 // "DELETE FROM " + table, "WHERE " + column + "=" + id.

@@ -30,6 +30,11 @@ void EvidentaTest::addUnit()
             d->RJ->setText(QStringLiteral("J12/34/2010"));
             d->CF->setText(QStringLiteral("18547290"));
             d->Reprez->setText(QStringLiteral("ION ION"));
+            d->FormaJ->setCurrentText(QStringLiteral("ASOCIATIE"));
+            d->Calitate->setText(QStringLiteral("presedinte"));
+            d->CcmData->setText(QStringLiteral("15.01.2024"));
+            d->PreavC->setText(QStringLiteral("25"));
+            d->ZiPlata->setText(QStringLiteral("a"));
         });
         QTest::mouseClick(w.AddUnitB, Qt::LeftButton);
         QCOMPARE(w.NumeU->currentText(), QStringLiteral("DELTA NOU SRL"));
@@ -40,7 +45,7 @@ void EvidentaTest::addUnit()
         QCOMPARE(w.NumeU->count(), 4);
     });
     QCOMPARE(db.lastLog(), QStringLiteral("Adaugare Unitate: DELTA NOU SRL"));
-    QCOMPARE(ran.size(), 1);
+    QCOMPARE(ran.size(), 2);
     QCOMPARE(ran.first(), QStringList({"INSERT INTO \"" + folder + "/Unitati.dbf\"",
                                        "(IDUNIT, NUMEU, LOCU, ADRESAU, JUDU, TELU, RJ, CF, REPREZ)",
                                        "VALUES (", "4,", "\"DELTA NOU SRL\",", "\"CLUJ-NAPOCA\",",
@@ -49,11 +54,19 @@ void EvidentaTest::addUnit()
     QCOMPARE(db.rows(QStringLiteral("SELECT * FROM \"%1/Unitati.dbf\" WHERE IDUNIT=4")),
              QStringList("4|DELTA NOU SRL|Str. Noua 3|CLUJ-NAPOCA|CLUJ|0264 123456|J12/34/2010|"
                          "18547290|ION ION"));
+    // What the documents need, in the unit's companion row, in the same change; a pay day that
+    // is no number is none.
+    QCOMPARE(db.rows(QStringLiteral("SELECT FORMAJ, CALITATE, CCMDATA, ZIPLATA, PREAVC, PREAVD "
+                                    "FROM \"%1/UnitatiX.dbf\" WHERE IDUNIT=4")),
+             QStringList("ASOCIATIE|presedinte|15.01.2024|0|25|0"));
 }
 
 void EvidentaTest::changeUnit()
 {
-    WatchedRegister r;
+    WatchedRegister r([](TestDatabase &db) {
+        db.exec(
+            QStringLiteral("UPDATE \"%1/UnitatiX.dbf\" SET APIUSER=\"beta.api\" WHERE IDUNIT=2"));
+    });
     auto &db = r.db;
     auto &w = r.w;
     auto &ran = r.ran;
@@ -64,7 +77,9 @@ void EvidentaTest::changeUnit()
             QCOMPARE(d->Titlu->text(), QStringLiteral("Modificare Unitate"));
             QCOMPARE(d->NumeU->text(), QStringLiteral("BETA SA"));
             QCOMPARE(d->JudU->currentText(), QStringLiteral("BRASOV"));
+            QCOMPARE(d->FormaJ->currentText(), QStringLiteral("SRL"));
             d->NumeU->setText(QStringLiteral("AAA BETA SA"));
+            d->Calitate->setText(QStringLiteral("asociat unic"));
         });
         QTest::mouseClick(w.EditUnitB, Qt::LeftButton);
         QCOMPARE(w.NumeU->currentText(), QStringLiteral("AAA BETA SA"));
@@ -73,11 +88,17 @@ void EvidentaTest::changeUnit()
         QCOMPARE(w.Bx->asString(QStringLiteral("NUME")), QStringLiteral("VASILE DAN"));
     });
     QCOMPARE(db.lastLog(), QStringLiteral("Modificare Unitate: AAA BETA SA"));
-    QCOMPARE(ran, QList<QStringList>(
-                      {{"UPDATE \"" + folder + "/Unitati.dbf\"", "SET NUMEU=\"AAA BETA SA\",",
-                        "LOCU=\"BRASOV\",", "ADRESAU=\"Str. Lunga 1\",", "JUDU=\"BRASOV\",",
-                        "TELU=\"0268111222\",", "RJ=\"J08/1/2001\",", "CF=\"18547290\",",
-                        "REPREZ=\"POPESCU ION\"", "WHERE IDUNIT=2"}}));
+    QCOMPARE(ran.size(), 2);
+    QCOMPARE(ran.first(),
+             QStringList({"UPDATE \"" + folder + "/Unitati.dbf\"", "SET NUMEU=\"AAA BETA SA\",",
+                          "LOCU=\"BRASOV\",", "ADRESAU=\"Str. Lunga 1\",", "JUDU=\"BRASOV\",",
+                          "TELU=\"0268111222\",", "RJ=\"J08/1/2001\",", "CF=\"18547290\",",
+                          "REPREZ=\"POPESCU ION\"", "WHERE IDUNIT=2"}));
+    // The companion row is updated in place: a column another part keeps there stays.
+    QCOMPARE(ran.last().first(), "UPDATE \"" + folder + "/UnitatiX.dbf\"");
+    QCOMPARE(db.rows(QStringLiteral("SELECT IDUNIT, FORMAJ, CALITATE, APIUSER FROM "
+                                    "\"%1/UnitatiX.dbf\" WHERE IDUNIT=2")),
+             QStringList("2|SRL|asociat unic|beta.api"));
     QCOMPARE(db.rows(QStringLiteral("SELECT NUMEU FROM \"%1/Unitati.dbf\" ORDER BY IDUNIT")),
              QStringList({"ALFA SRL", "AAA BETA SA", "GOL SRL"}));
 }

@@ -634,8 +634,8 @@ void TypedInputTest::enterAfterTheLastFieldSaves()
         dialog.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         fillUnit(&dialog, QStringLiteral("alfa srl"));
-        dialog.Reprez->setFocus();
-        QTest::keyClick(dialog.Reprez, Qt::Key_Return);
+        dialog.PreavD->setFocus();
+        QTest::keyClick(dialog.PreavD, Qt::Key_Return);
         focusAfterLast = QApplication::focusWidget();
         QTest::keyClick(focusAfterLast, Qt::Key_Return);
         if (dialog.isVisible())
