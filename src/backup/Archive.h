@@ -125,9 +125,10 @@ bool IsDatabaseFolderTarget(const QString &target, const QString &dataFolder,
 // locks, all or nothing, also across a kill). The scratch folder is removed in every case.
 // Every file of the folder and of the archive is held open at once: the process's limit of
 // open files is raised for them, and a restore it cannot hold is refused before the folder
-// is touched. True when the database was replaced. False when the folder is as it was: the
-// archive was unreadable, damaged or empty, or a file step failed; problem then says why
-// when it is known (DecompressFiles).
+// is touched. The restored id counters never go below the folder's own, so that no id drawn
+// before the restore is handed out again. True when the database was replaced. False when the
+// folder is as it was: the archive was unreadable, damaged or empty, or a file step failed; problem
+// then says why when it is known (DecompressFiles).
 [[nodiscard]] bool RestoreDatabase(const QString &archive, const QString &scratch,
                                    const QString &dataFolder, const QString &previousFolder,
                                    const core::Progress &progress = {}, QString *problem = nullptr);

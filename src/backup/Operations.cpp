@@ -3,11 +3,20 @@
 #include "backup/BlockCompressor.h"
 #include "backup/FolderReplacement.h"
 
+#include "core/FixedPoint.h"
+#include "core/IniFile.h"
+#include "core/SettingsError.h"
+#include "core/TableSchemas.h"
+#include "engine/dbf/FolderFiles.h"
 #include "files/OpenFileLimit.h"
 #include "files/OutputTarget.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <optional>
 
 namespace backup {
 namespace {
@@ -25,6 +34,43 @@ struct ProgressStep
 
 // Open files beside those of the restore: the program's own and the engine's.
 constexpr long kSpareFiles = 64;
+
+// Ids drawn since the archive was made may still be in use (a window showing them, an insert
+// under way on another workstation): the restored counters never go below the folder's own,
+// so that no id is handed out twice. A folder or an archive without readable settings keeps
+// what it has; an archive without a settings file gets none.
+void carryIdCountersForward(const QString &dataFolder, const QString &restored)
+{
+    const QString settings = QStringLiteral("/Vemora.set");
+    const QString target = engine::folderfiles::resolve(restored + settings);
+    if (!QFileInfo(target).isFile())
+        return;
+    const core::IniFile live(engine::folderfiles::resolve(dataFolder + settings));
+    QStringList keys;
+    QList<qint64> reached;
+    // (read before the replacement locks the folder: an id drawn in between is covered by the
+    // allocator's rule once its row is written)
+    for (const core::tables::TableDef &table : core::tables::all()) {
+        try {
+            const std::optional<qint64> counter = core::fixedpoint::tryParse(
+                live.value(QStringLiteral("INDEX"), table.idColumn).value_or(QByteArray()));
+            if (counter) {
+                keys.append(table.idColumn);
+                reached.append(*counter);
+            }
+        } catch (const core::SettingsError &) {
+        }
+    }
+    if (keys.isEmpty())
+        return;
+    core::IniFile(target).update(
+        QStringLiteral("INDEX"), keys,
+        [&](const QString &key, const std::optional<QByteArray> &stored) {
+            const qint64 own =
+                core::fixedpoint::tryParse(stored.value_or(QByteArray())).value_or(0);
+            return core::fixedpoint::format(std::max(own, reached.at(keys.indexOf(key))));
+        });
+}
 
 struct RemoveOnExit
 {
@@ -97,6 +143,7 @@ bool RestoreDatabase(const QString &archive, const QString &scratch, const QStri
                                .arg(files::openFileLimit());
             return false;
         }
+        carryIdCountersForward(dataFolder, scratch);
         ReplaceFolderFiles(files, {dataFolder, previousFolder, true}, progress);
     } catch (const std::exception &e) {
         if (problem)

@@ -47,7 +47,9 @@ TEST_F(TempFolder, ARestoreKilledAnywhereIsCompletedOrUndoneByTheNextProgram)
     ASSERT_EQ(backup::AutoSave(source, folder("Windows"), archive), backup::SaveOutcome::Saved);
     const QString unpacked = folder("Unpacked");
     ASSERT_TRUE(backup::DecompressFiles(archive, unpacked));
-    const Contents restored = contents(unpacked);
+    Contents restored = contents(unpacked);
+    // The counters stay where the folder below had them, above the archive's.
+    restored["Vemora.set"] = "[INDEX]\nIDUNIT=900\n";
 
     bool finished = false;
     QStringList outcomes;

@@ -282,8 +282,9 @@ void sql(const QString &folder, const QString &statement)
     ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
 }
 
-// A workstation draws an id, a restore of an older archive sets the counter back with the
-// tables, and the workstation's insert still lands: the next unit must get a fresh id.
+// Workstations draw ids, a restore of an older archive sets the tables back, and one
+// workstation's insert still lands after it: no id given before is handed out again, neither
+// the one that landed nor the one the restore took away.
 TEST_F(AdminTool, AnIdDrawnBeforeARestoreIsNeverHandedOutAgain)
 {
     ASSERT_EQ(admin({"init", db()}).exitCode, 0);
@@ -296,17 +297,19 @@ TEST_F(AdminTool, AnIdDrawnBeforeARestoreIsNeverHandedOutAgain)
         addUnit(draw());
     const QString archive = dir.filePath("older.slr");
     ASSERT_EQ(admin({"backup", db(), archive}).exitCode, 0);
-    addUnit(draw());
+    const QString undone = draw();
+    addUnit(undone);
     const QString late = draw();
     ASSERT_EQ(admin({"restore", db(), archive}).exitCode, 0);
-    addUnit(late);
 
-    QStringList given{"1", "2", "3", late};
+    QStringList given{"1", "2", "3", undone, late};
     for (int i = 0; i < 3; ++i) {
         const QString id = draw();
         EXPECT_FALSE(given.contains(id)) << "id " << id.toStdString() << " given twice";
         given.append(id);
         addUnit(id);
+        if (i == 0)
+            addUnit(late);
     }
 }
 
