@@ -22,6 +22,13 @@ QString text(const QString &typed)
 
 } // namespace
 
+EmployeeFields employeeFieldsOf(const engine::Query &q)
+{
+    return {q.asString(QStringLiteral("NUMEF")),    q.asString(QStringLiteral("PRENUME")),
+            q.asString(QStringLiteral("CETATEAN")), q.asString(QStringLiteral("TARADOM")),
+            q.asString(QStringLiteral("TIPACTID")), int(q.asInteger(QStringLiteral("SIRUTA")))};
+}
+
 EmployeeFields readEmployeeFields(DataModule &dm, const QString &employeeId)
 {
     EmployeeFields f;
@@ -31,14 +38,8 @@ EmployeeFields readEmployeeFields(DataModule &dm, const QString &employeeId)
     q.setSql({QStringLiteral("SELECT * FROM ") + dm.quotedTable(table()),
               QStringLiteral("WHERE IDSAL=") + employeeId});
     q.open();
-    if (!q.isEmpty()) {
-        f.surname = q.asString(QStringLiteral("NUMEF"));
-        f.firstNames = q.asString(QStringLiteral("PRENUME"));
-        f.citizenship = q.asString(QStringLiteral("CETATEAN"));
-        f.country = q.asString(QStringLiteral("TARADOM"));
-        f.identityDocument = q.asString(QStringLiteral("TIPACTID"));
-        f.siruta = int(q.asInteger(QStringLiteral("SIRUTA")));
-    }
+    if (!q.isEmpty())
+        f = employeeFieldsOf(q);
     q.close();
     return f;
 }

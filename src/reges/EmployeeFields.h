@@ -5,6 +5,9 @@
 #include <QStringList>
 
 class DataModule;
+namespace engine {
+class Query;
+}
 
 // What the clerk says of an employee for the online register beyond the employee's row
 // (the companion row in SalariatiX). A blank means the default the facts work out.
@@ -21,6 +24,9 @@ struct EmployeeFields
 
     bool operator==(const EmployeeFields &) const = default;
 };
+
+// The fields of the companion row the query stands on.
+EmployeeFields employeeFieldsOf(const engine::Query &q);
 
 // The employee's companion row; blank fields when it has none.
 EmployeeFields readEmployeeFields(DataModule &dm, const QString &employeeId);

@@ -68,20 +68,21 @@ EmployeeFacts employeeFacts(const EmployeeRow &row, const Localities &localities
 {
     EmployeeFacts f;
     const PersonName split = splitName(row.name);
-    f.surname = orDefault(row.surname, split.surname);
-    f.firstNames = orDefault(row.firstNames, split.firstNames);
+    f.surname = orDefault(row.given.surname, split.surname);
+    f.firstNames = orDefault(row.given.firstNames, split.firstNames);
     f.cnp = row.cnp.trimmed();
     f.address = row.address.trimmed();
-    f.siruta = row.siruta;
+    f.siruta = row.given.siruta;
     if (f.siruta == 0) {
         const std::vector<const Locality *> found = localities.match(row.locality, row.county);
         if (found.size() == 1)
             f.siruta = found.front()->code;
     }
     const QString fromCnp = holdsCnp(row.cnp) ? kRomania : QString();
-    f.citizenship = orDefault(row.citizenship, fromCnp);
-    f.country = orDefault(row.country, fromCnp);
-    f.identityDocument = orDefault(row.identityDocument, identityDocumentOf(row.documentKind));
+    f.citizenship = orDefault(row.given.citizenship, fromCnp);
+    f.country = orDefault(row.given.country, fromCnp);
+    f.identityDocument =
+        orDefault(row.given.identityDocument, identityDocumentOf(row.documentKind));
     return f;
 }
 

@@ -68,14 +68,7 @@ RegisterRows readRegisterRows(DataModule &dm)
         rows.employees.push_back(std::move(e));
     });
     readCompanion(dm, tables::employeesX(), rows.employees,
-                  [](const engine::Query &q, EmployeeRow &e) {
-                      e.surname = text(q, "NUMEF");
-                      e.firstNames = text(q, "PRENUME");
-                      e.citizenship = text(q, "CETATEAN");
-                      e.country = text(q, "TARADOM");
-                      e.identityDocument = text(q, "TIPACTID");
-                      e.siruta = whole(q, "SIRUTA");
-                  });
+                  [](const engine::Query &q, EmployeeRow &e) { e.given = employeeFieldsOf(q); });
     EachRow(dm, tables::contracts(), [&](const engine::Query &q) {
         ContractRow c;
         c.unitId = id(q, "IDUNIT");

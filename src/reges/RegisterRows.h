@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reges/EmployeeFields.h"
+
 #include <QDate>
 #include <QString>
 
@@ -26,13 +28,7 @@ struct EmployeeRow
     QString address;
     QString documentKind; // TIPCI: "C.I.", "B.I.", "PSP."
     QString cnp;
-    // From the employee's companion row.
-    QString surname;
-    QString firstNames;
-    QString citizenship;
-    QString country;
-    QString identityDocument; // the register's TipActIdentitate
-    int siruta = 0;
+    EmployeeFields given; // from the employee's companion row
 };
 
 struct ContractRow
