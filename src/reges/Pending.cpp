@@ -147,7 +147,7 @@ private:
         const bool linked = link != nullptr;
         // Events before the link are the register's; an unlinked unit is seen as of today.
         const QDate linkedOn = linked && link->changed.isValid() ? link->changed : m_today;
-        const EmployeeFacts person = employeeFacts(employee, m_localities);
+        const EmployeeFacts person = factsOf(employee);
         const QString employeeRef = m_told.employeeRefs.value(employee.id);
 
         const std::size_t first = m_entries.size();
@@ -199,6 +199,18 @@ private:
         for (std::size_t i = first; i < m_entries.size(); ++i)
             finish(m_entries[i], first, person, employeeRef, linked, registrationNeeded,
                    !employee.cnp.trimmed().isEmpty() && m_cnps.value(cnpKey(employee)) > 1);
+    }
+
+    // An office's employees live in few places: each locality and county is matched once.
+    EmployeeFacts factsOf(const EmployeeRow &employee)
+    {
+        if (employee.given.siruta != 0)
+            return employeeFacts(employee, employee.given.siruta);
+        const QString place = employee.locality + QLatin1Char('\n') + employee.county;
+        auto found = m_places.constFind(place);
+        if (found == m_places.constEnd())
+            found = m_places.insert(place, uniqueLocality(employee, m_localities));
+        return employeeFacts(employee, *found);
     }
 
     static QDate effectiveDate(const ActRow &act)
@@ -372,8 +384,9 @@ private:
     const QUuid m_ids;
     QHash<qint64, std::vector<const ContractRow *>> m_contractsOf;
     QHash<qint64, std::vector<const ActRow *>> m_actsOf;
-    QHash<QString, int> m_cnps;  // employees by unit and CNP
-    std::deque<Entry> m_entries; // a deque: entries are filled in through references to them
+    QHash<QString, int> m_cnps;   // employees by unit and CNP
+    QHash<QString, int> m_places; // SIRUTA codes by locality and county
+    std::deque<Entry> m_entries;  // a deque: entries are filled in through references to them
     std::map<const Entry *, QString> m_unsaid;
 };
 

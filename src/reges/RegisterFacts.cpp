@@ -64,7 +64,19 @@ QString identityDocumentOf(const QString &documentKind)
     return {};
 }
 
+int uniqueLocality(const EmployeeRow &row, const Localities &localities)
+{
+    const std::vector<const Locality *> found = localities.match(row.locality, row.county);
+    return found.size() == 1 ? found.front()->code : 0;
+}
+
 EmployeeFacts employeeFacts(const EmployeeRow &row, const Localities &localities)
+{
+    return employeeFacts(row, row.given.siruta != 0 ? row.given.siruta
+                                                    : uniqueLocality(row, localities));
+}
+
+EmployeeFacts employeeFacts(const EmployeeRow &row, int siruta)
 {
     EmployeeFacts f;
     const PersonName split = splitName(row.name);
@@ -72,12 +84,7 @@ EmployeeFacts employeeFacts(const EmployeeRow &row, const Localities &localities
     f.firstNames = orDefault(row.given.firstNames, split.firstNames);
     f.cnp = row.cnp.trimmed();
     f.address = row.address.trimmed();
-    f.siruta = row.given.siruta;
-    if (f.siruta == 0) {
-        const std::vector<const Locality *> found = localities.match(row.locality, row.county);
-        if (found.size() == 1)
-            f.siruta = found.front()->code;
-    }
+    f.siruta = siruta;
     const QString fromCnp = holdsCnp(row.cnp) ? kRomania : QString();
     f.citizenship = orDefault(row.given.citizenship, fromCnp);
     f.country = orDefault(row.given.country, fromCnp);

@@ -23,6 +23,10 @@ QString identityDocumentOf(const QString &documentKind);
 // country for a holder of a personal numeric code, the document from TIPCI, the locality
 // matched from LOC and JUD when the match is unique.
 EmployeeFacts employeeFacts(const EmployeeRow &row, const Localities &localities);
+// The same with the locality already chosen (0: none).
+EmployeeFacts employeeFacts(const EmployeeRow &row, int siruta);
+// The SIRUTA code of the locality LOC and JUD name when they name only one, else 0.
+int uniqueLocality(const EmployeeRow &row, const Localities &localities);
 
 // The contract's terms in force on date: its row, then each additional act that changes it
 // from a date on or before, in the order of those dates.
