@@ -111,7 +111,6 @@ struct TableStore::Impl
         KeptOrders kept;
     };
     std::map<QString, Found> found;
-    std::function<void(const TablePtr &, const TablePtr &)> keeper;
 
     struct Transaction
     {
@@ -433,19 +432,6 @@ struct TableWriter::Impl
         }
     }
 
-    // Still under the lock, once committed and handed over: the kept orders brought up to the
-    // picture this writer left, so that the next process finds them holding.
-    void keepOrders() noexcept
-    {
-        if (!changed || failed || !tracked || replaced || !store.d->keeper)
-            return;
-        try {
-            store.d->keeper(base, current());
-        } catch (...) {
-            // not kept: the next reader works them out from the file
-        }
-    }
-
     // Leaves the store the picture of what this writer wrote, with the file's state after it
     // (taken under the lock), or nothing when that picture is not known for certain.
     void handOver() noexcept
@@ -499,7 +485,6 @@ TableWriter::~TableWriter()
     }
     d->store.d->writers.remove(d->file.path());
     d->handOver();
-    d->keepOrders();
     d->file.unlock();
 }
 
@@ -709,7 +694,6 @@ void TableStore::Impl::endTransaction(bool commit)
             for (auto &w : writers) {
                 w->store.d->writers.remove(w->file.path());
                 w->handOver();
-                w->keepOrders();
                 w->file.unlock();
             }
         }
@@ -797,10 +781,10 @@ TablePtr TableStore::read(const QString &path)
     });
 }
 
-std::optional<KeptOrders> TableStore::takeKept(const DbfTable &table)
+std::optional<KeptOrders> TableStore::takeKept(const QString &path, quint64 serial)
 {
-    const auto it = d->found.find(table.path());
-    if (it == d->found.end() || it->second.serial != table.serial())
+    const auto it = d->found.find(path);
+    if (it == d->found.end() || it->second.serial != serial)
         return std::nullopt;
     std::optional<KeptOrders> kept(std::move(it->second.kept));
     d->found.erase(it);
@@ -813,11 +797,6 @@ std::optional<FileStamp> TableStore::stampOf(const DbfTable &table) const
     if (it == d->cache.constEnd() || it->table.get() != &table)
         return std::nullopt;
     return it->stamp;
-}
-
-void TableStore::setKeeper(std::function<void(const TablePtr &, const TablePtr &)> keeper)
-{
-    d->keeper = std::move(keeper);
 }
 
 bool TableStore::holds(const QString &path) const

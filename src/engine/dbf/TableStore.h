@@ -90,14 +90,11 @@ public:
     // Whether this store has a picture of the table (which read() brings up to date); without
     // one, read() takes the whole file.
     bool holds(const QString &path) const;
-    // The kept orders (KeptOrders) that held for table when this store read it, for the first
-    // to ask: they are moved out, not copied.
-    std::optional<KeptOrders> takeKept(const DbfTable &table);
+    // The kept orders (KeptOrders) that held for the picture `serial` of the table at path
+    // when this store read it, for the first to ask: they are moved out, not copied.
+    std::optional<KeptOrders> takeKept(const QString &path, quint64 serial);
     // The stamp this store keeps table's picture under, while it keeps it.
     std::optional<FileStamp> stampOf(const DbfTable &table) const;
-    // Called with the picture a writer of this store started from and the one it left, under
-    // its lock once it committed, to bring the table's kept orders up to what it wrote.
-    void setKeeper(std::function<void(const TablePtr &before, const TablePtr &after)> keeper);
     // One pass over the table file under a shared lock, keeping neither a picture nor the
     // whole file in memory: for a question about every record that needs few of its bytes.
     // visit sees the header with no records first, then runs of whole records (deletion

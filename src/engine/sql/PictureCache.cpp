@@ -57,18 +57,36 @@ std::shared_ptr<PictureData> PictureCache::of(const TablePtr &table)
             return s.data;
     }
     std::shared_ptr<PictureData> data = carriedTo(*table);
+    bool carried = data != nullptr;
     size_t keptOrders = 0;
     if (!data) {
         // A picture read afresh: what was let go of the file can no longer be carried on.
         std::erase_if(m_released, [&](const Slot &s) { return s.path == table->path(); });
-        std::optional<KeptOrders> kept = m_store ? m_store->takeKept(*table) : std::nullopt;
-        data = kept ? std::make_shared<PictureData>(*table, std::move(*kept))
-                    : std::make_shared<PictureData>(*table);
-        keptOrders = data->orderCount();
+        data = seeded(*table, carried);
+        keptOrders = carried ? 0 : data->orderCount();
     }
     m_slots.push_back({table, table->serial(), table->origin(), table->changedRecords(),
-                       table->path(), data, keptOrders});
+                       table->path(), data, keptOrders, carried});
     return data;
+}
+
+// The data of table begun from the orders kept for it, or for the picture our writers made it
+// from (carried over what they wrote), when the store found them holding; else empty.
+std::shared_ptr<PictureData> PictureCache::seeded(const DbfTable &table, bool &carried)
+{
+    carried = false;
+    if (m_store) {
+        if (std::optional<KeptOrders> kept = m_store->takeKept(table.path(), table.serial()))
+            return std::make_shared<PictureData>(table, std::move(*kept));
+        if (table.origin() != 0) {
+            if (std::optional<KeptOrders> kept = m_store->takeKept(table.path(), table.origin())) {
+                carried = true;
+                return std::make_shared<PictureData>(PictureData::carried(
+                    PictureData(table, std::move(*kept)), table, table.changedRecords()));
+            }
+        }
+    }
+    return std::make_shared<PictureData>(table);
 }
 
 void PictureCache::keep(Slot &slot)
@@ -84,20 +102,22 @@ void PictureCache::keep(Slot &slot)
     slot.keptOrders = slot.data->orderCount();
 }
 
-void PictureCache::keepNew()
+void PictureCache::keepRead()
 {
-    for (Slot &s : m_slots)
-        keep(s);
+    for (Slot &s : m_slots) {
+        if (!s.carried)
+            keep(s);
+    }
 }
 
-void PictureCache::keepWritten(const TablePtr &before, const TablePtr &after)
+void PictureCache::keepAll() noexcept
 {
-    of(before); // its kept orders, if this process never asked for them, to carry on
-    of(after);
-    const auto slot = std::find_if(m_slots.begin(), m_slots.end(),
-                                   [&](const Slot &s) { return s.serial == after->serial(); });
-    slot->keptOrders = 0; // the file beside holds those of before
-    keep(*slot);
+    try {
+        for (Slot &s : m_slots)
+            keep(s);
+    } catch (...) {
+        // out of memory: the next process works them out from the files
+    }
 }
 
 } // namespace engine::sql

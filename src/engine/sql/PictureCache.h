@@ -16,19 +16,23 @@ namespace engine::sql {
 // earlier in the same writer's work (a transaction's statements), which changed less.
 //
 // With a store, the data of a picture read afresh begins from the orders kept beside its file
-// (KeptOrders) when they held for it, and orders worked out since are kept there again.
+// (KeptOrders) when they held for it, and orders worked out since are kept there again: those
+// worked out afresh at once, those carried over our own writes when the session ends. Rewriting
+// them at every change would cost each change a write of the whole file (at a large office,
+// megabytes for a one-row insert); what is kept goes with the stamp of the picture it describes, so
+// keeping it later, outside any lock, can never make it hold for another state of the file.
 class PictureCache
 {
 public:
     explicit PictureCache(TableStore *store = nullptr) : m_store(store) {}
 
     std::shared_ptr<PictureData> of(const TablePtr &table);
-    // Keeps beside their files the orders worked out for the pictures at hand since they were
-    // read or last kept: after a statement, so that the next process finds them.
-    void keepNew();
-    // The same for the picture `after` a writer left, made from `before`: called under the
-    // writer's lock, so that the kept orders follow the change at once.
-    void keepWritten(const TablePtr &before, const TablePtr &after);
+    // Keeps beside their files the orders worked out afresh for the pictures at hand: after a
+    // statement, so that the next process finds them.
+    void keepRead();
+    // The same for every picture at hand that is still its file's content, those carried over
+    // our writes too: when the session ends.
+    void keepAll() noexcept;
 
 private:
     struct Slot
@@ -40,8 +44,10 @@ private:
         QString path;
         std::shared_ptr<PictureData> data;
         size_t keptOrders = 0; // the orders of data its file has beside it
+        bool carried = false;  // data patched from an earlier picture's, not worked out
     };
     void keep(Slot &slot);
+    std::shared_ptr<PictureData> seeded(const DbfTable &table, bool &carried);
     void release();
     std::shared_ptr<PictureData> carriedTo(const DbfTable &table);
     static bool carriesTo(const Slot &slot, const DbfTable &table);

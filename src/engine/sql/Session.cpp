@@ -100,14 +100,12 @@ struct Session::Impl
     qint64 memoryLimit = defaultMemoryLimit();
 };
 
-Session::Session() : d(std::make_unique<Impl>())
-{
-    d->store.setKeeper([impl = d.get()](const TablePtr &before, const TablePtr &after) {
-        impl->pictures.keepWritten(before, after);
-    });
-}
+Session::Session() : d(std::make_unique<Impl>()) {}
 
-Session::~Session() = default;
+Session::~Session()
+{
+    d->pictures.keepAll();
+}
 
 TableStore &Session::tables()
 {
@@ -124,7 +122,7 @@ std::shared_ptr<const ResultSet> Session::select(const QByteArray &statement)
         throw EngineError(QStringLiteral("Only a SELECT can be opened"));
     std::vector<TablePtr> tables;
     auto result = sql::runSelect(*select, d->store, d->pictures, d->memoryLimit, &tables);
-    d->pictures.keepNew();
+    d->pictures.keepRead();
     // A result no picture stands behind cannot be checked against the files later.
     if (!tables.empty())
         d->cache.add(statement, sql::tablesOf(*select), std::move(tables), result);

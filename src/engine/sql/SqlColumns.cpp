@@ -80,6 +80,7 @@ void sortRuns(std::vector<T> &items, const Alike &alike, const SortRun &sortRun)
 
 PictureData::PictureData(const DbfTable &table, KeptOrders kept) : PictureData(table)
 {
+    m_count = kept.records;
     m_live = std::move(kept.live);
     for (KeptOrders::Order &o : kept.orders) {
         Order order;

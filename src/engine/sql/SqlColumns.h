@@ -21,8 +21,9 @@ class PictureData
 public:
     // The table must outlive this.
     explicit PictureData(const DbfTable &table) : m_table(&table), m_count(table.recordCount()) {}
-    // The data of a picture read afresh, begun from what was kept beside its file (which
-    // held for it): the live records and each kept order whose columns the table has.
+    // The data of the picture kept describes (what was kept beside its file, which held for
+    // it): the live records and each kept order whose columns the table has. table is that
+    // picture, or one our writers made from it, to be carried to.
     PictureData(const DbfTable &table, KeptOrders kept);
     // What to keep beside the file of this picture, whose content stamp is: the live records
     // and the orders worked out. Nothing before an order is, as the live records alone cost

@@ -152,9 +152,6 @@ protected:
                 .arg(m_path));
         for (int i = 0; i < 40; ++i)
             insert();
-        m_store.setKeeper([this](const engine::TablePtr &before, const engine::TablePtr &after) {
-            m_pictures.keepWritten(before, after);
-        });
     }
 
     // What a fresh process begins from, checked against what it works out: whether it found
@@ -285,7 +282,7 @@ TEST_F(DerivedData, CarriedAfterOurWritesEqualsAFreshReadingAfterAnyMixOfWriters
     const engine::Parallel::Override split(4, 3);
     engine::TablePtr previous = m_store.read(m_path);
     derive(*m_pictures.of(previous));
-    m_pictures.keepNew();
+    m_pictures.keepRead();
     int keptHeld = 0;
     for (int step = 0; step < 150; ++step) {
         const Kind &kind = kinds[size_t(pick(int(kinds.size())))];
@@ -306,19 +303,22 @@ TEST_F(DerivedData, CarriedAfterOurWritesEqualsAFreshReadingAfterAnyMixOfWriters
             // Carried data has every column already; data worked out afresh has none yet.
             EXPECT_EQ(carried->hasTexts(Name), kind.ours) << what;
         }
+        // Every change leaves what was kept before refused; kept again as a session's end keeps
+        // them, they hold, carried over our writes or worked out afresh.
+        if (now->serial() != before) {
+            EXPECT_FALSE(keptHoldsFor(now, what)) << what;
+        }
         PictureData fresh(*now);
         expectSame(*carried, fresh, what);
-        // Our writers keep them holding under their lock; any other change leaves them refused.
+        m_pictures.keepAll();
         const bool held = keptHoldsFor(now, what);
-        if (now->serial() != before) {
-            EXPECT_EQ(held, kind.ours) << what;
-        }
-        keptHeld += held ? 1 : 0;
+        EXPECT_TRUE(held) << what;
+        keptHeld += held && kind.ours ? 1 : 0;
         derive(*carried);
-        m_pictures.keepNew();
+        m_pictures.keepRead();
         previous = now;
     }
-    EXPECT_GT(keptHeld, 50);
+    EXPECT_GT(keptHeld, 50) << "held after our own writes";
 }
 
 } // namespace

@@ -97,16 +97,28 @@ protected:
 TEST_F(KeptOrdersTest, AFreshProcessBeginsFromThemAndOurWritesKeepThemHolding)
 {
     EXPECT_EQ(ordersHeld(), 1u);
-    // Each change through a session, in a fresh process each, as the tools run.
+    // Each change through a session that shows the list again after it, as the program does:
+    // once the session ends, the orders it carried over its writes hold for the table.
     for (const char *change :
          {"INSERT INTO {T} (ID, K, NAME) VALUES (6, 0, \"aaa\")",
           "UPDATE {T} SET NAME=\"zed\" WHERE ID=2", "DELETE FROM {T} WHERE ID=3"}) {
         SCOPED_TRACE(change);
-        engine::Session fresh;
-        fresh.execute(cp1250::encode(expand(QLatin1String(change))));
+        {
+            engine::Session program;
+            program.execute(cp1250::encode(expand(QLatin1String(change))));
+            program.select(cp1250::encode(expand(kByName)));
+            EXPECT_EQ(ordersHeld(), 0u) << "kept when the session ends, not at each change";
+        }
         EXPECT_EQ(ordersHeld(), 1u);
     }
-    EXPECT_EQ(rows(kByName), (QStringList{"6\taaa", "4\tbob", "1\tdan", "5\teva", "2\tzed"}));
+    // A tool's change alone carries nothing: the next reader works them out again.
+    {
+        engine::Session tool;
+        tool.execute(cp1250::encode(expand("UPDATE {T} SET K=9 WHERE ID=4")));
+    }
+    EXPECT_EQ(ordersHeld(), 0u);
+    EXPECT_EQ(freshRows(), (QStringList{"6\taaa", "4\tbob", "1\tdan", "5\teva", "2\tzed"}));
+    EXPECT_EQ(ordersHeld(), 1u);
     // A change rolled back moved the file's time: what was kept before no longer holds.
     m_session.begin({table()});
     exec("DELETE FROM {T} WHERE ID=1");
@@ -269,15 +281,18 @@ TEST_F(KeptOrdersTest, ADamagedForeignOrPlantedFileIsRefusedAndReplaced)
     EXPECT_EQ(readAll(elsewhere.filePath("T.dbf-kept")), linked) << "written through a link";
 }
 
-// Kills at every write, flush, rename and removal of three changes in a row, one change each
-// statement: the table is as after some number of them, and the kept orders found next hold
-// for it or are refused.
+// Kills at every write, flush, rename and removal of three changes in a row, the list shown
+// after each, and of the keeping at the session's end: the table is as after some number of
+// the changes, and the kept orders found next hold for it or are refused.
 TEST_F(KeptOrdersTest, AKillAtAnyStepOfOurChangesLeavesThemHoldingOrRefused)
 {
     const QStringList statements = {
         expand("UPDATE {T} SET NAME=\"aaa\" WHERE ID=5"),
+        expand(kByName),
         expand("INSERT INTO {T} (ID, K, NAME) VALUES (6, 0, \"fred\")"),
+        expand(kByName),
         expand("DELETE FROM {T} WHERE ID=2"),
+        expand(kByName),
     };
     const QList<QStringList> states = {
         kShown,
@@ -289,7 +304,7 @@ TEST_F(KeptOrdersTest, AKillAtAnyStepOfOurChangesLeavesThemHoldingOrRefused)
     // journal the first change leaves behind.
     ASSERT_EQ(QProcess::execute(QStringLiteral(SQL_WORKER), {"0", statements[0]}), 0);
     exec("UPDATE {T} SET NAME=\"eva\" WHERE ID=5");
-    ASSERT_EQ(rows(kByName), kShown);
+    ASSERT_EQ(freshRows(), kShown);
     ASSERT_EQ(ordersHeld(), 1u);
     const QByteArray tableBytes = readAll(table());
     const QByteArray keptBytes = readAll(keptFile());
@@ -329,7 +344,7 @@ TEST_F(KeptOrdersTest, AKillAtAnyStepOfOurChangesLeavesThemHoldingOrRefused)
                 "%d refused\n",
                 heldOld, heldNew, refused);
     EXPECT_GT(heldOld, 0);
-    EXPECT_GT(heldNew, 1);
+    EXPECT_GT(heldNew, 0);
     EXPECT_GT(refused, 0);
 }
 
