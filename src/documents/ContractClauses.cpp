@@ -61,7 +61,7 @@ QString duration(const Row &contract)
 Probation probation(const Row &contract, const Row &contractX)
 {
     const bool fixed = isFixedTerm(contract);
-    if (!text(contractX, "PROBA").isEmpty())
+    if (number(contractX, "PROBA") > 0)
         return {number(contractX, "PROBA"), fixed};
     if (!fixed)
         return {90, false};

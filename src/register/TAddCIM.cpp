@@ -4,7 +4,6 @@
 #include "engine/dbf/Value.h"
 #include "engine/sql/Query.h"
 #include "register/DialogParts.h"
-#include "ui/ListReload.h"
 #include "register/TypeToFind.h"
 #include "rules/CalendarMonths.h"
 #include "rules/NumericRules.h"
@@ -15,6 +14,7 @@
 #include "ui/FormHelpers.h"
 #include "ui/Guarded.h"
 #include "ui/HeadingBand.h"
+#include "ui/ListReload.h"
 #include "ui/TNumericF.h"
 
 #include <QAbstractItemView>
@@ -96,12 +96,17 @@ void TAddCIM::setupUi()
     buildDurationBand(layout);
     buildOccupationBand(layout);
     buildWorkTimeBand(layout);
+    buildDocumentBand(layout);
 
     StackHeadingFormButtons(this, Titlu, layout, SaveCancelRow(this, MemoBut, RenuntBut));
 
-    ChainTabOrder({NrC, DataC, DataStart, FunctiaX, CIMC1, CIMC2, NrLuni, DataStop, CIMH1, CIMH2,
-                   OreZi, OreSapt, ZileCon, Salar, MemoBut, RenuntBut});
-    enterMovesFocus({NrC, DataC, DataStart, NrLuni, DataStop, OreZi, OreSapt, ZileCon, Salar});
+    ChainTabOrder({NrC,      DataC,  DataStart, FunctiaX,  CIMC1,    CIMC2,   NrLuni,
+                   DataStop, CIMH1,  CIMH2,     OreZi,     OreSapt,  ZileCon, Salar,
+                   Proba,    LocTip, LocMunca,  Transport, OraInc,   OraSf,   ProgramL,
+                   PreavC,   PreavD, Sporuri,   MemoBut,   RenuntBut});
+    enterMovesFocus({NrC, DataC, DataStart, NrLuni, DataStop, OreZi, OreSapt, ZileCon, Salar, Proba,
+                     LocTip, LocMunca, Transport, OraInc, OraSf, ProgramL, PreavC, PreavD,
+                     Sporuri});
 }
 
 void TAddCIM::buildContractBand(QVBoxLayout *layout)
@@ -178,6 +183,63 @@ void TAddCIM::buildWorkTimeBand(QVBoxLayout *layout)
         row({text(this, "Salariul de baza este de"), Salar, text(this, "lei lunar.")}));
 }
 
+void TAddCIM::buildDocumentBand(QVBoxLayout *layout)
+{
+    Proba = numeric(this, "Proba", 3, 0, 3, 50);
+    LocTip = new QComboBox(this);
+    LocTip->setObjectName(QStringLiteral("LocTip"));
+    LocTip->addItems({QStringLiteral("la sediul angajatorului"), QStringLiteral("la adresa"),
+                      QStringLiteral("fara loc de munca fix")});
+    LocMunca = NewLineEdit(this, "LocMunca", 120);
+    Transport = NewLineEdit(this, "Transport", 80);
+    OraInc = NewLineEdit(this, "OraInc", 5);
+    OraSf = NewLineEdit(this, "OraSf", 5);
+    ProgramL = NewLineEdit(this, "ProgramL", 120);
+    PreavC = numeric(this, "PreavC", 3, 0, 3, 50);
+    PreavD = numeric(this, "PreavD", 3, 0, 3, 50);
+    Sporuri = NewLineEdit(this, "Sporuri", 250);
+    for (QLineEdit *e : {OraInc, OraSf})
+        e->setFixedWidth(60);
+
+    layout->addWidget(BoldLabel(QStringLiteral("Pentru documente (gol: ce prevede legea)"), this));
+    layout->addLayout(row({text(this, "Perioada de proba"), Proba,
+                           text(this, "zile; locul de munca"), LocTip, LocMunca}));
+    layout->addLayout(row({text(this, "Transport (fara loc fix)"), Transport}));
+    layout->addLayout(row({text(this, "Programul: de la ora"), OraInc, text(this, "la ora"), OraSf,
+                           text(this, "sau"), ProgramL}));
+    layout->addLayout(row({text(this, "Preaviz: la concediere"), PreavC, text(this, "la demisie"),
+                           PreavD, text(this, "zile lucratoare")}));
+    layout->addLayout(row({text(this, "Sporuri si indemnizatii"), Sporuri}));
+}
+
+ContractDocumentRecord TAddCIM::documentRecord() const
+{
+    return {Proba->text(),
+            LocTip->currentIndex(),
+            CleanText(LocMunca->text()),
+            CleanText(Transport->text()),
+            OraInc->text(),
+            OraSf->text(),
+            CleanText(ProgramL->text()),
+            PreavC->text(),
+            PreavD->text(),
+            CleanText(Sporuri->text())};
+}
+
+void TAddCIM::loadDocument(const ContractDocumentRecord &c)
+{
+    Proba->setText(c.probationDays);
+    LocTip->setCurrentIndex(c.placeKind >= 0 && c.placeKind < LocTip->count() ? c.placeKind : 0);
+    LocMunca->setText(c.place);
+    Transport->setText(c.transport);
+    OraInc->setText(c.from);
+    OraSf->setText(c.to);
+    ProgramL->setText(c.schedule);
+    PreavC->setText(c.dismissalNotice);
+    PreavD->setText(c.resignationNotice);
+    Sporuri->setText(c.allowances);
+}
+
 bool TAddCIM::Execute(const QString &id)
 {
     m_saved = false;
@@ -203,6 +265,7 @@ void TAddCIM::ResetFields()
     CIMH1Click();
     ZileCon->setText(QStringLiteral("20"));
     Salar->clear();
+    loadDocument({});
 
     m_cor->setSql({QStringLiteral("SELECT * FROM ") + m_dm.quotedTable(QStringLiteral("COR.dbf")),
                    QStringLiteral("ORDER BY FUNCTIA")});

@@ -40,6 +40,9 @@ public:
     void load(const ContractRecord &contract);
     // The inputs as they were saved, with the occupation captured when the dialog closed.
     ContractRecord record() const;
+    // What the documents need beyond the row, in the inputs of its own band.
+    ContractDocumentRecord documentRecord() const;
+    void loadDocument(const ContractDocumentRecord &contract);
 
     // Chooses the occupation by name (the first row carrying it); a stored name that was
     // cut to the column's width finds the first full name that begins with it.
@@ -66,6 +69,16 @@ public:
     TNumericF *OreSapt = nullptr;
     TNumericF *ZileCon = nullptr;
     TNumericF *Salar = nullptr;
+    TNumericF *Proba = nullptr;
+    QComboBox *LocTip = nullptr;
+    QLineEdit *LocMunca = nullptr;
+    QLineEdit *Transport = nullptr;
+    QLineEdit *OraInc = nullptr;
+    QLineEdit *OraSf = nullptr;
+    QLineEdit *ProgramL = nullptr;
+    TNumericF *PreavC = nullptr;
+    TNumericF *PreavD = nullptr;
+    QLineEdit *Sporuri = nullptr;
     QPushButton *MemoBut = nullptr;
     QPushButton *RenuntBut = nullptr;
 
@@ -78,6 +91,7 @@ private:
     void buildDurationBand(QVBoxLayout *layout);
     void buildOccupationBand(QVBoxLayout *layout);
     void buildWorkTimeBand(QVBoxLayout *layout);
+    void buildDocumentBand(QVBoxLayout *layout);
     void MemoButClick();
     void fillOccupations();
     void occupationChosen(int index);
@@ -87,7 +101,7 @@ private:
 
     DataModule &m_dm;
     std::unique_ptr<engine::Query> m_cor;
-    QString m_corFilled; // the table the occupation names were read from
+    QString m_corFilled;                        // the table the occupation names were read from
     QList<QPair<QString, QString>> m_codeNames; // code and name of every row, in name order
     QString m_occupation;
     QString m_occupationCode;

@@ -498,6 +498,23 @@ void TEvidenta::Execute(const RegisterPlace &place)
         list->close();
 }
 
+changes::Companions TEvidenta::companionRows(
+    const tables::TableDef &companion,
+    const std::function<QStringList(const QString &id, bool exists)> &statement) const
+{
+    // Asked inside the change, so that another workstation's row is updated, not doubled.
+    return {{companion, [this, &companion, statement](const QString &id) {
+                 engine::Query q(m_dm.session());
+                 q.setSql({QStringLiteral("SELECT ") + companion.idColumn +
+                               QStringLiteral(" FROM ") + table(companion),
+                           QStringLiteral("WHERE ") + companion.idColumn + u'=' + id});
+                 q.open();
+                 const bool exists = !q.isEmpty();
+                 q.close();
+                 return QList<QStringList>{statement(id, exists)};
+             }}};
+}
+
 QString TEvidenta::table(const tables::TableDef &table) const
 {
     return m_dm.quotedTable(table);

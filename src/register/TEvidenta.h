@@ -171,9 +171,17 @@ private:
     void refillUnitChoice();
     // The chosen unit and the current employee and contract, as a change names them.
     changes::Subject currentSubject() const;
+    // A change's statement for a companion row, given the row's id and whether it exists.
+    changes::Companions companionRows(
+        const core::tables::TableDef &companion,
+        const std::function<QStringList(const QString &id, bool exists)> &statement) const;
     // The unit's companion row as the unit dialog shows it, and the change's rows for it.
     UnitDocumentRecord unitDocument(const QString &unitId) const;
     changes::Companions unitDocumentRows(const UnitDocumentRecord &unit) const;
+    // The same for the current contract, and for a contract of the employee named.
+    ContractDocumentRecord contractDocument(const QString &contractId) const;
+    changes::Companions contractDocumentRows(const changes::Subject &employee,
+                                             const ContractDocumentRecord &contract) const;
     void allowEdit(QPushButton *button, bool when);
     bool canEdit() const { return m_canEdit; }
     static void setListFilter(engine::Query *list, const QString &expression);

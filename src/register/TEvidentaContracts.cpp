@@ -35,6 +35,42 @@ ContractRecord currentContract(const engine::Query &cx)
 
 } // namespace
 
+ContractDocumentRecord TEvidenta::contractDocument(const QString &contractId) const
+{
+    const tables::TableDef &companion = tables::contractsX();
+    ContractDocumentRecord contract;
+    if (!m_dm.session().tables().exists(m_dm.tablePath(companion)))
+        return contract;
+    engine::Query q(m_dm.session());
+    q.setSql({QStringLiteral("SELECT * FROM ") + table(companion),
+              QStringLiteral("WHERE IDCIM=") + contractId});
+    q.open();
+    if (!q.isEmpty()) {
+        const auto f = [&](const char *column) { return q.asString(QLatin1String(column)); };
+        // A zero is the default, shown as nothing typed.
+        const auto n = [&](const char *column) {
+            return f(column).trimmed() == QLatin1String("0") ? QString() : f(column);
+        };
+        contract = {n("PROBA"),    int(q.asInteger(QStringLiteral("LOCTIP"))),
+                    f("LOCMUNCA"), f("TRANSPORT"),
+                    f("ORAINC"),   f("ORASF"),
+                    f("PROGRAM"),  n("PREAVC"),
+                    n("PREAVD"),   f("SPORURI")};
+    }
+    q.close();
+    return contract;
+}
+
+changes::Companions TEvidenta::contractDocumentRows(const changes::Subject &employee,
+                                                    const ContractDocumentRecord &contract) const
+{
+    return companionRows(
+        tables::contractsX(), [this, employee, contract](const QString &id, bool exists) {
+            return ContractDocumentSql(table(tables::contractsX()), employee.unitId,
+                                       employee.employeeId, id, contract, exists);
+        });
+}
+
 void TEvidenta::AddCIMBClick()
 {
     if (!canEdit() || !m_addCIM->Execute(QStringLiteral("-1")))
@@ -44,7 +80,8 @@ void TEvidenta::AddCIMBClick()
     {
         FrozenLists frozen{Cx};
         ClosedLists closed{Cx};
-        id = m_changes->addContract(employee, m_addCIM->record());
+        id = m_changes->addContract(employee, m_addCIM->record(),
+                                    contractDocumentRows(employee, m_addCIM->documentRecord()));
         closed.reopen({Cx});
     }
     Cx->locate(tables::contracts().idColumn, id);
@@ -57,12 +94,14 @@ void TEvidenta::EditCIMBClick()
     const changes::Subject contract = currentSubject();
     m_addCIM->ResetFields();
     m_addCIM->load(currentContract(*Cx));
+    m_addCIM->loadDocument(contractDocument(contract.contractId));
     if (!m_addCIM->Execute(contract.contractId))
         return;
     {
         FrozenLists frozen{Cx};
         ClosedLists closed{Cx};
-        m_changes->changeContract(contract, m_addCIM->record());
+        m_changes->changeContract(contract, m_addCIM->record(),
+                                  contractDocumentRows(contract, m_addCIM->documentRecord()));
         closed.reopen({Cx});
     }
     Cx->locate(tables::contracts().idColumn, contract.contractId);

@@ -48,17 +48,9 @@ UnitDocumentRecord TEvidenta::unitDocument(const QString &unitId) const
 
 changes::Companions TEvidenta::unitDocumentRows(const UnitDocumentRecord &unit) const
 {
-    // Asked inside the change, so that another workstation's row is updated, not doubled.
-    return {{tables::unitsX(), [this, unit](const QString &id) {
-                 engine::Query q(m_dm.session());
-                 q.setSql({QStringLiteral("SELECT IDUNIT FROM ") + table(tables::unitsX()),
-                           QStringLiteral("WHERE IDUNIT=") + id});
-                 q.open();
-                 const bool exists = !q.isEmpty();
-                 q.close();
-                 return QList<QStringList>{
-                     UnitDocumentSql(table(tables::unitsX()), id, unit, exists)};
-             }}};
+    return companionRows(tables::unitsX(), [this, unit](const QString &id, bool exists) {
+        return UnitDocumentSql(table(tables::unitsX()), id, unit, exists);
+    });
 }
 
 void TEvidenta::AddUnitBClick()

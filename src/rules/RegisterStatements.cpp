@@ -168,42 +168,81 @@ QStringList UpdateContractSql(const QString &quotedTable, const QString &id,
     };
 }
 
-QStringList UnitDocumentSql(const QString &quotedTable, const QString &unitId,
-                            const UnitDocumentRecord &r, bool rowExists)
+namespace {
+
+using Assignments = QList<std::pair<QString, QString>>;
+
+// A whole number of a companion's small columns, 0 (the default) for anything else.
+QString wholeOrNone(const QString &typed)
 {
-    const auto whole = [](const QString &typed) {
-        bool ok = false;
-        const int n = typed.trimmed().toInt(&ok);
-        return QString::number(ok && n > 0 && n < 1000 ? n : 0);
-    };
-    const QDate date = QDate::fromString(r.agreementDate.trimmed(), QStringLiteral("dd.MM.yyyy"));
-    QList<std::pair<QString, QString>> values = {
-        {QStringLiteral("FORMAJ"), textLiteral(r.legalForm.trimmed().toUpper())},
-        {QStringLiteral("CALITATE"), textLiteral(r.capacity.trimmed())},
-        {QStringLiteral("CCMNR"), textLiteral(r.agreementNumber.trimmed())},
-        {QStringLiteral("CCMLOC"), textLiteral(r.agreementPlace.trimmed())},
-        {QStringLiteral("PLATA"), textLiteral(r.payment.trimmed())},
-        {QStringLiteral("ZIPLATA"), whole(r.payDay)},
-        {QStringLiteral("PREAVC"), whole(r.dismissalNotice)},
-        {QStringLiteral("PREAVD"), whole(r.resignationNotice)},
-    };
-    if (date.isValid())
-        values.append({QStringLiteral("CCMDATA"), engine::dateLiteral(date)});
+    bool ok = false;
+    const int n = typed.trimmed().toInt(&ok);
+    return QString::number(ok && n > 0 && n < 1000 ? n : 0);
+}
+
+QStringList companionRowSql(const QString &quotedTable, const Assignments &keys,
+                            const Assignments &values, bool rowExists)
+{
     if (rowExists) {
         QStringList set;
         for (const auto &[column, value] : values)
             set << column + u'=' + value;
         return {QStringLiteral("UPDATE ") + quotedTable,
                 QStringLiteral("SET ") + set.join(QStringLiteral(", ")),
-                QStringLiteral("WHERE IDUNIT=") + unitId};
+                QStringLiteral("WHERE ") + keys.last().first + u'=' + keys.last().second};
     }
-    QStringList columns{QStringLiteral("IDUNIT")};
-    QStringList literals{unitId};
-    for (const auto &[column, value] : values) {
+    QStringList columns;
+    QStringList literals;
+    for (const auto &[column, value] : keys + values) {
         columns << column;
         literals << value;
     }
     return {QStringLiteral("INSERT INTO ") + quotedTable,
             u'(' + columns.join(QStringLiteral(", ")) + u')',
             QStringLiteral("VALUES (") + literals.join(QStringLiteral(", ")) + u')'};
+}
+
+} // namespace
+
+QStringList UnitDocumentSql(const QString &quotedTable, const QString &unitId,
+                            const UnitDocumentRecord &r, bool rowExists)
+{
+    Assignments values = {
+        {QStringLiteral("FORMAJ"), textLiteral(r.legalForm.trimmed().toUpper())},
+        {QStringLiteral("CALITATE"), textLiteral(r.capacity.trimmed())},
+        {QStringLiteral("CCMNR"), textLiteral(r.agreementNumber.trimmed())},
+        {QStringLiteral("CCMLOC"), textLiteral(r.agreementPlace.trimmed())},
+        {QStringLiteral("PLATA"), textLiteral(r.payment.trimmed())},
+        {QStringLiteral("ZIPLATA"), wholeOrNone(r.payDay)},
+        {QStringLiteral("PREAVC"), wholeOrNone(r.dismissalNotice)},
+        {QStringLiteral("PREAVD"), wholeOrNone(r.resignationNotice)},
+    };
+    const QDate date = QDate::fromString(r.agreementDate.trimmed(), QStringLiteral("dd.MM.yyyy"));
+    if (date.isValid())
+        values.append({QStringLiteral("CCMDATA"), engine::dateLiteral(date)});
+    return companionRowSql(quotedTable, {{QStringLiteral("IDUNIT"), unitId}}, values, rowExists);
+}
+
+QStringList ContractDocumentSql(const QString &quotedTable, const QString &unitId,
+                                const QString &employeeId, const QString &contractId,
+                                const ContractDocumentRecord &r, bool rowExists)
+{
+    const Assignments values = {
+        {QStringLiteral("PROBA"), wholeOrNone(r.probationDays)},
+        {QStringLiteral("LOCTIP"),
+         QString::number(r.placeKind >= 0 && r.placeKind <= 2 ? r.placeKind : 0)},
+        {QStringLiteral("LOCMUNCA"), textLiteral(r.place.trimmed())},
+        {QStringLiteral("TRANSPORT"), textLiteral(r.transport.trimmed())},
+        {QStringLiteral("ORAINC"), textLiteral(r.from.trimmed())},
+        {QStringLiteral("ORASF"), textLiteral(r.to.trimmed())},
+        {QStringLiteral("PROGRAM"), textLiteral(r.schedule.trimmed())},
+        {QStringLiteral("PREAVC"), wholeOrNone(r.dismissalNotice)},
+        {QStringLiteral("PREAVD"), wholeOrNone(r.resignationNotice)},
+        {QStringLiteral("SPORURI"), textLiteral(r.allowances.trimmed())},
+    };
+    return companionRowSql(quotedTable,
+                           {{QStringLiteral("IDUNIT"), unitId},
+                            {QStringLiteral("IDSAL"), employeeId},
+                            {QStringLiteral("IDCIM"), contractId}},
+                           values, rowExists);
 }

@@ -47,11 +47,30 @@ struct UnitDocumentRecord
     bool operator==(const UnitDocumentRecord &) const = default;
 };
 
-// The statement that writes a unit's companion row: an UPDATE of these columns when the row
-// exists, so that columns other parts keep there stay, else an INSERT. A number that is no
-// whole number, and an agreement date that is no date, are written as none.
+// What the documents need of a contract beyond its row, kept in its companion row; empty
+// means the default.
+struct ContractDocumentRecord
+{
+    QString probationDays;
+    int placeKind = 0; // LOCTIP: 0 the employer's seat, 1 the address in place, 2 no fixed place
+    QString place;     // LOCMUNCA
+    QString transport; // what the employer provides without a fixed place
+    QString from, to;  // the daily hours, "08:00"
+    QString schedule;  // what the schedule says beyond them
+    QString dismissalNotice, resignationNotice;
+    QString allowances; // SPORURI
+    bool operator==(const ContractDocumentRecord &) const = default;
+};
+
+// The statements that write a unit's or a contract's companion row: an UPDATE of these columns
+// when the row exists, so that columns other parts keep there stay, else an INSERT with the
+// ids above it (the contract's unit and employee). A number that is no whole number, and a
+// date that is no date, are written as none.
 QStringList UnitDocumentSql(const QString &quotedTable, const QString &unitId,
                             const UnitDocumentRecord &r, bool rowExists);
+QStringList ContractDocumentSql(const QString &quotedTable, const QString &unitId,
+                                const QString &employeeId, const QString &contractId,
+                                const ContractDocumentRecord &r, bool rowExists);
 
 // The first line of a statement that names a table: "DELETE FROM " + table.
 QString DeleteFromLine(const QString &quotedTable);

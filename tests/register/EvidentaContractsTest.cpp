@@ -37,6 +37,9 @@ void EvidentaTest::addContract()
             d->OreZi->setText(QStringLiteral("4"));
             d->ZileCon->setText(QStringLiteral("21"));
             d->Salar->setText(QStringLiteral("1850.50"));
+            d->Proba->setText(QStringLiteral("10"));
+            d->LocTip->setCurrentIndex(2);
+            d->Transport->setText(QStringLiteral("microbuzul firmei"));
         });
         QTest::mouseClick(w.AddCIMB, Qt::LeftButton);
         QCOMPARE(w.Cx->asString(QStringLiteral("IDCIM")), QStringLiteral("103"));
@@ -48,7 +51,8 @@ void EvidentaTest::addContract()
     QCOMPARE(
         db.lastLog(),
         QStringLiteral("Adaugare Unitatea: ALFA SRL, Salariat: POPESCU ION, CIM: 17/20.01.2024"));
-    QCOMPARE(ran, QList<QStringList>({{"INSERT INTO \"" + folder + "/CIM.dbf\"",
+    QCOMPARE(ran.size(), 2);
+    QCOMPARE(ran.first(), QStringList({"INSERT INTO \"" + folder + "/CIM.dbf\"",
                                        "(IDUNIT,  IDSAL,  IDCIM,   NRC, DATAC, CIMC,  DATASTART,",
                                        "DATASTOP, NRLUNI, FUNCTIA, COR, CIMH,  OREZI, ORESAPT,",
                                        "ZILECON,  SALAR)",
@@ -68,7 +72,11 @@ void EvidentaTest::addContract()
                                        "4,",
                                        "20,",
                                        "21,",
-                                       "1850.5)"}}));
+                                       "1850.5)"}));
+    // The documents' data in the contract's companion row, in the same change.
+    QCOMPARE(db.rows(QStringLiteral("SELECT IDUNIT, IDSAL, IDCIM, PROBA, LOCTIP, TRANSPORT FROM "
+                                    "\"%1/CIMX.dbf\" WHERE IDCIM=103")),
+             QStringList("1|10|103|10|2|microbuzul firmei"));
     QCOMPARE(db.rows(QStringLiteral("SELECT * FROM \"%1/CIM.dbf\" WHERE IDCIM=103")),
              QStringList("1|10|103|17|20.01.2024|1|31.01.2024|29.02.2024|1|BUCATAR|512001|1|4|20|"
                          "21|1850.5"));
@@ -80,6 +88,8 @@ void EvidentaTest::changeContract()
         // A stored stop date that is not start date plus months.
         db.exec(
             QStringLiteral("UPDATE \"%1/CIM.dbf\" SET DATASTOP=\"15.05.2024\" WHERE IDCIM=100"));
+        db.exec(QStringLiteral("UPDATE \"%1/CIMX.dbf\" SET TIPCTR=\"ContractIndividualMunca\" "
+                               "WHERE IDCIM=100"));
     });
     auto &db = r.db;
     auto &w = r.w;
@@ -97,7 +107,9 @@ void EvidentaTest::changeContract()
             QCOMPARE(d->OreSapt->text(), QStringLiteral("40"));
             QCOMPARE(d->ZileCon->text(), QStringLiteral("21"));
             QCOMPARE(d->Salar->text(), QStringLiteral("3.000,50"));
+            QCOMPARE(d->Proba->text(), QStringLiteral("30"));
             d->NrC->setText(QStringLiteral("55"));
+            d->PreavD->setText(QStringLiteral("15"));
         });
         QTest::mouseClick(w.EditCIMB, Qt::LeftButton);
         QCOMPARE(w.Cx->asString(QStringLiteral("IDCIM")), QStringLiteral("100"));
@@ -107,12 +119,17 @@ void EvidentaTest::changeContract()
     QCOMPARE(
         db.lastLog(),
         QStringLiteral("Modificare Unitatea: ALFA SRL, Salariat: POPESCU ION, CIM: 55/01.02.2024"));
-    QCOMPARE(ran,
-             QList<QStringList>(
-                 {{"UPDATE \"" + folder + "/CIM.dbf\"", "SET NRC=55,", "DATAC=\"01.02.2024\",",
-                   "CIMC=1,", "DATASTART=\"01.02.2024\",", "DATASTOP=\"15.05.2024\",", "NRLUNI=6,",
-                   "FUNCTIA=\"BUCATAR\",", "COR=\"512001\",", "CIMH=0,", "OREZI=8,", "ORESAPT=40,",
-                   "ZILECON=21,", "SALAR=3000.5", "WHERE IDCIM=100"}}));
+    QCOMPARE(ran.size(), 2);
+    QCOMPARE(
+        ran.first(),
+        QStringList({"UPDATE \"" + folder + "/CIM.dbf\"", "SET NRC=55,", "DATAC=\"01.02.2024\",",
+                     "CIMC=1,", "DATASTART=\"01.02.2024\",", "DATASTOP=\"15.05.2024\",",
+                     "NRLUNI=6,", "FUNCTIA=\"BUCATAR\",", "COR=\"512001\",", "CIMH=0,", "OREZI=8,",
+                     "ORESAPT=40,", "ZILECON=21,", "SALAR=3000.5", "WHERE IDCIM=100"}));
+    // Updated in place: the online register's columns of the row stay.
+    QCOMPARE(db.rows(QStringLiteral("SELECT PROBA, PREAVD, TIPCTR FROM \"%1/CIMX.dbf\" WHERE "
+                                    "IDCIM=100")),
+             QStringList("30|15|ContractIndividualMunca"));
     QCOMPARE(db.rows(QStringLiteral("SELECT NRC, DATASTOP FROM \"%1/CIM.dbf\" WHERE IDCIM=100")),
              QStringList("55|15.05.2024"));
 }

@@ -385,7 +385,7 @@ void TypedInputTest::contractKeepsItsStoredStopDate()
         });
         QTest::mouseClick(w.EditCIMB, Qt::LeftButton);
     });
-    QCOMPARE(ran.size(), 1);
+    QCOMPARE(ran.size(), 2); // the contract's row, then its companion's
     QVERIFY2(ran.first().contains("DATASTOP=\"" + stop + "\","),
              qPrintable(ran.first().join('\n')));
     QVERIFY(ran.first().contains(QStringLiteral("SALAR=2500.75")));
