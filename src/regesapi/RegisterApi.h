@@ -18,6 +18,8 @@ class RegisterApi
 public:
     explicit RegisterApi(SignOn &signOn) : m_signOn(signOn) {}
 
+    // Signs on now, so that a refused user or password is known before anything is sent.
+    void signOn() { m_signOn.authorization(); }
     // POSTs one message (as built and checked) to the channel its operation belongs to and
     // returns its receipt. A refusal against the schema (HTTP 400, or a receipt of zeros)
     // throws SchemaRefused with the register's text.

@@ -80,6 +80,7 @@ RegisterExchange::RegisterExchange(DataModule &dm, RegisterApi &api, std::chrono
         pauseFor(std::chrono::milliseconds(200));
     }
     m_consumer = consumerId(dm);
+    m_api.signOn();
 }
 
 RegisterExchange::~RegisterExchange() = default;

@@ -42,8 +42,9 @@ class RegisterExchange
 public:
     using Report = std::function<void(const QString &line)>;
 
-    // Takes the lock, waiting for another workstation's exchange for at most wait; throws
-    // ApiError (NotAnswering) naming that when it does not end.
+    // Takes the lock, waiting for another workstation's exchange for at most wait (ApiError
+    // NotAnswering when it does not end), and signs on, so that a refused password leaves
+    // every entry as it was.
     RegisterExchange(DataModule &dm, RegisterApi &api, std::chrono::milliseconds wait,
                      Report report);
     ~RegisterExchange();

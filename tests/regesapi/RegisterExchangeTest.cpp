@@ -188,12 +188,12 @@ void RegisterExchangeTest::wrongPasswordMarksNothingSent()
     Database db;
     SignOn signOn(server.addresses(), QStringLiteral("api.user"), QStringLiteral("gresita"));
     RegisterApi api(signOn);
-    RegisterExchange exchange(db.dm, api, kBudget, ignore);
     const Outgoing employee = outgoing(facts(reges::Operation::InregistrareSalariat), 41, 0);
-    QVERIFY_THROWS_EXCEPTION(ApiError, exchange.send(employee));
-    const StoredEntry stored = db.entry(employee.entry.messageId);
-    QCOMPARE(stored.state, StoredState::Sending);
-    QVERIFY(stored.receipt.isEmpty());
+    QVERIFY_THROWS_EXCEPTION(ApiError, [&] {
+        RegisterExchange exchange(db.dm, api, kBudget, ignore);
+        exchange.send(employee);
+    }());
+    QVERIFY(reges::ReadEntries(db.dm).empty());
     QCOMPARE(messagesReceived(server), 0);
 }
 

@@ -1,4 +1,5 @@
-// The online employees' register: what is still to tell it, one message, linking a unit.
+// The online employees' register: what is still to tell it, one message, linking a unit,
+// sending a unit's entries.
 #include "CommandTable.h"
 #include "DatabaseFolder.h"
 
@@ -8,12 +9,16 @@
 #include "reges/Pending.h"
 #include "reges/RegisterReader.h"
 #include "reges/UnitLink.h"
+#include "regesapi/ApiError.h"
+#include "regesapi/UnitApiUser.h"
+#include "regesapi/UnitSend.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace admin {
 
@@ -152,6 +157,66 @@ void link(const QStringList &args, QTextStream &out)
     reges::storeLink(data, rows, unitId, report, reges::Localities::carried(), today);
 }
 
+// send IDUNIT [--api URL] [--sign-on URL] [--client-secret S]: the API user and its password
+// come on standard input, one line each, never as arguments (which every user of the machine
+// can read).
+void send(const QStringList &args, QTextStream &out)
+{
+    if (args.size() < 3 || args.size() % 2 == 0)
+        throw CommandError(QStringLiteral("usage: reges DIR send IDUNIT [--api URL] [--sign-on "
+                                          "URL] [--client-secret S]"));
+    DatabaseFolder folder(args[0], DatabaseFolder::Mode::MustExist);
+    DataModule &data = folder.data();
+    const qint64 unitId = idArgument(args[2]);
+    if (!unitExists(reges::readRegisterRows(data), unitId))
+        throw CommandError(QStringLiteral("no unit with IDUNIT ") + args[2]);
+    regesapi::ApiAddresses addresses = regesapi::machineAddresses(data);
+    for (int i = 3; i + 1 < args.size(); i += 2) {
+        if (args[i] == QLatin1String("--api"))
+            addresses.api = QUrl(args[i + 1]);
+        else if (args[i] == QLatin1String("--sign-on"))
+            addresses.signOn = QUrl(args[i + 1]);
+        else if (args[i] == QLatin1String("--client-secret"))
+            addresses.clientSecret = args[i + 1];
+        else
+            throw CommandError(QStringLiteral("unknown option ") + args[i]);
+    }
+    const QString problem = regesapi::configurationProblem(addresses);
+    if (!problem.isEmpty())
+        throw CommandError(problem);
+    QTextStream in(stdin);
+    const QString user = in.readLine().trimmed();
+    const QString password = in.readLine();
+    if (user.isEmpty() || password.isEmpty())
+        throw CommandError(QStringLiteral("the API user and its password are read from standard "
+                                          "input, one line each"));
+
+    regesapi::SignOn signOn(addresses, user, password);
+    regesapi::RegisterApi api(signOn);
+    const QDate today = QDate::currentDate();
+    regesapi::SendSummary summary;
+    try {
+        summary = regesapi::sendUnit(
+            data, api, unitId, [&] { return reges::workOutEntries(data, today); },
+            {user, app::kTitle, app::kVersionText}, addresses.wait,
+            [&](const QString &line) { out << line << '\n'
+                                           << Qt::flush; });
+    } catch (const regesapi::ApiError &e) {
+        throw CommandError(e.userText());
+    }
+    regesapi::keepApiUser(data, unitId, user);
+    const auto print = [&](const char *what, const QStringList &lines) {
+        for (const QString &line : lines)
+            out << what << '\t' << line << '\n';
+    };
+    print("acceptat", summary.accepted);
+    print("refuzat", summary.refused);
+    print("in asteptare", summary.waiting);
+    print("incomplet", summary.incomplete);
+    if (!summary.refused.isEmpty())
+        throw CommandError(QStringLiteral("%1 refuzate de REGES").arg(summary.refused.size()));
+}
+
 void reges(const QStringList &args, QTextStream &out)
 {
     const QString what = args[1];
@@ -163,9 +228,11 @@ void reges(const QStringList &args, QTextStream &out)
         message(args, out);
     } else if (what == QLatin1String("link")) {
         link(args, out);
+    } else if (what == QLatin1String("send")) {
+        send(args, out);
     } else {
-        throw CommandError(QStringLiteral("reges DIR takes pending [--all], xml ID OUT.xml or "
-                                          "link IDUNIT FILE... | --new, not ") +
+        throw CommandError(QStringLiteral("reges DIR takes pending [--all], xml ID OUT.xml, "
+                                          "link IDUNIT FILE... | --new or send IDUNIT, not ") +
                            what);
     }
 }
@@ -177,7 +244,9 @@ const CommandRegistration registration{
      "every one), tab-separated: id, operation, IDUNIT, employee, contract, deadline, state; "
      "\"xml ID OUT.xml\" writes one message; \"link IDUNIT FILE...\" imports the unit's ids from "
      "its export files (\"--coloana FIELD=TITLE\" names a column), \"link IDUNIT --new\" declares "
-     "it new, \"link IDUNIT --salariat IDSAL GUID\" or \"--contract IDCIM GUID\" links one",
+     "it new, \"link IDUNIT --salariat IDSAL GUID\" or \"--contract IDCIM GUID\" links one; "
+     "\"send IDUNIT [--api URL] [--sign-on URL] [--client-secret S]\" sends what the unit has to "
+     "send, the API user and its password read from standard input, one line each",
      80,
      &reges}};
 
