@@ -1,6 +1,7 @@
 #include "register/TRegistrulReges.h"
 
 #include "core/DataModule.h"
+#include "engine/sql/Session.h"
 #include "reges/RegisterReader.h"
 #include "ui/GradientPanel.h"
 #include "ui/Guarded.h"
@@ -140,9 +141,20 @@ void TRegistrulReges::setToday(std::function<QDate()> today)
     m_today = std::move(today);
 }
 
+TRegistrulReges::~TRegistrulReges()
+{
+    if (m_reading.joinable())
+        m_reading.join();
+}
+
 void TRegistrulReges::workOut()
 {
     m_entries = workOutEntries(m_dm, m_today());
+    listUnits();
+}
+
+void TRegistrulReges::listUnits()
+{
     const qint64 chosen = Unitate->currentData().toLongLong();
     const QSignalBlocker quiet(Unitate);
     Unitate->clear();
@@ -284,7 +296,36 @@ void TRegistrulReges::Execute()
 
 void TRegistrulReges::ShowAtStart()
 {
-    workOut();
+    if (m_reading.joinable())
+        return;
+    m_reading = std::thread([this, folder = m_dm.DataFolder, settings = m_dm.LocalDataFolder,
+                             today = m_today()] {
+        std::vector<Entry> entries;
+        std::exception_ptr failure;
+        try {
+            engine::Session session;
+            DataModule data(session);
+            data.DataFolder = folder;
+            data.LocalDataFolder = settings;
+            entries = workOutEntries(data, today);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        // Dropped, with this window, if it is gone by then.
+        QMetaObject::invokeMethod(this,
+                                  guarded([this, entries = std::move(entries), failure]() mutable {
+                                      WarnRead(std::move(entries), failure);
+                                  }),
+                                  Qt::QueuedConnection);
+    });
+}
+
+void TRegistrulReges::WarnRead(std::vector<Entry> entries, const std::exception_ptr &failure)
+{
+    m_reading.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    m_entries = std::move(entries);
     int late = 0;
     int due = 0;
     for (const Entry &e : m_entries) {
@@ -305,6 +346,7 @@ void TRegistrulReges::ShowAtStart()
                       TErori::Kind::Warning,
                       TErori::Button::Da | TErori::Button::Nu) != TErori::Result::Da)
         return;
+    listUnits();
     show();
     Lista->setFocus();
     exec();

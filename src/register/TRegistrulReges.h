@@ -5,7 +5,9 @@
 
 #include <QDate>
 
+#include <exception>
 #include <functional>
+#include <thread>
 #include <vector>
 
 class DataModule;
@@ -32,7 +34,11 @@ public:
 
     void setToday(std::function<QDate()> today);
 
-    // After the start: a warning when entries are due or late, offering the window.
+    ~TRegistrulReges() override; // waits for a reading still under way
+
+    // After the start: the entries are worked out on a thread of their own, with a session of
+    // their own (at a large office that takes seconds), then a warning when some are due or
+    // late offers the window.
     void ShowAtStart();
     // From the menu.
     void Execute();
@@ -52,6 +58,9 @@ public:
 private:
     void setupUi();
     void workOut();
+    void listUnits();
+    // On the window's thread, once the start's work-out ended.
+    void WarnRead(std::vector<reges::Entry> entries, const std::exception_ptr &failure);
     void show();
     const reges::Entry *selected() const;
 
@@ -61,4 +70,5 @@ private:
     std::function<QDate()> m_today = [] { return QDate::currentDate(); };
     std::vector<reges::Entry> m_entries;
     std::vector<std::size_t> m_shown; // the entry of each row
+    std::thread m_reading;
 };

@@ -135,11 +135,17 @@ void RegesWindowTest::warnsAtTheStartOnlyWhenSomethingIsDue()
     });
     window.setToday([] { return kToday; });
     window.ShowAtStart();
-    QCOMPARE(asked.size(), 1);
+    QTRY_COMPARE(asked.size(), 1);
     QVERIFY(asked[0].text.contains("2 inregistrari au termenul depasit si 2 sunt scadente"));
     // Long before any term, nothing to tell.
-    window.setToday([] { return QDate(2026, 1, 5); });
+    // The day is asked once as the reading starts, then once per entry read.
+    int asks = 0;
+    window.setToday([&] {
+        ++asks;
+        return QDate(2026, 1, 5);
+    });
     window.ShowAtStart();
+    QTRY_VERIFY(asks > 1);
     QCOMPARE(asked.size(), 1);
     TErori::clearResponder();
 }
