@@ -6,6 +6,7 @@
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
@@ -104,7 +105,14 @@ void setAside(const QString &path, const QString &reason)
             break;
         }
     }
+    // One that cannot be moved is met again by every reader: its user hears of it once.
+    static QSet<QString> unmoved;
     const std::lock_guard lock(noticesMutex);
+    if (notice.movedTo.isEmpty()) {
+        if (unmoved.contains(path))
+            return;
+        unmoved.insert(path);
+    }
     notices.append(notice);
 }
 

@@ -1,4 +1,5 @@
 // Folders: removal that never follows a link, private folders, special files, stale leftovers.
+#include "files/Bookkeeping.h"
 #include "files/File.h"
 #include "files/FileError.h"
 #include "files/Files.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -244,6 +246,41 @@ TEST_F(Folders, TemporaryNamesAreRecognised)
         EXPECT_TRUE(files::isTemporaryName(name)) << name.toStdString();
         EXPECT_FALSE(files::isTemporaryName(target)) << target;
     }
+}
+
+} // namespace
+
+namespace {
+
+int refusedRename(const char *, const char *)
+{
+    errno = EACCES;
+    return -1;
+}
+
+// A file set aside is moved beside itself and reported once; one that cannot be moved (a user
+// who may only read the folder) is reported once however often it is met, and left in place.
+TEST_F(Folders, SetAsideMovesAndReportsOnce)
+{
+    files::takeSetAside();
+    const QString planted = path("Acte.dbf-journal");
+    writePlain(planted, "planted");
+    files::setAside(planted, QStringLiteral("a reason"));
+    QList<files::SetAside> notices = files::takeSetAside();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices[0].path, planted);
+    EXPECT_TRUE(files::isSetAsideName(QFileInfo(notices[0].movedTo).fileName()));
+    EXPECT_EQ(entries(m_dir.path()), QStringList{QFileInfo(notices[0].movedTo).fileName()});
+
+    writePlain(planted, "planted again");
+    files::hooks().renameNoReplace = &refusedRename;
+    for (int met = 0; met < 3; ++met)
+        files::setAside(planted, QStringLiteral("a reason"));
+    notices = files::takeSetAside();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].movedTo.isEmpty());
+    EXPECT_TRUE(notices[0].reason.contains(QStringLiteral("Permission denied")));
+    EXPECT_TRUE(QFile::exists(planted));
 }
 
 } // namespace
