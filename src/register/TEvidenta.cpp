@@ -520,6 +520,25 @@ QString TEvidenta::table(const tables::TableDef &table) const
     return m_dm.quotedTable(table);
 }
 
+DeleteCounts TEvidenta::dependents(const QString &column, const QString &id) const
+{
+    engine::Query count(m_dm.session());
+    const auto rows = [&](const tables::TableDef &t) {
+        count.setSql({QStringLiteral("SELECT ") + t.idColumn, QStringLiteral("FROM ") + table(t),
+                      QStringLiteral("WHERE ") + column + QLatin1Char('=') + id});
+        count.open();
+        const int n = count.recordCount();
+        count.close();
+        return n;
+    };
+    DeleteCounts counts;
+    if (column == tables::units().idColumn)
+        counts.employees = rows(tables::employees());
+    counts.contracts = rows(tables::contracts());
+    counts.acts = rows(tables::acts());
+    return counts;
+}
+
 void TEvidenta::setListSql(engine::Query *list, const tables::TableDef &table,
                            const char *orderLine)
 {

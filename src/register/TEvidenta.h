@@ -1,6 +1,7 @@
 #pragma once
 
 #include "changes/Companions.h"
+#include "rules/DeleteCounts.h"
 #include "core/TableSchemas.h"
 #include "register/RegisterPlace.h"
 #include "rules/RegisterStatements.h"
@@ -166,6 +167,9 @@ private:
 
     // Helpers of the operations.
     QString table(const core::tables::TableDef &table) const;
+    // How many rows of each table below the unit or employee whose column holds id would go
+    // with it; employees are counted only when the column is the unit's.
+    DeleteCounts dependents(const QString &column, const QString &id) const;
     void setListSql(engine::Query *list, const core::tables::TableDef &table,
                     const char *orderLine);
     void refillUnitChoice();

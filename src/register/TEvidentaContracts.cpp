@@ -113,8 +113,8 @@ void TEvidenta::DelCIMBClick()
         return;
     if (TErori::Mesaj(QStringLiteral("Stergere C.I.M."),
                       QStringLiteral("\rDoriti sa stergeti contractul selectat?"),
-                      TErori::Kind::Confirmation,
-                      TErori::Button::Da | TErori::Button::Nu) != TErori::Result::Da)
+                      TErori::Kind::Confirmation, TErori::Button::Da | TErori::Button::Nu,
+                      TErori::Button::Nu) != TErori::Result::Da)
         return;
     const changes::Subject contract = currentSubject();
     {

@@ -84,10 +84,13 @@ void TEvidenta::DelSalBClick()
     if (!canEdit())
         return;
     const QString name = Bx->asString(QStringLiteral("NUME"));
-    if (TErori::Mesaj(
-            QStringLiteral("Stergere Salariat"),
-            QStringLiteral("\rDoriti sa stergeti salariatul\r") + name + QStringLiteral(" ?"),
-            TErori::Kind::Warning, TErori::Button::Da | TErori::Button::Nu) != TErori::Result::Da)
+    const QString id = Bx->asString(tables::employees().idColumn);
+    const QString goes = WhatGoesWith(dependents(tables::employees().idColumn, id));
+    if (TErori::Mesaj(QStringLiteral("Stergere Salariat"),
+                      QStringLiteral("\rDoriti sa stergeti salariatul\r") + name +
+                          QStringLiteral(" ?") + (goes.isEmpty() ? QString() : u'\r' + goes),
+                      TErori::Kind::Warning, TErori::Button::Da | TErori::Button::Nu,
+                      TErori::Button::Nu) != TErori::Result::Da)
         return;
     {
         FlagScope reloading(m_reloading);

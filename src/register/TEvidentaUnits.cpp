@@ -96,10 +96,13 @@ void TEvidenta::DelUnitBClick()
     if (!canEdit())
         return;
     const QString name = NumeU->currentText();
-    if (TErori::Mesaj(
-            QStringLiteral("Stergere Unitate"),
-            QStringLiteral("\rDoriti sa stergeti unitatea\r") + name + QStringLiteral(" ?"),
-            TErori::Kind::Warning, TErori::Button::Da | TErori::Button::Nu) != TErori::Result::Da)
+    const QString id = Ax->asString(tables::units().idColumn);
+    const QString goes = WhatGoesWith(dependents(tables::units().idColumn, id));
+    if (TErori::Mesaj(QStringLiteral("Stergere Unitate"),
+                      QStringLiteral("\rDoriti sa stergeti unitatea\r") + name +
+                          QStringLiteral(" ?") + (goes.isEmpty() ? QString() : u'\r' + goes),
+                      TErori::Kind::Warning, TErori::Button::Da | TErori::Button::Nu,
+                      TErori::Button::Nu) != TErori::Result::Da)
         return;
     {
         FlagScope reloading(m_reloading);

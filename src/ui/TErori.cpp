@@ -167,18 +167,23 @@ QString TErori::captionFor(Kind kind)
     return QString::fromLatin1(lookOf(kind).caption);
 }
 
-MessageCall TErori::describe(const QString &title, const QString &text, Kind kind, Buttons buttons)
+MessageCall TErori::describe(const QString &title, const QString &text, Kind kind, Buttons buttons,
+                             std::optional<Button> preferred)
 {
-    MessageCall call{title, text, kind, buttons, captionFor(kind), {}, {}};
+    MessageCall call{title, text, kind, buttons, captionFor(kind), {}, {}, {}};
     for (const ButtonSlot &slot : Slots) {
-        if (buttons.testFlag(slot.flag))
-            call.buttonTexts.append(QString::fromLatin1(slot.text));
+        if (!buttons.testFlag(slot.flag))
+            continue;
+        call.buttonTexts.append(QString::fromLatin1(slot.text));
+        if (call.defaultText.isEmpty() || (preferred && *preferred == slot.flag))
+            call.defaultText = call.buttonTexts.constLast();
     }
     call.lefts = buttonLefts(int(call.buttonTexts.size()));
     return call;
 }
 
-int TErori::prepare(const QString &title, const QString &text, Kind kind, Buttons buttons)
+int TErori::prepare(const QString &title, const QString &text, Kind kind, Buttons buttons,
+                    std::optional<Button> preferred)
 {
     setResult(int(Result::Renunt));
     Label1->setText(title);
@@ -196,7 +201,7 @@ int TErori::prepare(const QString &title, const QString &text, Kind kind, Button
     GradientPanel1->setColors(look.from, look.to);
     GradientPanel2->setColors(look.from, look.to);
 
-    const MessageCall call = describe(title, text, kind, buttons);
+    const MessageCall call = describe(title, text, kind, buttons, preferred);
     QPushButton *all[] = {BE1, BE2, BE3, BE4};
     QPushButton *first = nullptr;
     int k = 0;
@@ -209,7 +214,7 @@ int TErori::prepare(const QString &title, const QString &text, Kind kind, Button
             continue;
         b->move(call.lefts[k++], ButtonTop + grow);
         b->raise();
-        if (!first)
+        if (b->text() == call.defaultText)
             first = b;
     }
     if (first) {
@@ -224,9 +229,10 @@ void TErori::reject()
     done(int(Result::Renunt));
 }
 
-TErori::Result TErori::Mesaj(const QString &title, const QString &text, Kind kind, Buttons buttons)
+TErori::Result TErori::Mesaj(const QString &title, const QString &text, Kind kind, Buttons buttons,
+                             std::optional<Button> preferred)
 {
-    const MessageCall call = describe(title, text, kind, buttons);
+    const MessageCall call = describe(title, text, kind, buttons, preferred);
     if (call.buttonTexts.isEmpty())
         return Result::Renunt;
     if (responder())
@@ -240,7 +246,7 @@ TErori::Result TErori::Mesaj(const QString &title, const QString &text, Kind kin
         nested = std::make_unique<TErori>();
         dialog = nested.get();
     }
-    dialog->prepare(title, text, kind, buttons);
+    dialog->prepare(title, text, kind, buttons, preferred);
     if (kind != Kind::Warning && kind != Kind::Information && kind != Kind::Confirmation)
         QApplication::beep();
     if (QScreen *screen = dialog->screen())

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class GradientPanel;
 class QLabel;
@@ -53,8 +54,11 @@ public:
 
     // Shows the message modally and returns the pressed button's result; Renunt for Escape or
     // the close box, and Renunt at once, showing nothing, when buttons selects no button. With
-    // a responder installed, the responder answers and nothing is shown.
-    static Result Mesaj(const QString &title, const QString &text, Kind kind, Buttons buttons);
+    // a responder installed, the responder answers and nothing is shown. Enter presses
+    // preferred when it is one of buttons, else the first button shown; a question whose "Da"
+    // loses data prefers "Nu".
+    static Result Mesaj(const QString &title, const QString &text, Kind kind, Buttons buttons,
+                        std::optional<Button> preferred = std::nullopt);
 
     static TErori *instance();
     static void setInstance(TErori *dialog); // the program's own; nullptr goes back to lazy
@@ -66,10 +70,11 @@ public:
     static QList<int> buttonLefts(int n);
     static QString captionFor(Kind kind);
     static MessageCall describe(const QString &title, const QString &text, Kind kind,
-                                Buttons buttons);
+                                Buttons buttons, std::optional<Button> preferred = std::nullopt);
 
     // Sets up the dialog for one message without showing it; returns the visible button count.
-    int prepare(const QString &title, const QString &text, Kind kind, Buttons buttons);
+    int prepare(const QString &title, const QString &text, Kind kind, Buttons buttons,
+                std::optional<Button> preferred = std::nullopt);
 
     GradientPanel *GradientPanel1 = nullptr;
     GradientPanel *GradientPanel2 = nullptr;
@@ -102,4 +107,5 @@ struct MessageCall
     QString caption;
     QStringList buttonTexts;
     QList<int> lefts;
+    QString defaultText; // the button Enter presses
 };

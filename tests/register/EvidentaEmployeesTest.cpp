@@ -134,8 +134,10 @@ void EvidentaTest::deleteEmployee()
         QCOMPARE(g_messages.size(), 2);
         QCOMPARE(g_messages.first().title, QStringLiteral("Stergere Salariat"));
         QCOMPARE(g_messages.first().text,
-                 QStringLiteral("\rDoriti sa stergeti salariatul\rPOPESCU ION ?"));
+                 QStringLiteral("\rDoriti sa stergeti salariatul\rPOPESCU ION ?\r"
+                                "Se vor sterge si 2 contracte si 2 acte."));
         QCOMPARE(g_messages.first().kind, TErori::Kind::Warning);
+        QCOMPARE(g_messages.first().defaultText, QStringLiteral("&Nu"));
         QCOMPARE(g_messages.last().text, QStringLiteral("\rSalariatul a fost sters."));
         QCOMPARE(g_messages.last().kind, TErori::Kind::Information);
         // Back on the unit's first employee.

@@ -28,6 +28,7 @@ private Q_SLOTS:
     void keys();
 
     // EvidentaUnitsTest.cpp
+    void enterAloneNeverDeletes();
     void addUnit();
     void changeUnit();
     void deleteUnit();

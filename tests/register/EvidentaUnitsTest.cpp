@@ -5,11 +5,13 @@
 #include "register/TAddUnit.h"
 #include "register/TCNPEdit.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace evidenta;
 
@@ -103,6 +105,29 @@ void EvidentaTest::changeUnit()
              QStringList({"ALFA SRL", "AAA BETA SA", "GOL SRL"}));
 }
 
+void EvidentaTest::enterAloneNeverDeletes()
+{
+    WatchedRegister r;
+    auto &w = r.w;
+    TErori::clearResponder();
+    runShown(w, [&] {
+        chooseEmployee(w, QStringLiteral("POPESCU ION"));
+        for (QPushButton *del : {w.DelUnitB, w.DelSalB, w.DelCIMB}) {
+            bool asked = false;
+            WhenShown(TErori::instance(), [&] {
+                asked = true;
+                QTest::keyClick(TErori::instance(), Qt::Key_Return);
+                // Had Enter deleted, the report that follows is closed too.
+                QTimer::singleShot(300, [] { TErori::instance()->reject(); });
+            });
+            QTest::mouseClick(del, Qt::LeftButton);
+            QVERIFY2(asked, qPrintable(del->objectName()));
+        }
+    });
+    QVERIFY(r.ran.isEmpty());
+    QCOMPARE(r.db.rows(QStringLiteral("SELECT IDUNIT FROM \"%1/Unitati.dbf\"")).size(), 3);
+}
+
 void EvidentaTest::deleteUnit()
 {
     WatchedRegister r;
@@ -115,10 +140,13 @@ void EvidentaTest::deleteUnit()
         QTest::mouseClick(w.DelUnitB, Qt::LeftButton);
         QCOMPARE(g_messages.size(), 1);
         QCOMPARE(g_messages.first().title, QStringLiteral("Stergere Unitate"));
+        // The clerk is told what goes with the unit, and Enter alone answers "Nu".
         QCOMPARE(g_messages.first().text,
-                 QStringLiteral("\rDoriti sa stergeti unitatea\rALFA SRL ?"));
+                 QStringLiteral("\rDoriti sa stergeti unitatea\rALFA SRL ?\r"
+                                "Se vor sterge si 2 salariati, 2 contracte si 2 acte."));
         QCOMPARE(g_messages.first().kind, TErori::Kind::Warning);
         QCOMPARE(g_messages.first().buttons, TErori::Button::Da | TErori::Button::Nu);
+        QCOMPARE(g_messages.first().defaultText, QStringLiteral("&Nu"));
         QVERIFY(ran.isEmpty());
 
         g_answer = TErori::Result::Da;

@@ -1,5 +1,6 @@
 #include "TextChecksTest.h"
 
+#include "rules/DeleteCounts.h"
 #include "rules/TextChecks.h"
 
 #include <QTest>
@@ -74,6 +75,34 @@ void TextChecksTest::unstorableCharacter()
     QFETCH(QString, text);
     QFETCH(QString, first);
     QCOMPARE(UnstorableCharacter(text), first);
+}
+
+void TextChecksTest::whatGoesWithADelete_data()
+{
+    QTest::addColumn<int>("employees");
+    QTest::addColumn<int>("contracts");
+    QTest::addColumn<int>("acts");
+    QTest::addColumn<QString>("sentence");
+    QTest::newRow("all three") << 3 << 4 << 12
+                               << "Se vor sterge si 3 salariati, 4 contracte si 12 acte.";
+    QTest::newRow("one of each") << 1 << 1 << 1
+                                 << "Se vor sterge si 1 salariat, 1 contract si 1 act.";
+    QTest::newRow("employee's own") << 0 << 2 << 0 << "Se vor sterge si 2 contracte.";
+    QTest::newRow("twenty and more take de") << 20 << 101 << 119
+                                             << "Se vor sterge si 20 de salariati, 101 contracte "
+                                                "si 119 acte.";
+    QTest::newRow("hundreds take de")
+        << 0 << 200 << 1020 << "Se vor sterge si 200 de contracte si 1020 de acte.";
+    QTest::newRow("nothing") << 0 << 0 << 0 << "";
+}
+
+void TextChecksTest::whatGoesWithADelete()
+{
+    QFETCH(int, employees);
+    QFETCH(int, contracts);
+    QFETCH(int, acts);
+    QFETCH(QString, sentence);
+    QCOMPARE(WhatGoesWith({employees, contracts, acts}), sentence);
 }
 
 void TextChecksTest::storedText()

@@ -11,6 +11,8 @@ private Q_SLOTS:
     void cleanText();
     void storedText_data();
     void storedText();
+    void whatGoesWithADelete_data();
+    void whatGoesWithADelete();
     void unstorableCharacter_data();
     void unstorableCharacter();
     void telefon_data();
