@@ -30,6 +30,7 @@ ActDialog::ActDialog(DataModule &dm, ActKind kind, const char *objectName, const
     : VemoraDialog(parent), m_dm(dm), m_kind(kind), m_headingWord(QLatin1String(headingWord))
 {
     setObjectName(QLatin1String(objectName));
+    askBeforeDroppingTyped();
     setWindowTitle(QLatin1String(caption));
 
     Label2 = new QLabel(this);

@@ -66,6 +66,7 @@ TAddCIM::TAddCIM(DataModule &dm, QWidget *parent)
     : VemoraDialog(parent), m_dm(dm), m_cor(std::make_unique<engine::Query>(dm.session()))
 {
     setupUi();
+    askBeforeDroppingTyped();
     connect(MemoBut, &QPushButton::clicked, this, guarded(this, &TAddCIM::MemoButClick));
     connect(RenuntBut, &QPushButton::clicked, this, &QDialog::reject);
     connect(OreZi, &QLineEdit::textChanged, this, &TAddCIM::OreZiChange);

@@ -72,6 +72,7 @@ struct TAddSalariat::FormRows
 TAddSalariat::TAddSalariat(QWidget *parent) : VemoraDialog(parent)
 {
     setupUi();
+    askBeforeDroppingTyped();
     connect(MemoBut, &QPushButton::clicked, this, guarded(this, &TAddSalariat::MemoButClick));
     connect(RenuntBut, &QPushButton::clicked, this, &QDialog::reject);
 }

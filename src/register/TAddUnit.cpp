@@ -19,6 +19,7 @@
 TAddUnit::TAddUnit(DataModule &dm, QWidget *parent) : VemoraDialog(parent), m_dm(dm)
 {
     setupUi();
+    askBeforeDroppingTyped();
     // The duplicate-name check reads the units table.
     connect(MemoBut, &QPushButton::clicked, this, guarded(this, &TAddUnit::MemoButClick));
     connect(RenuntBut, &QPushButton::clicked, this, &QDialog::reject);

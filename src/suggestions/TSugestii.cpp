@@ -55,6 +55,7 @@ TSugestii::TSugestii(DataModule &data, std::function<Place()> place, QWidget *pa
     : VemoraDialog(parent), m_data(data), m_place(std::move(place))
 {
     setupUi();
+    askBeforeDroppingTyped();
     connectControls();
 }
 

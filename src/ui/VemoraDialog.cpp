@@ -1,8 +1,14 @@
 #include "ui/VemoraDialog.h"
 
 #include "ui/StorableText.h"
+#include "ui/TErori.h"
 
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 VemoraDialog::VemoraDialog(QWidget *parent) : QDialog(parent)
@@ -36,6 +42,51 @@ void VemoraDialog::showEvent(QShowEvent *event)
     // On show rather than in the constructor: the subclass builds its inputs after this one.
     KeepTextsStorable(this);
     QDialog::showEvent(event);
+    if (m_asks && !event->spontaneous())
+        m_shownState = inputState();
+}
+
+QStringList VemoraDialog::inputState() const
+{
+    QStringList state;
+    for (const QLineEdit *edit : findChildren<QLineEdit *>())
+        state << edit->text();
+    for (const QPlainTextEdit *edit : findChildren<QPlainTextEdit *>())
+        state << edit->toPlainText();
+    for (const QComboBox *combo : findChildren<QComboBox *>())
+        state << combo->currentText();
+    for (const QAbstractButton *button : findChildren<QAbstractButton *>()) {
+        if (button->isCheckable())
+            state << QString::number(button->isChecked());
+    }
+    return state;
+}
+
+bool VemoraDialog::mayDropTyped()
+{
+    if (!m_asks || inputState() == m_shownState)
+        return true;
+    return TErori::Mesaj(windowTitle(), QStringLiteral("\rRenuntati la datele scrise?"),
+                         TErori::Kind::Confirmation, TErori::Button::Da | TErori::Button::Nu,
+                         TErori::Button::Nu) == TErori::Result::Da;
+}
+
+void VemoraDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && !mayDropTyped()) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void VemoraDialog::closeEvent(QCloseEvent *event)
+{
+    if (isVisible() && !mayDropTyped()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 void VemoraDialog::EnterTab()

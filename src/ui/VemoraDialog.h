@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 
 class QPushButton;
 
@@ -27,6 +28,21 @@ public Q_SLOTS:
     void EnterTab();
 
 protected:
+    // For dialogs that take typed data: Escape and the close box ask "Renuntati la datele
+    // scrise?" (Nu by default) when an input differs from what it showed when the dialog
+    // opened; an untouched dialog closes at once.
+    void askBeforeDroppingTyped() { m_asks = true; }
+
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QStringList inputState() const;
+    // True when nothing was typed or the clerk agrees to drop it.
+    bool mayDropTyped();
+
+    bool m_asks = false;
+    QStringList m_shownState;
 };

@@ -568,18 +568,41 @@ void ActDialogsTest::givingUp()
 {
     QFETCH(QString, how);
     ActsWorld w;
+    const auto giveUp = [how](ActDialog *d) {
+        if (how == "Renunt")
+            d->CloseBut->click();
+        else if (how == "Escape")
+            QTest::keyClick(d->NrA, Qt::Key_Escape);
+        else
+            d->close();
+    };
     for (ActDialog *d : std::initializer_list<ActDialog *>{w.cerere, w.actA, w.decizie, w.adev}) {
-        QTimer::singleShot(0, d, [d, how] {
+        // Escape and the close box ask before dropping what was typed; "Nu" keeps the dialog,
+        // "Da" drops it. The cancel button is the clerk's own choice and asks nothing.
+        ScriptedMessages messages(TErori::Result::Nu);
+        bool stayedOpen = false;
+        QTimer::singleShot(0, d, [&, d] {
             FillInputs(d, {{"NrA", "4"}});
-            if (how == "Renunt")
-                d->CloseBut->click();
-            else if (how == "Escape")
-                QTest::keyClick(d->NrA, Qt::Key_Escape);
-            else
-                d->close();
+            giveUp(d);
+            stayedOpen = d->isVisible();
+            messages.answer = TErori::Result::Da;
+            giveUp(d);
         });
         QVERIFY2(!executeNew(d), qPrintable(d->objectName()));
         QVERIFY(!d->isVisible());
+        if (how == "Renunt") {
+            QVERIFY(messages.calls.isEmpty());
+            continue;
+        }
+        QVERIFY(stayedOpen);
+        QCOMPARE(messages.calls.size(), 2);
+        QCOMPARE(messages.calls.first().text, QStringLiteral("\rRenuntati la datele scrise?"));
+        QCOMPARE(messages.calls.first().defaultText, QStringLiteral("&Nu"));
+
+        // Untouched, the dialog closes at once.
+        QTimer::singleShot(0, d, [&, d] { giveUp(d); });
+        QVERIFY(!executeNew(d));
+        QCOMPARE(messages.calls.size(), 2);
     }
     QCOMPARE(w.dm.ReadSetting("ALFA SRL", "NRA"), QString());
 }

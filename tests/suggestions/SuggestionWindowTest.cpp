@@ -207,6 +207,11 @@ void SuggestionWindowTest::cancelSendsNothing()
     LoopbackServer server;
     server.reply(200, "SUCCES");
     useServer(server);
+    // Escape asks before dropping what was typed; the cancel button is the clerk's own choice.
+    TErori::setResponder([this](const MessageCall &call) {
+        m_messages.append(call);
+        return TErori::Result::Da;
+    });
     WhenShown(m_window.get(), [this, escape] {
         m_window->produs->setPlainText(QStringLiteral("Nu o mai trimit"));
         if (escape)
@@ -218,7 +223,9 @@ void SuggestionWindowTest::cancelSendsNothing()
     QVERIFY(!m_window->isVisible());
     QVERIFY(!m_window->Attempted);
     QVERIFY(server.requests().isEmpty());
-    QVERIFY(m_messages.isEmpty());
+    QCOMPARE(m_messages.size(), escape ? 1 : 0);
+    if (escape)
+        QCOMPARE(m_messages.first().text, QStringLiteral("\rRenuntati la datele scrise?"));
     QCOMPARE(m_window->produs->toPlainText(), QStringLiteral("Nu o mai trimit"));
 }
 
