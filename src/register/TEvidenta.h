@@ -1,9 +1,9 @@
 #pragma once
 
 #include "changes/Companions.h"
-#include "rules/DeleteCounts.h"
 #include "core/TableSchemas.h"
 #include "register/RegisterPlace.h"
+#include "rules/DeleteCounts.h"
 #include "rules/RegisterStatements.h"
 #include "ui/VemoraDialog.h"
 
