@@ -5,6 +5,7 @@
 #include "rules/ActNumbers.h"
 #include "rules/TextChecks.h"
 #include "ui/DateInput.h"
+#include "ui/FieldLabel.h"
 #include "ui/Guarded.h"
 #include "ui/HeadingBand.h"
 #include "ui/ProblemBalloon.h"
@@ -90,6 +91,11 @@ QLabel *ActDialog::text(const char *words)
     return new QLabel(QLatin1String(words), this);
 }
 
+QLabel *ActDialog::text(const char *words, QWidget *field)
+{
+    return FieldLabel(text(words), field);
+}
+
 QHBoxLayout *ActDialog::numberRow(const char *actWord)
 {
     auto *word = text(actWord);
@@ -97,10 +103,10 @@ QHBoxLayout *ActDialog::numberRow(const char *actWord)
     auto *row = new QHBoxLayout;
     row->addWidget(word);
     row->addSpacing(12);
-    row->addWidget(text("Numarul"));
+    row->addWidget(text("Numarul", NrA));
     row->addWidget(NrA);
     row->addSpacing(12);
-    row->addWidget(text("din data"));
+    row->addWidget(text("din data", DataA));
     row->addWidget(DataA);
     row->addStretch();
     return row;

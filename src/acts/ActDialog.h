@@ -60,6 +60,7 @@ protected:
     QHBoxLayout *numberRow(const char *actWord); // word, "Numarul" NrA, "din data" DataA
     QHBoxLayout *employeeRow();                  // "Salariatul" Nume
     QLabel *text(const char *words);
+    QLabel *text(const char *words, QWidget *field);      // the words field is read by
     TNumericF *digitsInput(const char *name, int digits); // whole numbers only
     // The title strip with Label2 above body, the buttons below; the focus then goes through
     // inputs in the order given, then to the buttons.

@@ -2,6 +2,7 @@
 
 #include "acts/ActClock.h"
 #include "acts/MemoEdit.h"
+#include "ui/FieldLabel.h"
 #include "ui/TErori.h"
 #include "ui/TNumericF.h"
 
@@ -40,7 +41,9 @@ void TAddActA::setupUi()
     const auto clause = [&](const char *number, MemoEdit *memo, int row, int column) {
         auto *label = text(number);
         label->setAlignment(Qt::AlignRight | Qt::AlignTop);
-        clauses->addWidget(label, row, column * 2);
+        clauses->addWidget(FieldLabel(label, memo), row, column * 2);
+        // A number alone says nothing when it is read out.
+        memo->setAccessibleName(QStringLiteral("Clauza %1").arg(QLatin1String(number).chopped(1)));
         clauses->addWidget(memo, row, column * 2 + 1);
     };
     clause("1.", Obs1, 0, 0);

@@ -27,7 +27,8 @@ void TAddAdev::setupUi()
         auto *row = new QHBoxLayout;
         row->addWidget(text(before));
         row->addWidget(input);
-        row->addWidget(text(after));
+        // The words after the number say what it counts.
+        row->addWidget(text(after, input));
         row->addStretch();
         return row;
     };

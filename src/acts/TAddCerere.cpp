@@ -26,7 +26,7 @@ void TAddCerere::setupUi()
     body->addSpacing(6);
     body->addLayout(employeeRow());
     body->addSpacing(6);
-    body->addWidget(text("va rog sa-mi:"));
+    body->addWidget(text("va rog sa-mi:", Obs1));
     body->addWidget(Obs1, 1);
     finishLayout(body, {NrA, DataA, Obs1});
 }

@@ -53,6 +53,8 @@ void TAddDecizie::setupUi()
     Obs4 = digitsInput("Obs4", 3);
     Obs4->setFixedWidth(50);
 
+    // Its label "de" only reads as part of the sentence.
+    TipDec->setAccessibleName(QStringLiteral("Felul deciziei"));
     const auto line = [](std::initializer_list<QWidget *> parts) {
         auto *row = new QHBoxLayout;
         for (QWidget *w : parts)
@@ -65,18 +67,19 @@ void TAddDecizie::setupUi()
     body->addLayout(employeeRow());
     body->addSpacing(6);
     body->addLayout(numberRow("Decizia"));
-    body->addLayout(line({text("de"), TipDec, text("a Contractului individual de munca")}));
+    body->addLayout(line({text("de", TipDec), TipDec, text("a Contractului individual de munca")}));
     body->addSpacing(6);
-    body->addWidget(text("Tinand seama de :"));
+    body->addWidget(text("Tinand seama de :", Obs1));
     body->addWidget(Obs1, 1);
     body->addSpacing(6);
     auto *article = new QHBoxLayout;
-    article->addWidget(text("In temeiul prevederilor art."));
+    article->addWidget(text("In temeiul prevederilor art.", Obs2));
     article->addWidget(Obs2, 1);
     body->addLayout(article);
-    body->addLayout(line({text("contractul de munca se"), Obs3, text("la data de"), DataStop}));
     body->addLayout(
-        line({text("data la care expira Preavizul de "), Obs4, text("zile lucratoare.")}));
+        line({text("contractul de munca se", Obs3), Obs3, text("la data de", DataStop), DataStop}));
+    body->addLayout(
+        line({text("data la care expira Preavizul de ", Obs4), Obs4, text("zile lucratoare.")}));
     finishLayout(body, {NrA, DataA, TipDec, Obs1, Obs2, Obs3, DataStop, Obs4});
     enterMovesFocus({TipDec, Obs2, Obs3, DataStop, Obs4});
 }

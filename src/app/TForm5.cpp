@@ -1,5 +1,6 @@
 #include "app/TForm5.h"
 
+#include "ui/FieldLabel.h"
 #include "ui/Guarded.h"
 #include "ui/PasswordInput.h"
 
@@ -36,6 +37,7 @@ void TForm5::setupUi()
     Label1->setObjectName(QStringLiteral("Label1"));
     Edit1 = NewPasswordInput(this, QStringLiteral("Edit1"));
     Edit1->setMinimumWidth(200);
+    FieldLabel(Label1, Edit1);
 
     auto *panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel1"));

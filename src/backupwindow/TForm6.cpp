@@ -4,13 +4,16 @@
 #include "backup/PrivateFolder.h"
 #include "core/DataModule.h"
 #include "ui/ContorProgress.h"
+#include "ui/FieldLabel.h"
 #include "ui/Guarded.h"
 #include "ui/TErori.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -88,6 +91,15 @@ void TForm6::setupUi()
         dialog->setLabelText(QFileDialog::FileName, QStringLiteral("Nume fisier:"));
         dialog->setLabelText(QFileDialog::FileType, QStringLiteral("Tip fisier:"));
         dialog->setLabelText(QFileDialog::Reject, QStringLiteral("Renunt"));
+        // Qt's dialog points its labels at the file name only; its two drop-downs would be
+        // read by the item they show.
+        for (const auto &[label, list] : {std::pair{"lookInLabel", "lookInCombo"},
+                                          std::pair{"fileTypeLabel", "fileTypeCombo"}}) {
+            auto *caption = dialog->findChild<QLabel *>(QLatin1String(label));
+            auto *combo = dialog->findChild<QComboBox *>(QLatin1String(list));
+            if (caption && combo)
+                FieldLabel(caption, combo);
+        }
     }
 
     auto *page = new QVBoxLayout(this);

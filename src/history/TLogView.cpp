@@ -4,6 +4,7 @@
 #include "engine/sql/Query.h"
 #include "listexport/ExportInExcel.h"
 #include "ui/DataGrid.h"
+#include "ui/FieldLabel.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -58,7 +59,7 @@ void TLogView::setupUi()
     bottom->addStretch(1);
     bottom->addWidget(CloseBut);
     auto *page = new QVBoxLayout(this);
-    page->addWidget(Header);
+    page->addWidget(FieldLabel(Header, SMDBGrid3));
     page->addWidget(SMDBGrid3, 1);
     page->addLayout(bottom);
     resize(860, 520);

@@ -11,6 +11,7 @@
 #include "rules/TextChecks.h"
 #include "ui/DateInput.h"
 #include "ui/DropDownList.h"
+#include "ui/FieldLabel.h"
 #include "ui/FormHelpers.h"
 #include "ui/Guarded.h"
 #include "ui/HeadingBand.h"
@@ -58,6 +59,12 @@ QHBoxLayout *row(std::initializer_list<QWidget *> widgets, int indent = 16)
 QLabel *text(QWidget *parent, const char *caption)
 {
     return new QLabel(QLatin1String(caption), parent);
+}
+
+// The words before an input, which it is read by.
+QLabel *text(QWidget *parent, const char *caption, QWidget *field)
+{
+    return FieldLabel(text(parent, caption), field);
 }
 
 } // namespace
@@ -115,7 +122,7 @@ void TAddCIM::buildContractBand(QVBoxLayout *layout)
     NrC = numeric(this, "NrC", 10, 0, 10, 110);
     DataC = NewDateInput(this, "DataC");
     layout->addWidget(BoldLabel(QStringLiteral("Contract"), this));
-    layout->addLayout(row({text(this, "Numarul"), NrC, text(this, "din data"), DataC}));
+    layout->addLayout(row({text(this, "Numarul", NrC), NrC, text(this, "din data", DataC), DataC}));
 }
 
 void TAddCIM::buildDurationBand(QVBoxLayout *layout)
@@ -129,14 +136,17 @@ void TAddCIM::buildDurationBand(QVBoxLayout *layout)
     DataStop = NewDateInput(this, "DataStop");
     // New contracts leave the stop date as it was; the first one starts from today.
     DataStop->setDate(QDate::currentDate());
+    // The words around it name it only together with the choice before it.
+    NrLuni->setAccessibleName(QStringLiteral("Durata determinata, in luni"));
     auto *duration = new QButtonGroup(this);
     duration->addButton(CIMC1);
     duration->addButton(CIMC2);
 
     layout->addWidget(BoldLabel(QStringLiteral("C. Durata contractului"), this));
-    layout->addLayout(row({text(this, "Activitatea incepe cu data de"), DataStart}));
+    layout->addLayout(row({text(this, "Activitatea incepe cu data de", DataStart), DataStart}));
     layout->addLayout(row({CIMC1}));
-    layout->addLayout(row({CIMC2, NrLuni, text(this, "luni, pana la data de"), DataStop}));
+    layout->addLayout(
+        row({CIMC2, NrLuni, text(this, "luni, pana la data de", DataStop), DataStop}));
 }
 
 void TAddCIM::buildOccupationBand(QVBoxLayout *layout)
@@ -156,8 +166,8 @@ void TAddCIM::buildOccupationBand(QVBoxLayout *layout)
     CorX->setFixedWidth(90);
 
     layout->addWidget(BoldLabel(QStringLiteral("E. Felul muncii"), this));
-    layout->addLayout(row({text(this, "Functia / meseria"), FunctiaX}));
-    layout->addLayout(row({text(this, "conform C.O.R."), CorX}));
+    layout->addLayout(row({text(this, "Functia / meseria", FunctiaX), FunctiaX}));
+    layout->addLayout(row({text(this, "conform C.O.R.", CorX), CorX}));
 }
 
 void TAddCIM::buildWorkTimeBand(QVBoxLayout *layout)
@@ -170,6 +180,10 @@ void TAddCIM::buildWorkTimeBand(QVBoxLayout *layout)
     OreSapt = numeric(this, "OreSapt", 6, 0, 6, 50);
     ZileCon = numeric(this, "ZileCon", 6, 0, 3, 50);
     Salar = numeric(this, "Salar", 8, 2, 13, 110);
+    // Each stands inside a sentence: read by the part of it that says what it holds.
+    OreZi->setAccessibleName(QStringLiteral("Ore pe zi"));
+    OreSapt->setAccessibleName(QStringLiteral("Ore pe saptamana"));
+    Salar->setAccessibleName(QStringLiteral("Salariul de baza, lei lunar"));
     auto *norm = new QButtonGroup(this);
     norm->addButton(CIMH1);
     norm->addButton(CIMH2);
@@ -179,7 +193,7 @@ void TAddCIM::buildWorkTimeBand(QVBoxLayout *layout)
     layout->addLayout(row({text(this, "durata timpului de lucru este de"), OreZi,
                            text(this, "ore pe zi,"), OreSapt, text(this, "ore pe saptamana.")}));
     layout->addLayout(
-        row({text(this, "Numar de zile de concediu"), ZileCon, text(this, "pe an.")}));
+        row({text(this, "Numar de zile de concediu", ZileCon), ZileCon, text(this, "pe an.")}));
     layout->addLayout(
         row({text(this, "Salariul de baza este de"), Salar, text(this, "lei lunar.")}));
 }
@@ -203,14 +217,22 @@ void TAddCIM::buildDocumentBand(QVBoxLayout *layout)
         e->setFixedWidth(60);
 
     layout->addWidget(BoldLabel(QStringLiteral("Pentru documente (gol: ce prevede legea)"), this));
-    layout->addLayout(row({text(this, "Perioada de proba"), Proba,
-                           text(this, "zile; locul de munca"), LocTip, LocMunca}));
-    layout->addLayout(row({text(this, "Transport (fara loc fix)"), Transport}));
-    layout->addLayout(row({text(this, "Programul: de la ora"), OraInc, text(this, "la ora"), OraSf,
-                           text(this, "sau"), ProgramL}));
-    layout->addLayout(row({text(this, "Preaviz: la concediere"), PreavC, text(this, "la demisie"),
-                           PreavD, text(this, "zile lucratoare")}));
-    layout->addLayout(row({text(this, "Sporuri si indemnizatii"), Sporuri}));
+    layout->addLayout(row({text(this, "Perioada de proba", Proba), Proba,
+                           text(this, "zile; locul de munca", LocTip), LocTip, LocMunca}));
+    layout->addLayout(row({text(this, "Transport (fara loc fix)", Transport), Transport}));
+    layout->addLayout(
+        row({text(this, "Programul: de la ora", OraInc), OraInc, text(this, "la ora", OraSf), OraSf,
+             text(this, "sau", ProgramL), ProgramL}));
+    layout->addLayout(
+        row({text(this, "Preaviz: la concediere", PreavC), PreavC, text(this, "la demisie", PreavD),
+             PreavD, text(this, "zile lucratoare")}));
+    layout->addLayout(row({text(this, "Sporuri si indemnizatii", Sporuri), Sporuri}));
+    // Inside a sentence: read by what they hold.
+    Proba->setAccessibleName(QStringLiteral("Perioada de proba, zile"));
+    LocMunca->setAccessibleName(QStringLiteral("Adresa locului de munca"));
+    ProgramL->setAccessibleName(QStringLiteral("Alt program de lucru"));
+    PreavC->setAccessibleName(QStringLiteral("Preaviz la concediere, zile lucratoare"));
+    PreavD->setAccessibleName(QStringLiteral("Preaviz la demisie, zile lucratoare"));
 }
 
 ContractDocumentRecord TAddCIM::documentRecord() const

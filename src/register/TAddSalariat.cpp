@@ -9,6 +9,7 @@
 #include "rules/RegisterChecks.h"
 #include "ui/CapitalsInput.h"
 #include "ui/DateInput.h"
+#include "ui/FieldLabel.h"
 #include "ui/FormHelpers.h"
 #include "ui/Guarded.h"
 #include "ui/HeadingBand.h"
@@ -30,7 +31,7 @@ struct TAddSalariat::FormRows
     // The label in column, its input right of it over span columns.
     void field(const char *label, QWidget *input, int column, int span = 1)
     {
-        grid->addWidget(new QLabel(QLatin1String(label), owner), row, column);
+        grid->addWidget(FieldLabel(new QLabel(QLatin1String(label), owner), input), row, column);
         grid->addWidget(input, row, column + 1, 1, span);
     }
     // One row: a field in the left half, in the right half, in both, or across the width.
@@ -60,7 +61,7 @@ struct TAddSalariat::FormRows
     void title(const QString &text, QWidget *beside = nullptr)
     {
         if (beside) {
-            grid->addWidget(BoldLabel(text, owner), row, 0);
+            grid->addWidget(FieldLabel(BoldLabel(text, owner), beside), row, 0);
             grid->addWidget(beside, row, 1);
         } else {
             grid->addWidget(BoldLabel(text, owner), row, 0, 1, 4);

@@ -6,6 +6,7 @@
 #include "rules/RegisterChecks.h"
 #include "rules/TextChecks.h"
 #include "ui/CapitalsInput.h"
+#include "ui/FieldLabel.h"
 #include "ui/FormHelpers.h"
 #include "ui/Guarded.h"
 #include "ui/HeadingBand.h"
@@ -61,7 +62,7 @@ void TAddUnit::setupUi()
     auto *form = new QGridLayout;
     int row = 0;
     const auto add = [&](const char *label, QWidget *input) {
-        form->addWidget(new QLabel(QLatin1String(label), this), row, 0);
+        form->addWidget(FieldLabel(new QLabel(QLatin1String(label), this), input), row, 0);
         form->addWidget(input, row++, 1);
     };
     add("Denumire unitate", NumeU);

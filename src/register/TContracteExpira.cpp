@@ -61,6 +61,9 @@ void TContracteExpira::setupUi()
     Titlu->setObjectName(QStringLiteral("Titlu"));
     Lista = new QTableWidget(0, 6, this);
     Lista->setObjectName(QStringLiteral("Lista"));
+    // Read by the window's caption: the sentence above it changes with the days asked for.
+    Lista->setAccessibleName(windowTitle());
+    Titlu->setBuddy(Lista);
     Lista->setHorizontalHeaderLabels({QStringLiteral("Unitatea"), QStringLiteral("Salariatul"),
                                       QStringLiteral("Nr. contract"), QStringLiteral("Din data"),
                                       QStringLiteral("Expira la"), QStringLiteral("Zile ramase")});

@@ -14,6 +14,7 @@
 #include "register/TAddUnit.h"
 #include "ui/DataGrid.h"
 #include "ui/DropDownList.h"
+#include "ui/FieldLabel.h"
 #include "ui/FormHelpers.h"
 #include "ui/GradientPanel.h"
 #include "ui/Guarded.h"
@@ -92,7 +93,7 @@ QWidget *section(QWidget *parent, const char *title, std::initializer_list<QPush
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(sectionLabel(box, title));
+    layout->addWidget(FieldLabel(sectionLabel(box, title), grid));
     layout->addLayout(body, 1);
     return box;
 }
@@ -233,7 +234,7 @@ QWidget *TEvidenta::buildUnitBand()
     auto *unitBand = new QWidget(this);
     auto *unitLayout = new QHBoxLayout(unitBand);
     unitLayout->setContentsMargins(0, 4, 4, 4);
-    auto *unitLabel = sectionLabel(unitBand, "   Unitatea");
+    auto *unitLabel = FieldLabel(sectionLabel(unitBand, "   Unitatea"), NumeU);
     unitLabel->setFixedWidth(100);
     unitLayout->addWidget(unitLabel);
     unitLayout->addWidget(NumeU, 1);
@@ -252,6 +253,8 @@ QLineEdit *TEvidenta::buildSearch(QWidget *band)
     Cauta->setPlaceholderText(QStringLiteral("Cauta salariat (Ctrl+F)"));
     Cauta->setToolTip(QStringLiteral("O parte din nume sau inceputul CNP-ului; Enter il arata."));
     Cauta->setClearButtonEnabled(true);
+    // Its hint goes once something is typed; a screen reader needs the name all along.
+    Cauta->setAccessibleName(QStringLiteral("Cauta salariat"));
     Cauta->setMinimumWidth(120); // the window keeps its width
     Cauta->setMaximumWidth(220);
     Finder = new PersonFinder(m_dm, Cauta, this);

@@ -3,6 +3,7 @@
 #include "core/DataModule.h"
 #include "ui/DateInput.h"
 #include "ui/DropDownList.h"
+#include "ui/FieldLabel.h"
 #include "ui/FormHelpers.h"
 #include "ui/GradientPanel.h"
 #include "ui/HeadingBand.h"
@@ -58,11 +59,12 @@ void TPerSelect::setupUi()
     auto *fields = new QGridLayout;
     fields->setHorizontalSpacing(8);
     fields->addWidget(period, 0, 0, 1, 4);
-    fields->addWidget(new QLabel(QStringLiteral("de la"), this), 1, 0);
+    fields->addWidget(FieldLabel(new QLabel(QStringLiteral("de la"), this), Data0), 1, 0);
     fields->addWidget(Data0, 1, 1);
-    fields->addWidget(new QLabel(QStringLiteral("pana la"), this), 1, 2, Qt::AlignRight);
+    fields->addWidget(FieldLabel(new QLabel(QStringLiteral("pana la"), this), Data1), 1, 2,
+                      Qt::AlignRight);
     fields->addWidget(Data1, 1, 3);
-    fields->addWidget(new QLabel(QStringLiteral("Unitatea"), this), 2, 0);
+    fields->addWidget(FieldLabel(new QLabel(QStringLiteral("Unitatea"), this), NumeU), 2, 0);
     fields->addWidget(NumeU, 2, 1, 1, 3);
     fields->setColumnStretch(2, 1);
 

@@ -6,6 +6,7 @@
 #include "suggestions/SuggestionEndpoint.h"
 #include "suggestions/SuggestionRequest.h"
 #include "ui/CapitalsInput.h"
+#include "ui/FieldLabel.h"
 #include "ui/Guarded.h"
 #include "ui/ProblemBalloon.h"
 #include "ui/TContor.h"
@@ -91,7 +92,7 @@ void TSugestii::setupUi()
     // The long fields take the whole width; the ten-digit one leaves room for its example.
     auto *form = new QGridLayout;
     const auto addRow = [this, form](int row, const QString &label, QWidget *field, int span) {
-        form->addWidget(new QLabel(label, this), row, 0);
+        form->addWidget(FieldLabel(new QLabel(label, this), field), row, 0);
         form->addWidget(field, row, 1, 1, span);
     };
     addRow(0, QStringLiteral("Numele dvs."), nume, 2);
@@ -111,7 +112,7 @@ void TSugestii::setupUi()
     auto *page = new QVBoxLayout(this);
     page->addWidget(Neconfigurat);
     page->addLayout(form);
-    page->addWidget(new QLabel(QStringLiteral("Sugestia dvs."), this));
+    page->addWidget(FieldLabel(new QLabel(QStringLiteral("Sugestia dvs."), this), produs));
     page->addWidget(produs, 1);
     page->addLayout(buttons);
     resize(520, 400);

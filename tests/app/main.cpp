@@ -1,3 +1,4 @@
+#include "AccessibilityTest.h"
 #include "MainWindowTest.h"
 #include "PlatformTest.h"
 #include "StartupTest.h"
@@ -27,6 +28,8 @@ int main(int argc, char **argv)
     failures += QTest::qExec(&startup, argc, argv);
     MainWindowTest mainWindow;
     failures += QTest::qExec(&mainWindow, argc, argv);
+    AccessibilityTest accessibility;
+    failures += QTest::qExec(&accessibility, argc, argv);
     PlatformTest platform;
     failures += QTest::qExec(&platform, argc, argv);
     return failures == 0 ? 0 : 1;
