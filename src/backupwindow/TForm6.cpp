@@ -214,9 +214,11 @@ void TForm6::LoadDate()
     if (!backup::RestoreDatabase(path, scratch->path(), m_data.DataFolder,
                                  m_data.ProgramFolder + QStringLiteral("/DataBAK"),
                                  ContorProgress(), &problem)) {
+        // The restore replaces the folder whole or not at all, so the clerk may go on working.
         TErori::Mesaj(QStringLiteral("Restaurare date"),
-                      problem.isEmpty() ? QStringLiteral("Restaurare esuata!")
-                                        : QStringLiteral("Restaurare esuata!\r") + problem,
+                      QStringLiteral("Restaurare esuata!") +
+                          (problem.isEmpty() ? QString() : u'\r' + problem) +
+                          QStringLiteral("\rDatele au ramas cum erau."),
                       TErori::Kind::Error, TErori::Button::OK);
         return;
     }

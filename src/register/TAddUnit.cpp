@@ -3,6 +3,7 @@
 #include "core/DataModule.h"
 #include "register/DialogParts.h"
 #include "register/TCNPEdit.h"
+#include "rules/AdminRules.h"
 #include "rules/RegisterChecks.h"
 #include "rules/TextChecks.h"
 #include "ui/CapitalsInput.h"
@@ -113,6 +114,12 @@ void TAddUnit::ResetFields()
                          Calitate, CcmNr, CcmData, CcmLoc, Plata, ZiPlata, PreavC, PreavD})
         e->clear();
     FormaJ->setCurrentIndex(0);
+    // The office's own county, as the administration window keeps it.
+    const QString section = QStringLiteral("CONST");
+    const QString key = QStringLiteral("JUDET");
+    if (!m_dm.ReadSetting(section, key).trimmed().isEmpty())
+        SelectComboText(JudU, admin::counties().value(
+                                  admin::countyIndex(m_dm.ReadSettingNumber(section, key))));
 }
 
 UnitDocumentRecord TAddUnit::documentRecord() const

@@ -479,6 +479,8 @@ void TEvidenta::Execute(const RegisterPlace &place)
     // Rights are read at every opening: the main window may have been unlocked meanwhile.
     m_canEdit = m_dm.AdminOpen;
     allowEdit(AddUnitB, true);
+    // A search left from the last opening would stand for the clerk's own.
+    Cauta->clear();
     {
         // The grids show the first unit's rows once, not first every act, contract and
         // employee of every unit.

@@ -255,11 +255,17 @@ std::vector<const Person *> PersonIndex::find(const QString &text, int limit) co
     if (wanted.isEmpty())
         return found;
     const bool byCode = allDigits(wanted);
-    const QString searched = byCode ? wanted : SearchForm(wanted);
+    // Every word anywhere in the name, in any order: "mandru ingrid" finds MANDRU ANA-MARIA
+    // INGRID.
+    const QStringList words =
+        byCode ? QStringList{wanted} : SearchForm(wanted).split(u' ', Qt::SkipEmptyParts);
     for (size_t k = 0; k < m_entries.size() && static_cast<int>(found.size()) < limit; ++k) {
         const Entry &entry = m_entries[k];
-        const bool match = byCode ? this->text(entry.cnp).startsWith(searched)
-                                  : this->text(entry.searchName).contains(searched);
+        const QStringView name = this->text(entry.searchName);
+        const bool match =
+            byCode ? this->text(entry.cnp).startsWith(wanted)
+                   : std::all_of(words.begin(), words.end(),
+                                 [name](const QString &word) { return name.contains(word); });
         if (match)
             found.push_back(&person(k));
     }

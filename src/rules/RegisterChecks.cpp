@@ -10,6 +10,10 @@
 
 FieldProblem CheckUnit(UnitRecord &u, const std::function<bool(const QString &)> &nameTaken)
 {
+    // Cleaning would turn them into blanks: the clerk is told instead, the name left as typed.
+    if (u.name.contains(u'"'))
+        return {QStringLiteral("Denumirea nu poate contine ghilimele (\"). Scrieti-o fara ele."),
+                QStringLiteral("NumeU")};
     for (QString *text :
          {&u.name, &u.locality, &u.address, &u.phone, &u.tradeRegister, &u.representative})
         *text = StoredText(*text);

@@ -538,7 +538,8 @@ void BackupWindowTest::unusableArchivesChangeNothing()
     const Files before = contents(m_data);
     m_answers = {TErori::Result::Da, TErori::Result::OK};
     QVERIFY(!restore(archive));
-    QCOMPARE(titles().last(), QStringLiteral("Restaurare date: Restaurare esuata!") + why);
+    QCOMPARE(titles().last(), QStringLiteral("Restaurare date: Restaurare esuata!") + why +
+                                  QStringLiteral("\rDatele au ramas cum erau."));
     QCOMPARE(m_calls.last().kind, TErori::Kind::Error);
     QVERIFY(m_shownAfter);
     QCOMPARE(contents(m_data), before);
@@ -657,6 +658,7 @@ void BackupWindowTest::failureHalfWayPutsTheFolderBack()
     Injected::disarm();
     // followed by the file step's own reason
     QVERIFY(titles().last().startsWith(QStringLiteral("Restaurare date: Restaurare esuata!\r")));
+    QVERIFY(titles().last().endsWith(QStringLiteral("\rDatele au ramas cum erau.")));
     QVERIFY(contents(m_data) == before);
     QCOMPARE(QDir(m_program).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"Data"});

@@ -1,5 +1,6 @@
 #include "DialogsTest.h"
 
+#include "core/FixedPoint.h"
 #include "register/TAddCIM.h"
 #include "register/TAddSalariat.h"
 #include "register/TAddUnit.h"
@@ -47,7 +48,7 @@ void DialogsTest::unitDialogCleansAndChecks()
         &dialog,
         [](TAddUnit *d) {
             QCOMPARE(d->Titlu->text(), QStringLiteral("Adaugare Unitate"));
-            QTest::keyClicks(d->NumeU, QStringLiteral(" alfa  \"prod\" srl"));
+            QTest::keyClicks(d->NumeU, QStringLiteral(" alfa  prod srl"));
             QTest::keyClicks(d->LocU, QStringLiteral("brasov"));
             QTest::keyClicks(d->CF, QStringLiteral("18547291"));
         },
@@ -59,6 +60,21 @@ void DialogsTest::unitDialogCleansAndChecks()
     QCOMPARE(dialog.LocU->text(), QStringLiteral("BRASOV"));
     QCOMPARE(ProblemBalloon::last().message, QStringLiteral("Cod fiscal incorect!"));
     QCOMPARE(ProblemBalloon::last().controlName, QStringLiteral("CF"));
+
+    // Double quotes in the name are refused, never dropped: the name stays as typed.
+    answerDialog<TAddUnit>(
+        &dialog,
+        [](TAddUnit *d) {
+            fillUnit(QStringLiteral("ALFA"), QStringLiteral("18547290"))(d);
+            d->NumeU->setText(QStringLiteral("ALFA \"PROD\"  SRL"));
+        },
+        &stayedOpen);
+    QVERIFY(!dialog.Execute(QStringLiteral("-1")));
+    QVERIFY(stayedOpen);
+    QCOMPARE(ProblemBalloon::last().message,
+             QStringLiteral("Denumirea nu poate contine ghilimele (\"). Scrieti-o fara ele."));
+    QCOMPARE(ProblemBalloon::last().controlName, QStringLiteral("NumeU"));
+    QCOMPARE(dialog.NumeU->text(), QStringLiteral("ALFA \"PROD\"  SRL"));
 
     // A valid personal code passes as fiscal code; the trade register must begin J or F.
     answerDialog<TAddUnit>(
@@ -128,6 +144,14 @@ void DialogsTest::unitDialogKeepsCounty()
     QCOMPARE(dialog.JudU->currentText(), QStringLiteral("SIBIU"));
     dialog.load({QStringLiteral("A"), {}, {}, QStringLiteral("ATLANTIDA"), {}, {}, {}, {}});
     QCOMPARE(dialog.record().county, QString());
+
+    // Once the administration names the office's county, a new unit starts with it.
+    db.dm.WriteSettingNumber(QStringLiteral("CONST"), QStringLiteral("JUDET"),
+                             12 * core::fixedpoint::One);
+    cancelDialog<TAddUnit>(
+        &dialog, [](TAddUnit *d) { QCOMPARE(d->JudU->currentText(), QStringLiteral("CLUJ")); });
+    dialog.JudU->setCurrentText(QStringLiteral("SIBIU"));
+    dialog.Execute(QStringLiteral("-1"));
 }
 
 void DialogsTest::employeeDialogDefaults()

@@ -24,7 +24,7 @@ void EvidentaTest::addUnit()
     const QString &folder = r.folder;
     runShown(w, [&] {
         answerDialog<TAddUnit>(w.addUnitDialog(), [](TAddUnit *d) {
-            d->NumeU->setText(QStringLiteral("DELTA \"NOU\"  SRL"));
+            d->NumeU->setText(QStringLiteral(" DELTA  NOU  SRL"));
             d->LocU->setText(QStringLiteral("CLUJ-NAPOCA"));
             d->AdresaU->setText(QStringLiteral("Str. Noua 3"));
             d->JudU->setCurrentText(QStringLiteral("CLUJ"));

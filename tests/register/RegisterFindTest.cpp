@@ -101,6 +101,32 @@ void RegisterFindTest::pickingAMatchOpensItsUnitOnTheEmployee()
 
 // Ties of name are shown by unit name, then by id; an employee whose unit is gone has no unit
 // name; a deleted one is not found. However the reading and the sorting are split.
+void RegisterFindTest::wordsAnywhereAndEmptyAtEveryOpening()
+{
+    TestDatabase db;
+    db.addUnit(1, QStringLiteral("ALFA SRL"));
+    db.addEmployee(1, 10, QString::fromUtf8("M\xC3\x82NDRU ANA-MARIA \xC3\x8ENGRID"));
+    db.addEmployee(1, 11, QStringLiteral("MANDRU ION"));
+    TEvidenta w(db.dm);
+    QStringList found;
+    WhenShown(&w, [&] {
+        w.Cauta->setText(QStringLiteral("mandru ingrid"));
+        w.Finder->search(w.Cauta->text());
+        for (const people::Person *p : w.Finder->matches())
+            found << p->name;
+        w.reject();
+    });
+    w.Execute();
+    QCOMPARE(found, QStringList{QString::fromUtf8("M\xC3\x82NDRU ANA-MARIA \xC3\x8ENGRID")});
+    QString shownAtOpening = QStringLiteral("not opened");
+    WhenShown(&w, [&] {
+        shownAtOpening = w.Cauta->text();
+        w.reject();
+    });
+    w.Execute();
+    QCOMPARE(shownAtOpening, QString());
+}
+
 void RegisterFindTest::everyLiveEmployeeIsFoundInNameThenUnitOrder()
 {
     TestDatabase db;

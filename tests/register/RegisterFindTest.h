@@ -8,6 +8,7 @@ class RegisterFindTest : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void pickingAMatchOpensItsUnitOnTheEmployee();
+    void wordsAnywhereAndEmptyAtEveryOpening();
     void everyLiveEmployeeIsFoundInNameThenUnitOrder();
     void columnsOfOtherTypesAreFoundAsShown();
 };

@@ -24,10 +24,16 @@ void PersonSearchTest::find_data()
                              "tef\xC4\x83n")
         << QStringList{cedilla, comma};
     QTest::newRow("part in the middle, any case") << "Ion" << QStringList{"POPESCU ION", cedilla};
-    QTest::newRow("blanks around") << "  ana " << QStringList{comma};
+    QTest::newRow("blanks around") << "  popescu " << QStringList{"POPESCU ION"};
     QTest::newRow("start of the code") << "2850" << QStringList{"POPESCU ION", comma};
     QTest::newRow("whole code") << "1900101123456" << QStringList{cedilla};
     QTest::newRow("digits inside a code are not a start") << "0101" << QStringList{};
+    QTest::newRow("every word, anywhere, any order")
+        << QString::fromUtf8("ana \xC8\x99tef") << QStringList{comma};
+    QTest::newRow("words of a name between others")
+        << "mandru ingrid"
+        << QStringList{QString::fromUtf8("M\xC3\x82NDRU ANA-MARIA \xC3\x8ENGRID")};
+    QTest::newRow("one word missing finds nobody") << "popescu ana" << QStringList{};
     QTest::newRow("nobody") << "ionescu" << QStringList{};
     QTest::newRow("blank") << "   " << QStringList{};
 }
@@ -46,6 +52,8 @@ void PersonSearchTest::find()
          QString::fromUtf8("\xC8\x98"
                            "TEF\xC4\x82NESCU ANA"),
          QStringLiteral("2850301123459"), "BETA SA"},
+        {2, 22, QString::fromUtf8("M\xC3\x82NDRU ANA-MARIA \xC3\x8ENGRID"),
+         QStringLiteral("2900101123457"), "BETA SA"},
     });
     QStringList names;
     for (const people::Person *person : index.find(typed, 50))

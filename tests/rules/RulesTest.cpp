@@ -308,11 +308,12 @@ void RulesTest::unitChecks_data()
                           << "18547290"
                           << "J08/12/2001" << false << ""
                           << "";
-    QTest::newRow("name only quotes") << " \"\" "
-                                      << "BRASOV"
-                                      << ""
-                                      << "" << false << "Lipseste denumirea unitatii!"
-                                      << "NumeU";
+    QTest::newRow("name only quotes")
+        << " \"\" "
+        << "BRASOV"
+        << ""
+        << "" << false << "Denumirea nu poate contine ghilimele (\"). Scrieti-o fara ele."
+        << "NumeU";
     QTest::newRow("no locality") << "ALFA"
                                  << "  "
                                  << ""
