@@ -15,21 +15,31 @@ QString unitCondition(qint64 unitId)
     return QStringLiteral("WHERE IDUNIT=") + QString::number(unitId);
 }
 
+// The column of the unit's row in table; empty when the table or the row is missing.
+QString unitValue(DataModule &dm, const core::tables::TableDef &table, const QString &column,
+                  qint64 unitId)
+{
+    if (!dm.session().tables().exists(dm.tablePath(table)))
+        return {};
+    engine::Query q(dm.session());
+    q.setSql({QStringLiteral("SELECT ") + column + QStringLiteral(" FROM ") + dm.quotedTable(table),
+              unitCondition(unitId)});
+    q.open();
+    const QString value = q.eof() ? QString() : q.asString(column).trimmed();
+    q.close();
+    return value;
+}
+
 } // namespace
 
 QString readApiUser(DataModule &dm, qint64 unitId)
 {
-    const core::tables::TableDef &table = core::tables::unitsX();
-    if (!dm.session().tables().exists(dm.tablePath(table)))
-        return {};
-    engine::Query q(dm.session());
-    q.setSql(
-        {QStringLiteral("SELECT ") + kColumn + QStringLiteral(" FROM ") + dm.quotedTable(table),
-         unitCondition(unitId)});
-    q.open();
-    const QString user = q.eof() ? QString() : q.asString(kColumn).trimmed();
-    q.close();
-    return user;
+    return unitValue(dm, core::tables::unitsX(), kColumn, unitId);
+}
+
+QString readFiscalCode(DataModule &dm, qint64 unitId)
+{
+    return unitValue(dm, core::tables::units(), QStringLiteral("CF"), unitId);
 }
 
 void keepApiUser(DataModule &dm, qint64 unitId, const QString &user)

@@ -3,6 +3,7 @@
 #include "core/DataModule.h"
 #include "engine/sql/Session.h"
 #include "reges/RegisterReader.h"
+#include "register/TTrimiteReges.h"
 #include "ui/GradientPanel.h"
 #include "ui/Guarded.h"
 #include "ui/HeadingBand.h"
@@ -62,6 +63,7 @@ TRegistrulReges::TRegistrulReges(DataModule &dm, QString application, QString ve
     connect(Lista, &QTableWidget::itemSelectionChanged, this,
             guarded(this, &TRegistrulReges::ListaSelect));
     connect(ManualB, &QPushButton::clicked, this, guarded(this, &TRegistrulReges::ManualBClick));
+    connect(TrimiteB, &QPushButton::clicked, this, guarded(this, &TRegistrulReges::TrimiteBClick));
     connect(CloseBut, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -118,11 +120,17 @@ void TRegistrulReges::setupUi()
     ManualB->setAutoDefault(false);
     ManualB->setToolTip(QStringLiteral("Inregistrarea aleasa a fost introdusa in aplicatia web a "
                                        "registrului"));
+    TrimiteB = new QPushButton(QStringLiteral("&Trimite unitatea..."), this);
+    TrimiteB->setObjectName(QStringLiteral("TrimiteB"));
+    TrimiteB->setAutoDefault(false);
+    TrimiteB->setToolTip(QStringLiteral("Trimite registrului tot ce are de trimis unitatea "
+                                        "aleasa"));
     CloseBut = new QPushButton(QStringLiteral("&Inchide"), this);
     CloseBut->setObjectName(QStringLiteral("CloseBut"));
     CloseBut->setAutoDefault(false);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(Stare, 1);
+    buttons->addWidget(TrimiteB);
     buttons->addWidget(ManualB);
     buttons->addWidget(CloseBut);
 
@@ -284,6 +292,24 @@ void TRegistrulReges::ManualBClick()
     workOut();
     show();
     Lista->selectRow(std::min(row, Lista->rowCount() - 1));
+}
+
+void TRegistrulReges::TrimiteBClick()
+{
+    qint64 unit = Unitate->currentData().toLongLong();
+    if (unit == 0 && selected())
+        unit = selected()->unitId;
+    if (unit == 0) {
+        TErori::Mesaj(QStringLiteral("REGES"), QStringLiteral("Alegeti unitatea de trimis!"),
+                      TErori::Kind::Warning, TErori::Button::OK);
+        Unitate->setFocus();
+        return;
+    }
+    TTrimiteReges send(m_dm, unit, Unitate->itemText(Unitate->findData(unit)), m_application,
+                       m_version, this);
+    send.exec();
+    workOut();
+    show();
 }
 
 void TRegistrulReges::Execute()

@@ -46,6 +46,7 @@ public:
     void UnitateChange();
     void ListaSelect();
     void ManualBClick();
+    void TrimiteBClick();
 
     QComboBox *Unitate = nullptr;
     QCheckBox *Toate = nullptr;
@@ -53,6 +54,7 @@ public:
     QPlainTextEdit *Mesaj = nullptr;
     QLabel *Stare = nullptr;
     QPushButton *ManualB = nullptr;
+    QPushButton *TrimiteB = nullptr;
     QPushButton *CloseBut = nullptr;
 
 private:

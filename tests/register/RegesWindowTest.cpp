@@ -1,14 +1,21 @@
 #include "RegesWindowTest.h"
 
+#include "FakeRegister.h"
 #include "reges/UnitLink.h"
+#include "regesapi/UnitApiUser.h"
 #include "register/TRegistrulReges.h"
+#include "register/TTrimiteReges.h"
 #include "RegisterFixture.h"
 #include "ui/TErori.h"
 
 #include <QCheckBox>
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -148,4 +155,51 @@ void RegesWindowTest::warnsAtTheStartOnlyWhenSomethingIsDue()
     QTRY_VERIFY(asks > 1);
     QCOMPARE(asked.size(), 1);
     TErori::clearResponder();
+}
+
+void RegesWindowTest::sendsAUnitAndKeepsNoPasswordInAFile()
+{
+    FakeRegister server({QStringLiteral("--password"), QStringLiteral("parola-unica-8812")});
+    QVERIFY(server.started());
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    TestDatabase db;
+    fillOffice(db);
+    const regesapi::ApiAddresses addresses = server.addresses();
+    db.dm.WriteMachineSetting(QStringLiteral("RegesAdresa"), addresses.api.toString());
+    db.dm.WriteMachineSetting(QStringLiteral("RegesAutentificare"), addresses.signOn.toString());
+    db.dm.WriteMachineSetting(QStringLiteral("RegesSecretClient"), addresses.clientSecret);
+
+    QStringList said;
+    TErori::setResponder([&](const MessageCall &call) {
+        said << call.text;
+        return TErori::Result::OK;
+    });
+    TTrimiteReges window(db.dm, 1, QStringLiteral("ALFA SRL"), "Vemora", "1.0005");
+    QString journal;
+    WhenShown(&window, [&] {
+        window.Utilizator->setText(QStringLiteral("api.user"));
+        window.Parola->setText(QStringLiteral("parola-unica-8812"));
+        window.Memoreaza->setChecked(false);
+        window.TrimiteB->click();
+        journal = window.Jurnal->toPlainText();
+        window.CloseBut->click();
+    });
+    window.exec();
+    TErori::setResponder(nullptr);
+    qunsetenv("XDG_CONFIG_HOME");
+    QVERIFY2(said.isEmpty(), qPrintable(said.join(u'|')));
+
+    // Two hires of ALFA SRL; the third employee lacks first names and is not sent.
+    QVERIFY2(journal.contains(QStringLiteral("Acceptate: 4, refuzate: 0")), qPrintable(journal));
+    QCOMPARE(server.state().value(QStringLiteral("messages")).toArray().size(), 4);
+    QCOMPARE(regesapi::readApiUser(db.dm, 1), QStringLiteral("api.user"));
+    for (const QString &folder : {db.dm.DataFolder, config.path()}) {
+        QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY2(!file.readAll().contains("parola-unica-8812"), qPrintable(file.fileName()));
+        }
+    }
 }

@@ -10,4 +10,5 @@ private Q_SLOTS:
     void tintsByDeadlineAndShowsTheMessage();
     void enteredByHandIsNoLongerOffered();
     void warnsAtTheStartOnlyWhenSomethingIsDue();
+    void sendsAUnitAndKeepsNoPasswordInAFile();
 };
