@@ -1,5 +1,6 @@
 #include "register/DialogParts.h"
 
+#include "register/TypeToFind.h"
 #include "rules/Judete.h"
 #include "rules/RegisterChecks.h"
 #include "ui/DropDownList.h"
@@ -36,6 +37,15 @@ QComboBox *NewCountyList(QWidget *parent, const char *name)
     list->setObjectName(QLatin1String(name));
     list->addItems(Judete());
     MakeDropDownList(list, 16);
+    // The list's own search skips to the next match at a first key: "BRA" on BRAILA went on
+    // to BRASOV. The county shown stays while it begins with what was typed.
+    new TypeToFind(list, [list](const QString &typed) {
+        if (list->currentText().startsWith(typed, Qt::CaseInsensitive))
+            return;
+        const int index = list->findText(typed, Qt::MatchStartsWith);
+        if (index >= 0)
+            list->setCurrentIndex(index);
+    });
     return list;
 }
 

@@ -154,6 +154,45 @@ void DialogsTest::unitDialogKeepsCounty()
     dialog.Execute(QStringLiteral("-1"));
 }
 
+void DialogsTest::countyTypeAheadKeepsItsChoice_data()
+{
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("current one matches") << "BRAILA"
+                                         << "BRA"
+                                         << "BRAILA";
+    QTest::newRow("first that matches") << "ALBA"
+                                        << "BRA"
+                                        << "BRASOV";
+    QTest::newRow("small letters") << "ALBA"
+                                   << "cluj"
+                                   << "CLUJ";
+    QTest::newRow("with a blank") << "ALBA"
+                                  << "SECTOR 3"
+                                  << "SECTOR 3";
+    QTest::newRow("nothing matches") << "SIBIU"
+                                     << "XY"
+                                     << "SIBIU";
+}
+
+void DialogsTest::countyTypeAheadKeepsItsChoice()
+{
+    QFETCH(QString, shown);
+    QFETCH(QString, typed);
+    QFETCH(QString, chosen);
+    TestDatabase db;
+    TAddUnit dialog(db.dm);
+    cancelDialog<TAddUnit>(&dialog, [&](TAddUnit *d) {
+        d->JudU->setCurrentText(shown);
+        d->JudU->setFocus();
+        QTest::keyClicks(d->JudU, typed);
+        QTest::keyClick(d->JudU, Qt::Key_Return);
+        QCOMPARE(d->JudU->currentText(), chosen);
+    });
+    dialog.Execute(QStringLiteral("-1"));
+}
+
 void DialogsTest::employeeDialogDefaults()
 {
     TAddSalariat dialog;

@@ -11,6 +11,8 @@ private Q_SLOTS:
     void unitDialogCleansAndChecks();
     void unitDialogDuplicateName();
     void unitDialogKeepsCounty();
+    void countyTypeAheadKeepsItsChoice_data();
+    void countyTypeAheadKeepsItsChoice();
     void employeeDialogDefaults();
     void employeeDialogChecks();
     void employeeDialogTypesInCapitals();
