@@ -68,7 +68,8 @@ void TSugestii::setupUi()
     setWindowTitle(QStringLiteral("Trimitere sugestie"));
 
     nume = newEdit(this, "nume", 60);
-    telefon_fax = newEdit(this, "telefon_fax", 10);
+    // Digits are what counts: room for the blanks, dots and dashes a number is written with.
+    telefon_fax = newEdit(this, "telefon_fax", 20);
     TypeInCapitals(telefon_fax);
     mail = newEdit(this, "mail", 60);
     comuna = newEdit(this, "comuna", 60);
@@ -204,7 +205,10 @@ void TSugestii::MemoButClick()
         return refuse(QStringLiteral("Nume incorect!"), nume);
     telefon_fax->setText(CleanText(telefon_fax->text()));
     if (!TelefonCorect(telefon_fax->text()))
-        return refuse(QStringLiteral("Telefon incorect!"), telefon_fax);
+        return refuse(QStringLiteral("Telefon incorect! Scrieti 10 cifre, incepand cu 07, 03, 02 "
+                                     "sau 01; spatiile, punctele si cratimele raman cum le-ati "
+                                     "scris."),
+                      telefon_fax);
     if (!EmailCorect(mail->text()))
         return refuse(QStringLiteral("Email incorect!"), mail);
     if (CleanText(produs->toPlainText()).size() < 2)

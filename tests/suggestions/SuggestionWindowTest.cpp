@@ -51,9 +51,14 @@ void SuggestionWindowTest::fieldRefusals_data()
     row("name cleaned to three", "nume", "  I    o ", "", "I o");
     row("mobile number", "telefon_fax", "0722222777", "");
     row("number beginning 02", "telefon_fax", "0212345678", "");
-    row("number beginning 08", "telefon_fax", "0822222777", "Telefon incorect!");
-    row("nine digits", "telefon_fax", "072222277", "Telefon incorect!");
-    row("number cleaned of blanks", "telefon_fax", " 07222 ", "Telefon incorect!", "07222");
+    const char *badPhone = "Telefon incorect! Scrieti 10 cifre, incepand cu 07, 03, 02 sau 01; "
+                           "spatiile, punctele si cratimele raman cum le-ati scris.";
+    row("number beginning 08", "telefon_fax", "0822222777", badPhone);
+    row("nine digits", "telefon_fax", "072222277", badPhone);
+    row("number cleaned of blanks", "telefon_fax", " 07222 ", badPhone, "07222");
+    row("written with blanks", "telefon_fax", "0722 333 444", "");
+    row("written with dots and dashes", "telefon_fax", "0722.333-444", "");
+    row("eleven digits with blanks", "telefon_fax", "0722 333 4445", badPhone);
     row("two before the at sign", "mail", "io@exemplu.ro", "Email incorect!");
     row("three before the at sign", "mail", "ion@exemplu.ro", "");
     row("three-letter ending", "mail", "ion@exemplu.com", "");
@@ -276,7 +281,7 @@ void SuggestionWindowTest::keyboardAndLimits()
     QCOMPARE(m_window->MemoBut->text(), QStringLiteral("&Trimite sugestia"));
     QCOMPARE(m_window->CloseBut->text(), QStringLiteral("&Renunt"));
     QCOMPARE(m_window->nume->maxLength(), 60);
-    QCOMPARE(m_window->telefon_fax->maxLength(), 10);
+    QCOMPARE(m_window->telefon_fax->maxLength(), 20);
     QCOMPARE(m_window->mail->maxLength(), 60);
     QCOMPARE(m_window->comuna->maxLength(), 60);
     QCOMPARE(m_window->produs->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
