@@ -1,6 +1,7 @@
 #pragma once
 
 #include "regesapi/ApiAddresses.h"
+#include "regesapi/RegisterApi.h"
 
 #include <QJsonObject>
 #include <QProcess>
@@ -24,4 +25,16 @@ public:
 private:
     QProcess m_process;
     quint16 m_port = 0;
+};
+
+// A client of the fake register, as the tests' sender signs on to it.
+struct FakeClient
+{
+    explicit FakeClient(const FakeRegister &server,
+                        const QString &password = QStringLiteral("parola"))
+        : signOn(server.addresses(), QStringLiteral("api.user"), password), api(signOn)
+    {
+    }
+    regesapi::SignOn signOn;
+    regesapi::RegisterApi api;
 };

@@ -60,8 +60,8 @@ void RegisterApiTest::employeeThenContractWithTheRegistersIds()
 {
     FakeRegister server;
     QVERIFY(server.started());
-    SignOn signOn(server.addresses(), QStringLiteral("api.user"), QStringLiteral("parola"));
-    RegisterApi api(signOn);
+    FakeClient client(server);
+    RegisterApi &api = client.api;
     const QString consumer = QStringLiteral("8f0c2a8e-1b7d-4c11-9a3e-2d5b6f7e8a90");
 
     const QString employeeReceipt = api.send(QStringLiteral("InregistrareSalariat"),
@@ -96,8 +96,8 @@ void RegisterApiTest::contractOfAnUnknownEmployeeIsRefusedInItsResult()
 {
     FakeRegister server;
     QVERIFY(server.started());
-    SignOn signOn(server.addresses(), QStringLiteral("api.user"), QStringLiteral("parola"));
-    RegisterApi api(signOn);
+    FakeClient client(server);
+    RegisterApi &api = client.api;
     const QString receipt =
         api.send(QStringLiteral("AdaugareContract"),
                  contractFor(server, QStringLiteral("11111111-2222-3333-4444-555555555555")));
@@ -112,8 +112,8 @@ void RegisterApiTest::consumersReadTheQueueApart()
 {
     FakeRegister server;
     QVERIFY(server.started());
-    SignOn signOn(server.addresses(), QStringLiteral("api.user"), QStringLiteral("parola"));
-    RegisterApi api(signOn);
+    FakeClient client(server);
+    RegisterApi &api = client.api;
     api.send(QStringLiteral("InregistrareSalariat"),
              server.fixture(QStringLiteral("salariat.xml")));
     const QString ours = QStringLiteral("0b8e6c1e-5a0f-4f43-9f3c-7a1d2e3f4a5b");
@@ -147,8 +147,8 @@ void RegisterApiTest::refusedTokenSignsOnAgain()
 {
     FakeRegister server;
     QVERIFY(server.started());
-    SignOn signOn(server.addresses(), QStringLiteral("api.user"), QStringLiteral("parola"));
-    RegisterApi api(signOn);
+    FakeClient client(server);
+    RegisterApi &api = client.api;
     QVERIFY(!api.readResult({}).has_value());
     server.post(QStringLiteral("/test/revoke"));
     api.send(QStringLiteral("InregistrareSalariat"),
@@ -162,8 +162,8 @@ void RegisterApiTest::schemaRefusalCarriesTheRegistersText()
 {
     FakeRegister server;
     QVERIFY(server.started());
-    SignOn signOn(server.addresses(), QStringLiteral("api.user"), QStringLiteral("parola"));
-    RegisterApi api(signOn);
+    FakeClient client(server);
+    RegisterApi &api = client.api;
     // Nume before Cnp: the order the schema declares is not kept.
     QByteArray message = server.fixture(QStringLiteral("salariat.xml"));
     message.replace("<Cnp>2900615123456</Cnp>", "");
@@ -197,7 +197,7 @@ void RegisterApiTest::hugeReplyIsNotRead()
 {
     FakeRegister server({QStringLiteral("--huge")});
     QVERIFY(server.started());
-    SignOn signOn(server.addresses(), QStringLiteral("api.user"), QStringLiteral("parola"));
-    RegisterApi api(signOn);
+    FakeClient client(server);
+    RegisterApi &api = client.api;
     QCOMPARE(failureOf([&] { api.readResult({}); }), ApiError::Kind::ReplyTooLarge);
 }

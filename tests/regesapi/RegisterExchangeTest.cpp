@@ -103,8 +103,8 @@ void RegisterExchangeTest::firstSendUsesTheRegistersIdsAndKeepsTheContracts()
     FakeRegister server;
     QVERIFY(server.started());
     Database db;
-    SignOn signOn(server.addresses(), QStringLiteral("api.user"), QStringLiteral("parola"));
-    RegisterApi api(signOn);
+    FakeClient client(server);
+    RegisterApi &api = client.api;
     RegisterExchange exchange(db.dm, api, kBudget, ignore);
 
     const Outgoing employee = outgoing(facts(reges::Operation::InregistrareSalariat), 41, 0);
@@ -145,8 +145,8 @@ void RegisterExchangeTest::aSecondSendSendsNothing()
     FakeRegister server;
     QVERIFY(server.started());
     Database db;
-    SignOn signOn(server.addresses(), QStringLiteral("api.user"), QStringLiteral("parola"));
-    RegisterApi api(signOn);
+    FakeClient client(server);
+    RegisterApi &api = client.api;
     RegisterExchange exchange(db.dm, api, kBudget, ignore);
     const Outgoing employee = outgoing(facts(reges::Operation::InregistrareSalariat), 41, 0);
     exchange.send(employee);
@@ -161,8 +161,8 @@ void RegisterExchangeTest::aResendAfterALostReceiptReusesTheEntry()
     FakeRegister server;
     QVERIFY(server.started());
     Database db;
-    SignOn signOn(server.addresses(), QStringLiteral("api.user"), QStringLiteral("parola"));
-    RegisterApi api(signOn);
+    FakeClient client(server);
+    RegisterApi &api = client.api;
     const Outgoing employee = outgoing(facts(reges::Operation::InregistrareSalariat), 41, 0);
     // What a crash after the POST leaves: the entry "in curs", the register holding the message.
     StoredEntry sending = employee.entry;
@@ -186,8 +186,8 @@ void RegisterExchangeTest::wrongPasswordMarksNothingSent()
     FakeRegister server;
     QVERIFY(server.started());
     Database db;
-    SignOn signOn(server.addresses(), QStringLiteral("api.user"), QStringLiteral("gresita"));
-    RegisterApi api(signOn);
+    FakeClient client(server, QStringLiteral("gresita"));
+    RegisterApi &api = client.api;
     const Outgoing employee = outgoing(facts(reges::Operation::InregistrareSalariat), 41, 0);
     QVERIFY_THROWS_EXCEPTION(ApiError, [&] {
         RegisterExchange exchange(db.dm, api, kBudget, ignore);
@@ -202,8 +202,8 @@ void RegisterExchangeTest::someoneElsesResultIsCommittedPast()
     FakeRegister server;
     QVERIFY(server.started());
     Database db;
-    SignOn signOn(server.addresses(), QStringLiteral("api.user"), QStringLiteral("parola"));
-    RegisterApi api(signOn);
+    FakeClient client(server);
+    RegisterApi &api = client.api;
     RegisterExchange exchange(db.dm, api, kBudget, ignore);
     server.post(QStringLiteral("/test/foreign"));
     const Outgoing employee = outgoing(facts(reges::Operation::InregistrareSalariat), 41, 0);
@@ -223,8 +223,8 @@ void RegisterExchangeTest::relatedResultsKeepTheEntryWaiting()
     FakeRegister server({QStringLiteral("--related")});
     QVERIFY(server.started());
     Database db;
-    SignOn signOn(server.addresses(), QStringLiteral("api.user"), QStringLiteral("parola"));
-    RegisterApi api(signOn);
+    FakeClient client(server);
+    RegisterApi &api = client.api;
     RegisterExchange exchange(db.dm, api, kBudget, ignore);
     const Outgoing employee = outgoing(facts(reges::Operation::InregistrareSalariat), 41, 0);
     exchange.send(employee);

@@ -73,8 +73,8 @@ void UnitSendTest::firstSendGoesInRoundsAndASecondSendsNothing()
                                      kToday, kIdSpace);
     };
 
-    SignOn signOn(server.addresses(), QStringLiteral("api.user"), QStringLiteral("parola"));
-    RegisterApi api(signOn);
+    FakeClient client(server);
+    RegisterApi &api = client.api;
     const Sender sender{QStringLiteral("api.user"), QStringLiteral("Vemora"), QStringLiteral("1")};
     QStringList lines;
     const SendSummary first = sendUnit(dm, api, 1, workOut, sender, std::chrono::seconds(5),

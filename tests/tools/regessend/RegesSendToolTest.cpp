@@ -14,6 +14,8 @@ namespace {
 const QByteArray kPassword = "parola-de-test-5521";
 const QStringList kServerOptions = {QStringLiteral("--password"), QString::fromLatin1(kPassword)};
 
+} // namespace
+
 // A database of one unit new to the register, with one employee and one contract, and a
 // home of its own for the programs run on it.
 struct Office
@@ -132,6 +134,8 @@ struct Office
     }
 };
 
+namespace {
+
 QJsonArray messages(const FakeRegister &server)
 {
     return server.state().value(QStringLiteral("messages")).toArray();
@@ -139,12 +143,27 @@ QJsonArray messages(const FakeRegister &server)
 
 } // namespace
 
+RegesSendToolTest::RegesSendToolTest() = default;
+RegesSendToolTest::~RegesSendToolTest() = default;
+
+void RegesSendToolTest::init()
+{
+    m_server = std::make_unique<FakeRegister>(kServerOptions);
+    QVERIFY(m_server->started());
+    m_office = std::make_unique<Office>();
+    QVERIFY(m_office->prepare());
+}
+
+void RegesSendToolTest::cleanup()
+{
+    m_office.reset();
+    m_server.reset();
+}
+
 void RegesSendToolTest::aUnitsFirstSendThenNothing()
 {
-    FakeRegister server(kServerOptions);
-    QVERIFY(server.started());
-    Office office;
-    QVERIFY(office.prepare());
+    const FakeRegister &server = *m_server;
+    const Office &office = *m_office;
     QString out;
     QVERIFY2(office.send(server, kPassword, &out) == 0, qPrintable(out));
     QCOMPARE(out.count(QStringLiteral("acceptat\t")), 2);
@@ -160,10 +179,8 @@ void RegesSendToolTest::aUnitsFirstSendThenNothing()
 
 void RegesSendToolTest::wrongPasswordMarksNothingSent()
 {
-    FakeRegister server(kServerOptions);
-    QVERIFY(server.started());
-    Office office;
-    QVERIFY(office.prepare());
+    const FakeRegister &server = *m_server;
+    const Office &office = *m_office;
     QString out;
     QVERIFY(office.send(server, "gresita", &out) != 0);
     QVERIFY2(out.contains(QStringLiteral("parola")), qPrintable(out));
@@ -175,10 +192,8 @@ void RegesSendToolTest::wrongPasswordMarksNothingSent()
 
 void RegesSendToolTest::aKillBeforeTheReceiptMakesNoSecondEntry()
 {
-    FakeRegister server(kServerOptions);
-    QVERIFY(server.started());
-    Office office;
-    QVERIFY(office.prepare());
+    const FakeRegister &server = *m_server;
+    const Office &office = *m_office;
     server.post(QStringLiteral("/test/hold?seconds=30"));
     QProcess killed;
     office.startSend(killed, server, kPassword);
@@ -198,10 +213,8 @@ void RegesSendToolTest::aKillBeforeTheReceiptMakesNoSecondEntry()
 
 void RegesSendToolTest::twoWorkstationsSendEachEntryOnce()
 {
-    FakeRegister server(kServerOptions);
-    QVERIFY(server.started());
-    Office office;
-    QVERIFY(office.prepare());
+    const FakeRegister &server = *m_server;
+    const Office &office = *m_office;
     QProcess first;
     QProcess second;
     office.startSend(first, server, kPassword);
