@@ -25,16 +25,31 @@ void DataGrid::setupUi()
     setWordWrap(false);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Base, Qt::white);
-    pal.setColor(QPalette::AlternateBase, QColor(234, 240, 250));
-    setPalette(pal);
+    bandFromTheTheme();
     // The grid that has the keyboard is framed, so the user sees where the arrows go.
     setStyleSheet(QStringLiteral("DataGrid:focus { border: 2px solid rgb(40,90,180); }"));
 
     connect(m_model, &QueryTableModel::currentRowChanged, this, &DataGrid::selectRow);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &DataGrid::viewRowChanged);
+}
+
+// The theme's own background and text, light or dark, so that every row can be read; the
+// alternate rows are the background tinted towards the selection colour. Only the band is the
+// grid's own (a new palette would carry the roles the application set as the grid's too).
+void DataGrid::bandFromTheTheme()
+{
+    const QPalette theme = palette();
+    const QColor base = theme.color(QPalette::Base);
+    const QColor tint = theme.color(QPalette::Highlight);
+    constexpr float share = 0.12f;
+    QPalette band;
+    band.setResolveMask(0);
+    band.setColor(QPalette::AlternateBase,
+                  QColor::fromRgbF(base.redF() + (tint.redF() - base.redF()) * share,
+                                   base.greenF() + (tint.greenF() - base.greenF()) * share,
+                                   base.blueF() + (tint.blueF() - base.blueF()) * share));
+    setPalette(band);
 }
 
 void DataGrid::setQuery(engine::Query *query, const QList<GridColumn> &columns)

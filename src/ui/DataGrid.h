@@ -22,6 +22,7 @@ public:
 
 private:
     void setupUi();
+    void bandFromTheTheme();
     void selectRow(int row);
     void viewRowChanged(const QModelIndex &current, const QModelIndex &previous);
 

@@ -8,9 +8,12 @@
 #include "ui/FormHelpers.h"
 #include "ui/TErori.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -20,6 +23,36 @@ const QList<GridColumn> LogColumns{
     {"ACTIUNE", "Actiunea", "", 496},
     {"UTILIZATOR", "Operator", "", 77},
 };
+
+// The contrast of two colours as the accessibility guidelines reckon it: 1 (none) to 21.
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a) + 0.05;
+    const double lb = luminance(b) + 0.05;
+    return la > lb ? la / lb : lb / la;
+}
+
+QPalette darkPalette()
+{
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(53, 53, 53));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Base, QColor(35, 35, 35));
+    dark.setColor(QPalette::AlternateBase, QColor(53, 53, 53));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::Button, QColor(53, 53, 53));
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    dark.setColor(QPalette::HighlightedText, Qt::black);
+    return dark;
+}
 
 } // namespace
 
@@ -37,6 +70,7 @@ private Q_SLOTS:
     void selectingARowMovesTheQuery();
     void errorOfAMoveHandlerIsReported();
     void bandsTakeTwoHeaderRows();
+    void rowsReadUnderLightAndDarkThemes();
 
 private:
     void exec(const QString &statement);
@@ -314,4 +348,23 @@ void GridTest::bandsTakeTwoHeaderRows()
 }
 
 VEMORA_UI_TEST(GridTest)
+// Under a dark theme as under the light one the text stands out of both row colours, which
+// still differ.
+void GridTest::rowsReadUnderLightAndDarkThemes()
+{
+    const QPalette light = QApplication::palette();
+    for (const QPalette &theme : {darkPalette(), light}) {
+        QApplication::setPalette(theme);
+        DataGrid grid;
+        const QPalette shown = grid.palette();
+        QCOMPARE(shown.color(QPalette::Base), theme.color(QPalette::Base));
+        QCOMPARE(shown.color(QPalette::Text), theme.color(QPalette::Text));
+        for (QPalette::ColorRole row : {QPalette::Base, QPalette::AlternateBase})
+            QVERIFY2(contrast(shown.color(QPalette::Text), shown.color(row)) >= 4.5,
+                     qPrintable(shown.color(row).name()));
+        QVERIFY(shown.color(QPalette::AlternateBase) != shown.color(QPalette::Base));
+    }
+    QApplication::setPalette(light);
+}
+
 #include "GridTest.moc"
