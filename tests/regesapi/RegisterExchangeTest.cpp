@@ -39,6 +39,19 @@ struct Database
     }
 };
 
+// A database folder whose sender is signed on to a fake register of its own.
+struct Connected
+{
+    explicit Connected(const QStringList &options = {},
+                       const QString &password = QStringLiteral("parola"))
+        : server(options), client(server, password)
+    {
+    }
+    FakeRegister server;
+    Database db;
+    FakeClient client;
+};
+
 reges::MessageFacts facts(reges::Operation operation, const QString &employeeRef = {},
                           const QString &contractRef = {})
 {
@@ -100,11 +113,11 @@ const auto ignore = [](const QString &) {};
 
 void RegisterExchangeTest::firstSendUsesTheRegistersIdsAndKeepsTheContracts()
 {
-    FakeRegister server;
-    QVERIFY(server.started());
-    Database db;
-    FakeClient client(server);
-    RegisterApi &api = client.api;
+    Connected c;
+    QVERIFY(c.server.started());
+    FakeRegister &server = c.server;
+    Database &db = c.db;
+    RegisterApi &api = c.client.api;
     RegisterExchange exchange(db.dm, api, kBudget, ignore);
 
     const Outgoing employee = outgoing(facts(reges::Operation::InregistrareSalariat), 41, 0);
@@ -142,11 +155,11 @@ void RegisterExchangeTest::firstSendUsesTheRegistersIdsAndKeepsTheContracts()
 
 void RegisterExchangeTest::aSecondSendSendsNothing()
 {
-    FakeRegister server;
-    QVERIFY(server.started());
-    Database db;
-    FakeClient client(server);
-    RegisterApi &api = client.api;
+    Connected c;
+    QVERIFY(c.server.started());
+    FakeRegister &server = c.server;
+    Database &db = c.db;
+    RegisterApi &api = c.client.api;
     RegisterExchange exchange(db.dm, api, kBudget, ignore);
     const Outgoing employee = outgoing(facts(reges::Operation::InregistrareSalariat), 41, 0);
     exchange.send(employee);
@@ -158,11 +171,11 @@ void RegisterExchangeTest::aSecondSendSendsNothing()
 
 void RegisterExchangeTest::aResendAfterALostReceiptReusesTheEntry()
 {
-    FakeRegister server;
-    QVERIFY(server.started());
-    Database db;
-    FakeClient client(server);
-    RegisterApi &api = client.api;
+    Connected c;
+    QVERIFY(c.server.started());
+    FakeRegister &server = c.server;
+    Database &db = c.db;
+    RegisterApi &api = c.client.api;
     const Outgoing employee = outgoing(facts(reges::Operation::InregistrareSalariat), 41, 0);
     // What a crash after the POST leaves: the entry "in curs", the register holding the message.
     StoredEntry sending = employee.entry;
@@ -183,11 +196,11 @@ void RegisterExchangeTest::aResendAfterALostReceiptReusesTheEntry()
 
 void RegisterExchangeTest::wrongPasswordMarksNothingSent()
 {
-    FakeRegister server;
-    QVERIFY(server.started());
-    Database db;
-    FakeClient client(server, QStringLiteral("gresita"));
-    RegisterApi &api = client.api;
+    Connected c({}, QStringLiteral("gresita"));
+    QVERIFY(c.server.started());
+    FakeRegister &server = c.server;
+    Database &db = c.db;
+    RegisterApi &api = c.client.api;
     const Outgoing employee = outgoing(facts(reges::Operation::InregistrareSalariat), 41, 0);
     QVERIFY_THROWS_EXCEPTION(ApiError, [&] {
         RegisterExchange exchange(db.dm, api, kBudget, ignore);
@@ -199,11 +212,11 @@ void RegisterExchangeTest::wrongPasswordMarksNothingSent()
 
 void RegisterExchangeTest::someoneElsesResultIsCommittedPast()
 {
-    FakeRegister server;
-    QVERIFY(server.started());
-    Database db;
-    FakeClient client(server);
-    RegisterApi &api = client.api;
+    Connected c;
+    QVERIFY(c.server.started());
+    FakeRegister &server = c.server;
+    Database &db = c.db;
+    RegisterApi &api = c.client.api;
     RegisterExchange exchange(db.dm, api, kBudget, ignore);
     server.post(QStringLiteral("/test/foreign"));
     const Outgoing employee = outgoing(facts(reges::Operation::InregistrareSalariat), 41, 0);
