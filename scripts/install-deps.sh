@@ -16,7 +16,7 @@ programs=(
 )
 package=(dpkg-dev)
 tests=(
-  clang libgtest-dev libbenchmark-dev libclang-rt-14-dev libsqlite3-dev
+  clang clang-format libgtest-dev libbenchmark-dev libclang-rt-14-dev libsqlite3-dev
   python3 python3-dbfread python3-dbf python3-xlrd python3-xlwt
   libreoffice-writer-nogui libreoffice-calc-nogui
   xvfb xauth fonts-dejavu-core pigz poppler-utils
