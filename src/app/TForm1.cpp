@@ -2,7 +2,6 @@
 
 #include "admin/TForm4.h"
 #include "app/AppInfo.h"
-#include "app/CarriedFiles.h"
 #include "app/Formats.h"
 #include "app/TForm3.h"
 #include "ui/ContorProgress.h"
@@ -124,16 +123,6 @@ void TForm1::Timer1Timer()
     hide();
     if (m_finished)
         m_finished(outcome);
-}
-
-void TForm1::ExtractModels()
-{
-    app::ExtractModels(m_data);
-}
-
-void TForm1::CheckVersion()
-{
-    app::CheckVersion(m_data);
 }
 
 void TForm1::setStep(const QString &text)

@@ -16,7 +16,7 @@ class TForm3;
 class TForm4;
 
 // The start-up window, shown while the start-up sequence runs, and the holder of the data
-// module whose operations every window uses.
+// module whose operations every window uses (through data()).
 class TForm1 final : public QWidget, public app::StartupView
 {
     Q_OBJECT
@@ -35,39 +35,6 @@ public:
     // Runs the start-up sequence once; the timer calls it about a second after the window
     // shows. The window hides itself when the program may go on.
     void Timer1Timer();
-
-    // The data module's operations under the names the other windows know.
-    QString NextId(const QString &key) { return m_data.NextId(key); }
-    void SetIdCounter(const QString &key, qint64 fixed) { m_data.SetIdCounter(key, fixed); }
-    void SyncIdCounters() { m_data.SyncIdCounters(); }
-    void CreateTables() { m_data.CreateTables(); }
-    void PackTable(const QString &path) { m_data.PackTable(path); }
-    void AddLog(const QString &text) { m_data.AddLog(text); }
-    void PurgeLog() { m_data.PurgeLog(); }
-    QString ReadSetting(const QString &section, const QString &key) const
-    {
-        return m_data.ReadSetting(section, key);
-    }
-    qint64 ReadSettingNumber(const QString &section, const QString &key) const
-    {
-        return m_data.ReadSettingNumber(section, key);
-    }
-    void WriteSetting(const QString &section, const QString &key, const QString &text)
-    {
-        m_data.WriteSetting(section, key, text);
-    }
-    void WriteSettingNumber(const QString &section, const QString &key, qint64 fixed)
-    {
-        m_data.WriteSettingNumber(section, key, fixed);
-    }
-    QString ReadMachineSetting(const QString &key) const { return m_data.ReadMachineSetting(key); }
-    void WriteMachineSetting(const QString &key, const QString &text)
-    {
-        m_data.WriteMachineSetting(key, text);
-    }
-    void ExtractModels();
-    void CheckVersion();
-    engine::Query &Sx() { return m_data.Sx(); }
 
     GradientPanel *Fundal = nullptr;
     QLabel *Image1 = nullptr;

@@ -30,8 +30,9 @@ class Query;
 // the reports, the utilities and the administration, and a status bar saying where the data
 // is. The three working buttons stay hidden until "Administrare" has been passed.
 //
-// Button and menu handlers are connected queued, so that they run from the event loop and
-// an error they raise reaches the application's report without crossing a signal.
+// Button and menu handlers are connected through guarded() and queued: a handler that opens
+// a window runs once the button or menu that started it is done with its signal, and an error
+// it raises is reported where it runs.
 class TForm3 final : public QDialog
 {
     Q_OBJECT

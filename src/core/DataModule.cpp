@@ -360,13 +360,6 @@ void DataModule::AddLog(const QString &text)
     AddLog(text, NextId(core::tables::actionLog().idColumn));
 }
 
-QString DataModule::AddLogAndNextId(const QString &text, const QString &key)
-{
-    const QStringList ids = NextIds({core::tables::actionLog().idColumn, key});
-    AddLog(text, ids.at(0));
-    return ids.at(1);
-}
-
 void DataModule::AddLog(const QString &text, const QString &id)
 {
     const core::tables::TableDef &log = core::tables::actionLog();

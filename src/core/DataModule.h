@@ -13,7 +13,7 @@
 
 // What the start-up window owns for the whole program: the folder fields, the settings and
 // id operations, the action log, the table upkeep and the shared statement runner Sx.
-// GUI-free; TForm1 holds one and every window reaches these operations through it.
+// GUI-free; TForm1 holds one, and the windows and the tools are given it.
 //
 // Paths use "/" and carry no trailing separator. Numbers read from settings are fixed-point
 // values of ten-thousandths (1.0005 is 10005).
@@ -96,7 +96,8 @@ public:
     void PackTable(const QString &path);
 
     // Runs statements as one change of the named tables of DataFolder: an error or a kill
-    // leaves them all as they were. A change and its log entry go together this way.
+    // leaves them all as they were. Every register change (changes::RegisterChanges) writes
+    // its rows and its log entry this way.
     void inOneChange(const core::tables::TableList &changed,
                      const std::function<void()> &statements);
     void
@@ -108,8 +109,6 @@ public:
     void AddLog(const QString &text);
     // The entry under an id drawn beforehand with NextIds, together with another counter.
     void AddLog(const QString &text, const QString &id);
-    // AddLog, and the next id of key, the two counters raised in one write (NextIds).
-    [[nodiscard]] QString AddLogAndNextId(const QString &text, const QString &key);
     void PurgeLog();
 
     // The act number register's order check; empty when the number fits. The ids and the

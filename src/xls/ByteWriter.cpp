@@ -42,10 +42,4 @@ void ByteWriter::chars(const QString &text, bool wide)
     }
 }
 
-void ByteWriter::patchU16(qsizetype at, unsigned v)
-{
-    m_bytes[at] = char(v & 0xFF);
-    m_bytes[at + 1] = char((v >> 8) & 0xFF);
-}
-
 } // namespace xls

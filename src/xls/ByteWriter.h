@@ -21,8 +21,6 @@ public:
     static bool needsWide(const QString &text);
     void chars(const QString &text, bool wide);
 
-    void patchU16(qsizetype at, unsigned v);
-
     qsizetype size() const { return m_bytes.size(); }
     const QByteArray &data() const { return m_bytes; }
     QByteArray take() { return std::move(m_bytes); }

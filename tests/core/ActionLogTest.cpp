@@ -93,21 +93,6 @@ TEST_F(ActionLog, AddLogAppendsOneEntryWithTheNextId)
     EXPECT_EQ(core::IniFile(data.settingsPath()).value("INDEX", "IDLOG"), QByteArray("3"));
 }
 
-// The log entry and a table's id drawn together: the entry has its own counter's id.
-TEST_F(ActionLog, AddLogAndNextIdWritesTheEntryAndHandsOutTheOtherId)
-{
-    core::IniFile(data.settingsPath()).setValue("INDEX", "IDCIM", "41");
-    data.AddLog("Pornire program");
-    EXPECT_EQ(data.AddLogAndNextId("Adaugare CIM", "IDCIM"), "41");
-    const auto result = select("IDLOG, ACTIUNE", "Log.dbf");
-    ASSERT_EQ(result->rows.size(), 2u);
-    EXPECT_EQ(result->rows[1][0].toNumber(), 2);
-    EXPECT_EQ(result->rows[1][1].toText(), "Adaugare CIM");
-    const core::IniFile settings(data.settingsPath());
-    EXPECT_EQ(settings.value("INDEX", "IDLOG"), QByteArray("3"));
-    EXPECT_EQ(settings.value("INDEX", "IDCIM"), QByteArray("42"));
-}
-
 // Long unit and employee names, a long computer name: the entry is still written, with the
 // first characters of each.
 TEST_F(ActionLog, LongValuesKeepTheirFirstCharacters)

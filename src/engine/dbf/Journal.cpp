@@ -418,7 +418,7 @@ Journal::Journal(const QString &table, const QByteArray &head, int recordLength,
     QByteArray block(kMagic, kMagicLength);
     putInt(block, m_salt, 8);
     const QByteArray setName =
-        setPath.isEmpty() ? QByteArray() : setPath.mid(setPath.lastIndexOf('/') + 1).toUtf8();
+        setPath.isEmpty() ? QByteArray() : setPath.mid(setPath.lastIndexOf(u'/') + 1).toUtf8();
     putInt(block, quint64(setName.size()), 4);
     block.append(setName);
     block.append(head.first(DbfHeader::kFixedLength));

@@ -132,8 +132,10 @@ Value literalFor(const Literal &literal, const FieldDef &field)
     }
     case FieldType::Date: {
         if (literal.kind == Literal::Number)
-            throw EngineError(QStringLiteral("Not a date for column %1: %2")
-                                  .arg(fieldName(field), formatNumber(literal.number)));
+            throw EngineError(
+                QStringLiteral("Not a date for column %1: %2")
+                    .arg(fieldName(field), QString::fromLatin1(formatNumber(literal.number))));
+        ;
         if (literal.text.trimmed().isEmpty())
             return Value();
         const QDate d = parseDate(literal.text);
