@@ -112,166 +112,214 @@ void shiftRanks(std::vector<int> &ranks, int place, int step)
 
 } // namespace
 
-PictureData PictureData::carried(PictureData from, const DbfTable &to,
-                                 const std::vector<int> &changed)
+// What carried() works from: the changed records as they were in the earlier picture and as
+// they are now, read before anything is patched, and for each column, which of the changed
+// records' values differ.
+class PictureData::Carry
 {
-    const int count = to.recordCount();
-    if (count < from.m_count)
-        return PictureData(to);
-    const int before = from.m_count;
-    PictureData &d = from;
-
-    // What the changed records were in the earlier picture, read before anything is patched.
-    std::vector<char> wasLive(changed.size(), 0);
-    std::vector<char> isLive(changed.size(), 0);
-    for (size_t i = 0; i < changed.size(); ++i) {
-        const int r = changed[i];
-        isLive[i] = !to.isDeleted(r);
-        if (d.m_live && r < before)
-            wasLive[i] = std::binary_search(d.m_live->begin(), d.m_live->end(), r);
+public:
+    Carry(PictureData &data, const DbfTable &to, const std::vector<int> &changed)
+        : m_picture(data), m_to(to), m_changed(changed), m_before(data.m_count),
+          m_count(to.recordCount()), m_wasLive(changed.size(), 0), m_isLive(changed.size(), 0)
+    {
+        for (size_t i = 0; i < changed.size(); ++i) {
+            const int r = changed[i];
+            m_isLive[i] = !to.isDeleted(r);
+            if (m_picture.m_live && r < m_before)
+                m_wasLive[i] =
+                    std::binary_search(m_picture.m_live->begin(), m_picture.m_live->end(), r);
+        }
     }
 
+    void liveRecords();
+    void numbers(); // the columns of numbers, and their sorted entries
+    void texts();
+    void orders(); // after the columns: an order places records by them
+
+private:
     // A record live in both pictures with a column's value unchanged keeps its entry there:
     // taken out and put back it would move everything past it, which for most changes is
     // most of the table.
-    const auto stays = [&](size_t i, const std::vector<char> &moved) {
-        return wasLive[i] && isLive[i] && !moved[i];
-    };
-
-    if (d.m_live) {
-        std::vector<int> gone;
-        std::vector<int> come;
-        for (size_t i = 0; i < changed.size(); ++i) {
-            if (wasLive[i] == isLive[i])
-                continue;
-            if (wasLive[i])
-                gone.push_back(changed[i]);
-            if (isLive[i])
-                come.push_back(changed[i]);
-        }
-        patch(*d.m_live, gone, come);
+    bool stays(size_t i, const std::vector<char> &moved) const
+    {
+        return m_wasLive[i] && m_isLive[i] && !moved[i];
     }
+    std::vector<char> &movedIn(int field)
+    {
+        return m_moved.try_emplace(field, m_changed.size(), 0).first->second;
+    }
+    void order(Ranked &ranked);
 
-    // Each decoded column: the changed records' values now, and which of them differ.
-    std::unordered_map<int, std::vector<char>> moved;
+    PictureData &m_picture;
+    const DbfTable &m_to;
+    const std::vector<int> &m_changed;
+    const int m_before; // the earlier picture's records
+    const int m_count;
+    std::vector<char> m_wasLive;
+    std::vector<char> m_isLive;
+    std::unordered_map<int, std::vector<char>> m_moved;
+};
+
+void PictureData::Carry::liveRecords()
+{
+    if (!m_picture.m_live)
+        return;
+    std::vector<int> gone;
+    std::vector<int> come;
+    for (size_t i = 0; i < m_changed.size(); ++i) {
+        if (m_wasLive[i] == m_isLive[i])
+            continue;
+        if (m_wasLive[i])
+            gone.push_back(m_changed[i]);
+        if (m_isLive[i])
+            come.push_back(m_changed[i]);
+    }
+    patch(*m_picture.m_live, gone, come);
+}
+
+void PictureData::Carry::numbers()
+{
+    // The changed records' values now, and which of them differ, before any column moves.
     std::unordered_map<int, std::vector<double>> numbersNow;
-    for (auto &[field, values] : d.m_numbers) {
+    for (auto &[field, values] : m_picture.m_numbers) {
         std::vector<double> &now = numbersNow[field];
-        std::vector<char> &differs = moved.try_emplace(field, changed.size(), 0).first->second;
-        for (size_t i = 0; i < changed.size(); ++i) {
-            const int r = changed[i];
-            now.push_back(numberOf(to, r, field));
-            const double was = r < before ? values[size_t(r)] : std::nan("");
+        std::vector<char> &differs = movedIn(field);
+        for (size_t i = 0; i < m_changed.size(); ++i) {
+            const int r = m_changed[i];
+            now.push_back(numberOf(m_to, r, field));
+            const double was = r < m_before ? values[size_t(r)] : std::nan("");
             const bool same =
-                r < before && (was == now[i] || (std::isnan(was) && std::isnan(now[i])));
+                r < m_before && (was == now[i] || (std::isnan(was) && std::isnan(now[i])));
             differs[i] |= !same;
         }
     }
 
-    for (auto &[field, entries] : d.m_sorted) {
-        const std::vector<double> &old = d.m_numbers.at(field);
+    for (auto &[field, entries] : m_picture.m_sorted) {
+        const std::vector<double> &old = m_picture.m_numbers.at(field);
         const std::vector<double> &now = numbersNow.at(field);
-        const std::vector<char> &differs = moved.at(field);
+        const std::vector<char> &differs = m_moved.at(field);
         std::vector<Entry> gone;
         std::vector<Entry> come;
-        for (size_t i = 0; i < changed.size(); ++i) {
+        for (size_t i = 0; i < m_changed.size(); ++i) {
             if (stays(i, differs))
                 continue;
-            const int r = changed[i];
-            if (wasLive[i] && !std::isnan(old[size_t(r)]))
+            const int r = m_changed[i];
+            if (m_wasLive[i] && !std::isnan(old[size_t(r)]))
                 gone.emplace_back(old[size_t(r)], r);
-            if (isLive[i] && !std::isnan(now[i]))
+            if (m_isLive[i] && !std::isnan(now[i]))
                 come.emplace_back(now[i], r);
         }
         std::sort(gone.begin(), gone.end());
         std::sort(come.begin(), come.end());
         patch(entries, gone, come);
     }
-    d.m_extremes.clear(); // read off the ends of the sorted columns again
+    m_picture.m_extremes.clear(); // read off the ends of the sorted columns again
 
-    for (auto &[field, values] : d.m_numbers) {
+    for (auto &[field, values] : m_picture.m_numbers) {
         const std::vector<double> &now = numbersNow.at(field);
-        grow(values, size_t(count));
-        for (size_t i = 0; i < changed.size(); ++i)
-            values[size_t(changed[i])] = now[i];
+        grow(values, size_t(m_count));
+        for (size_t i = 0; i < m_changed.size(); ++i)
+            values[size_t(m_changed[i])] = now[i];
     }
-    for (auto &[field, values] : d.m_texts) {
-        std::vector<char> &differs = moved.try_emplace(field, changed.size(), 0).first->second;
-        grow(values, size_t(count));
-        for (size_t i = 0; i < changed.size(); ++i) {
-            const int r = changed[i];
-            QByteArray now = to.value(r, field).toText();
-            differs[i] |= r >= before || values[size_t(r)] != now;
+}
+
+void PictureData::Carry::texts()
+{
+    for (auto &[field, values] : m_picture.m_texts) {
+        std::vector<char> &differs = movedIn(field);
+        grow(values, size_t(m_count));
+        for (size_t i = 0; i < m_changed.size(); ++i) {
+            const int r = m_changed[i];
+            QByteArray now = m_to.value(r, field).toText();
+            differs[i] |= r >= m_before || values[size_t(r)] != now;
             values[size_t(r)] = std::move(now);
         }
     }
-    d.m_table = &to;
-    d.m_count = count;
+}
 
-    // Each order: the changed records taken out of their places and the live ones put back
-    // where the patched columns place them. Ranks, where worked out, follow: a few records
-    // move the others' ranks by one each, in one pass; many write again the ranks of the
-    // records from the first place that moved.
-    for (Ranked &ranked : d.m_ranks) {
-        std::vector<int> &places = ranked.places;
-        // A record whose keys in this order are unchanged keeps its place, ties going by record.
-        std::vector<char> keyMoved(changed.size(), 0);
-        for (const auto &[field, descending] : ranked.order) {
-            const auto it = moved.find(field);
-            for (size_t i = 0; i < changed.size(); ++i)
-                keyMoved[i] |= it == moved.end() || it->second[i];
-        }
-        std::vector<int> leaving;
-        std::vector<int> come;
-        for (size_t i = 0; i < changed.size(); ++i) {
-            if (stays(i, keyMoved))
-                continue;
-            if (changed[i] < before)
-                leaving.push_back(changed[i]);
-            if (isLive[i])
-                come.push_back(changed[i]);
-        }
-        const std::vector<int> gone = placesOf(leaving, places, ranked.ranks); // descending
-        if (ranked.ranks) {
-            grow(*ranked.ranks, size_t(count));
-            for (size_t i = 0; i < changed.size(); ++i) {
-                if (!stays(i, keyMoved))
-                    (*ranked.ranks)[size_t(changed[i])] = -1;
-            }
-        }
-        const OrderKeys keys(d, ranked.order);
-        const auto less = [&keys](int a, int b) { return keys.less(a, b); };
-        if (gone.size() + come.size() <= kShifted) {
-            for (const int place : gone) {
-                places.erase(places.begin() + place);
-                if (ranked.ranks)
-                    shiftRanks(*ranked.ranks, place, -1);
-            }
-            for (const int r : come) {
-                const auto at = std::lower_bound(places.begin(), places.end(), r, less);
-                const int place = int(at - places.begin());
-                places.insert(at, r);
-                if (ranked.ranks) {
-                    shiftRanks(*ranked.ranks, place, +1);
-                    (*ranked.ranks)[size_t(r)] = place;
-                }
-            }
-            continue;
-        }
-        std::vector<size_t> taken(gone.rbegin(), gone.rend());
-        eraseAt(places, taken);
-        std::vector<int> sortedCome = come;
-        std::sort(sortedCome.begin(), sortedCome.end(), less);
-        size_t moved = taken.empty() ? places.size() : taken.front();
-        if (!sortedCome.empty()) {
-            const auto first =
-                std::lower_bound(places.begin(), places.end(), sortedCome.front(), less);
-            moved = std::min(moved, size_t(first - places.begin()));
-        }
-        patch(places, {}, sortedCome, less);
-        if (ranked.ranks)
-            rankFrom(*ranked.ranks, places, moved);
+// Each order: the changed records taken out of their places and the live ones put back
+// where the patched columns place them. Ranks, where worked out, follow: a few records move
+// the others' ranks by one each, in one pass; many write again the ranks of the records from
+// the first place that moved.
+void PictureData::Carry::orders()
+{
+    for (Ranked &ranked : m_picture.m_ranks)
+        order(ranked);
+}
+
+void PictureData::Carry::order(Ranked &ranked)
+{
+    std::vector<int> &places = ranked.places;
+    // A record whose keys in this order are unchanged keeps its place, ties going by record.
+    std::vector<char> keyMoved(m_changed.size(), 0);
+    for (const auto &[field, descending] : ranked.order) {
+        const auto it = m_moved.find(field);
+        for (size_t i = 0; i < m_changed.size(); ++i)
+            keyMoved[i] |= it == m_moved.end() || it->second[i];
     }
+    std::vector<int> leaving;
+    std::vector<int> come;
+    for (size_t i = 0; i < m_changed.size(); ++i) {
+        if (stays(i, keyMoved))
+            continue;
+        if (m_changed[i] < m_before)
+            leaving.push_back(m_changed[i]);
+        if (m_isLive[i])
+            come.push_back(m_changed[i]);
+    }
+    const std::vector<int> gone = placesOf(leaving, places, ranked.ranks); // descending
+    if (ranked.ranks) {
+        grow(*ranked.ranks, size_t(m_count));
+        for (size_t i = 0; i < m_changed.size(); ++i) {
+            if (!stays(i, keyMoved))
+                (*ranked.ranks)[size_t(m_changed[i])] = -1;
+        }
+    }
+    const OrderKeys keys(m_picture, ranked.order);
+    const auto less = [&keys](int a, int b) { return keys.less(a, b); };
+    if (gone.size() + come.size() <= kShifted) {
+        for (const int place : gone) {
+            places.erase(places.begin() + place);
+            if (ranked.ranks)
+                shiftRanks(*ranked.ranks, place, -1);
+        }
+        for (const int r : come) {
+            const auto at = std::lower_bound(places.begin(), places.end(), r, less);
+            const int place = int(at - places.begin());
+            places.insert(at, r);
+            if (ranked.ranks) {
+                shiftRanks(*ranked.ranks, place, +1);
+                (*ranked.ranks)[size_t(r)] = place;
+            }
+        }
+        return;
+    }
+    std::vector<size_t> taken(gone.rbegin(), gone.rend());
+    eraseAt(places, taken);
+    std::vector<int> sortedCome = come;
+    std::sort(sortedCome.begin(), sortedCome.end(), less);
+    size_t firstMoved = taken.empty() ? places.size() : taken.front();
+    if (!sortedCome.empty()) {
+        const auto first = std::lower_bound(places.begin(), places.end(), sortedCome.front(), less);
+        firstMoved = std::min(firstMoved, size_t(first - places.begin()));
+    }
+    patch(places, {}, sortedCome, less);
+    if (ranked.ranks)
+        rankFrom(*ranked.ranks, places, firstMoved);
+}
+
+PictureData PictureData::carried(PictureData from, const DbfTable &to,
+                                 const std::vector<int> &changed)
+{
+    if (to.recordCount() < from.m_count)
+        return PictureData(to);
+    Carry carry(from, to, changed);
+    carry.liveRecords();
+    carry.numbers();
+    carry.texts();
+    from.m_table = &to;
+    from.m_count = to.recordCount();
+    carry.orders();
     return from;
 }
 

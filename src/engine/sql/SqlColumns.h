@@ -168,6 +168,8 @@ private:
     };
     Ranked &ranked(const Order &order); // worked out on first use
     std::vector<Ranked> m_ranks;
+    // The work of carried(), one part for each thing a picture holds.
+    class Carry;
 };
 
 } // namespace engine::sql
