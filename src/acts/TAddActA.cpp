@@ -38,13 +38,13 @@ void TAddActA::setupUi()
 
     // Clauses 1 and 2 in the left column, 3 and 4 in the right one.
     auto *clauses = new QGridLayout;
-    const auto clause = [&](const char *number, MemoEdit *memo, int row, int column) {
+    const auto clause = [&](const char *number, MemoEdit *input, int row, int column) {
         auto *label = text(number);
         label->setAlignment(Qt::AlignRight | Qt::AlignTop);
-        clauses->addWidget(FieldLabel(label, memo), row, column * 2);
+        clauses->addWidget(FieldLabel(label, input), row, column * 2);
         // A number alone says nothing when it is read out.
-        memo->setAccessibleName(QStringLiteral("Clauza %1").arg(QLatin1String(number).chopped(1)));
-        clauses->addWidget(memo, row, column * 2 + 1);
+        input->setAccessibleName(QStringLiteral("Clauza %1").arg(QLatin1String(number).chopped(1)));
+        clauses->addWidget(input, row, column * 2 + 1);
     };
     clause("1.", Obs1, 0, 0);
     clause("3.", Obs3, 0, 1);

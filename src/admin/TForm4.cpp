@@ -44,8 +44,8 @@ QString dataFile(const DataModule &data, const QString &fileName)
 
 } // namespace
 
-TForm4::TForm4(DataModule &data, QWidget *parent)
-    : VemoraDialog(parent), m_data(data), m_chooser([this](QWidget *owner, const QString &caption) {
+TForm4::TForm4(DataModule &dm, QWidget *parent)
+    : VemoraDialog(parent), m_data(dm), m_chooser([this](QWidget *owner, const QString &caption) {
           return QFileDialog::getExistingDirectory(owner, caption, m_chooserStart);
       }),
       m_endProgram([] { QCoreApplication::quit(); })

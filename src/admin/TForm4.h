@@ -37,7 +37,7 @@ class TForm4 final : public VemoraDialog
 public:
     using FolderChooser = std::function<QString(QWidget *parent, const QString &caption)>;
 
-    explicit TForm4(DataModule &data, QWidget *parent = nullptr);
+    explicit TForm4(DataModule &dm, QWidget *parent = nullptr);
     ~TForm4() override;
 
     void setFolderChooser(FolderChooser chooser);

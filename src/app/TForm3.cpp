@@ -52,8 +52,8 @@ QStatusBar QLabel { color: rgb(45,56,74); font: 8pt 'Tahoma'; padding: 0 4px; }
 
 } // namespace
 
-TForm3::TForm3(DataModule &data, QWidget *parent)
-    : QDialog(parent), m_data(data), m_sx(std::make_unique<engine::Query>(data.session()))
+TForm3::TForm3(DataModule &dm, QWidget *parent)
+    : QDialog(parent), m_data(dm), m_sx(std::make_unique<engine::Query>(dm.session()))
 {
     m_sx->setObjectName(QStringLiteral("Sx"));
     setupUi();

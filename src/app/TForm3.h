@@ -38,7 +38,7 @@ class TForm3 final : public QDialog
     Q_OBJECT
     Q_DISABLE_COPY(TForm3)
 public:
-    explicit TForm3(DataModule &data, QWidget *parent = nullptr);
+    explicit TForm3(DataModule &dm, QWidget *parent = nullptr);
     ~TForm3() override;
 
     void setWindows(TForm4 *administration, TForm5 *password, TLogView *history);

@@ -24,7 +24,7 @@ namespace {
 // Stops the progress window however the step ends.
 struct ProgressStep
 {
-    ProgressStep(const core::Progress &progress, const QString &caption) : progress(progress)
+    ProgressStep(const core::Progress &shown, const QString &caption) : progress(shown)
     {
         progress.doStart(caption);
     }

@@ -37,7 +37,7 @@ struct ShowAgain
 
 } // namespace
 
-TForm6::TForm6(DataModule &data, QWidget *parent) : VemoraDialog(parent), m_data(data)
+TForm6::TForm6(DataModule &dm, QWidget *parent) : VemoraDialog(parent), m_data(dm)
 {
     setupUi();
     // Queued, so the button is drawn released before the dialogs take over.

@@ -20,7 +20,7 @@ class TForm6 final : public VemoraDialog
     Q_OBJECT
     Q_DISABLE_COPY(TForm6)
 public:
-    explicit TForm6(DataModule &data, QWidget *parent = nullptr);
+    explicit TForm6(DataModule &dm, QWidget *parent = nullptr);
     ~TForm6() override;
 
     // Shows the window modally. Restoring is offered only outside a backup file and in a

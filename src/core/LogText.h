@@ -11,7 +11,7 @@ inline constexpr int LogTextWidth = 120;
 // entry fit; everything else (operation words, numbers, dates) is kept whole.
 struct LogPiece
 {
-    LogPiece(const QString &text) : text(text) {} // NOLINT: plain text reads naturally
+    LogPiece(const QString &piece) : text(piece) {} // NOLINT: plain text reads naturally
     static LogPiece name(const QString &text)
     {
         LogPiece p(text);

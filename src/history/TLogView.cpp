@@ -12,8 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TLogView::TLogView(DataModule &data, QWidget *parent)
-    : VemoraDialog(parent), m_data(data), m_lx(std::make_unique<engine::Query>(data.session()))
+TLogView::TLogView(DataModule &dm, QWidget *parent)
+    : VemoraDialog(parent), m_data(dm), m_lx(std::make_unique<engine::Query>(dm.session()))
 {
     m_lx->setObjectName(QStringLiteral("Lx"));
     setupUi();

@@ -20,7 +20,7 @@ class TLogView final : public VemoraDialog
     Q_OBJECT
     Q_DISABLE_COPY(TLogView)
 public:
-    explicit TLogView(DataModule &data, QWidget *parent = nullptr);
+    explicit TLogView(DataModule &dm, QWidget *parent = nullptr);
     ~TLogView() override;
 
     // Opens the log, shows it modally and closes the query again when the window closes.

@@ -165,9 +165,9 @@ void TContracteExpira::ShowAtStart()
         std::exception_ptr failure;
         try {
             engine::Session session;
-            DataModule data(session);
-            data.DataFolder = data.LocalDataFolder = folder;
-            contracts = expiry::ReadExpiringContracts(data, today, days);
+            DataModule dm(session);
+            dm.DataFolder = dm.LocalDataFolder = folder;
+            contracts = expiry::ReadExpiringContracts(dm, today, days);
         } catch (...) {
             failure = std::current_exception();
         }

@@ -390,11 +390,11 @@ void TEvidenta::setupGrids()
                                 {"OBS1", "Mentiuni", {}, 300, left, true},
                             });
     // Each exported list is titled with whose rows it holds.
-    const auto title = [this](const char *list, bool employee, bool contract) {
+    const auto title = [this](const char *list, bool ofEmployee, bool ofContract) {
         QStringList parts{QLatin1String(list)};
-        if (employee && !Bx->isEmpty())
+        if (ofEmployee && !Bx->isEmpty())
             parts << Bx->asString(QStringLiteral("NUME"));
-        if (contract && !Cx->isEmpty())
+        if (ofContract && !Cx->isEmpty())
             parts << QStringLiteral("contract nr. %1 din %2")
                          .arg(Cx->asString(QStringLiteral("NRC")),
                               Cx->asString(QStringLiteral("DATAC")));

@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TPerSelect::TPerSelect(DataModule &data, QWidget *parent) : VemoraDialog(parent), m_data(data)
+TPerSelect::TPerSelect(DataModule &dm, QWidget *parent) : VemoraDialog(parent), m_data(dm)
 {
     setupUi();
     const QDate today = QDate::currentDate();

@@ -18,7 +18,7 @@ class TPerSelect final : public VemoraDialog
     Q_OBJECT
     Q_DISABLE_COPY(TPerSelect)
 public:
-    explicit TPerSelect(DataModule &data, QWidget *parent = nullptr);
+    explicit TPerSelect(DataModule &dm, QWidget *parent = nullptr);
     ~TPerSelect() override;
 
     // Lists the units afresh and shows the window; true when "&Am ales" accepted a valid

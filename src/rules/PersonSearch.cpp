@@ -87,9 +87,9 @@ QString textOf(const engine::DbfTable &table, int record, int field)
 // Room for one text of each record of a text column, where it is decoded in place.
 struct TextRoom
 {
-    TextRoom(const engine::DbfTable &table, int field)
-        : field(field), width(table.fields()[field].width),
-          inPlace(table.fields()[field].type == engine::FieldType::Character),
+    TextRoom(const engine::DbfTable &table, int column)
+        : field(column), width(table.fields()[column].width),
+          inPlace(table.fields()[column].type == engine::FieldType::Character),
           room(inPlace ? new char16_t[size_t(table.recordCount()) * size_t(width)] : nullptr)
     {
     }

@@ -52,8 +52,8 @@ QPushButton *newButton(QWidget *parent, const char *name, const QString &caption
 
 } // namespace
 
-TSugestii::TSugestii(DataModule &data, std::function<Place()> place, QWidget *parent)
-    : VemoraDialog(parent), m_data(data), m_place(std::move(place))
+TSugestii::TSugestii(DataModule &dm, std::function<Place()> place, QWidget *parent)
+    : VemoraDialog(parent), m_data(dm), m_place(std::move(place))
 {
     setupUi();
     askBeforeDroppingTyped();

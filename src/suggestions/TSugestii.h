@@ -27,7 +27,7 @@ public:
         QString locality;
         QString county;
     };
-    TSugestii(DataModule &data, std::function<Place()> place, QWidget *parent = nullptr);
+    TSugestii(DataModule &dm, std::function<Place()> place, QWidget *parent = nullptr);
     ~TSugestii() override;
 
     // Shows the window modally and reports the outcome of a send; returns Sent.
