@@ -105,7 +105,8 @@ VEMORA_BENCH(backup, 40)
     const QString gz = work.path() + QStringLiteral("/gz");
     const double gzip9 = ctx.median(
         [&] {
-            run(QStringLiteral("gzip"), QStringList{QStringLiteral("-9"), QStringLiteral("-f")} + filesOf(gz, ".dbf"));
+            run(QStringLiteral("gzip"),
+                QStringList{QStringLiteral("-9"), QStringLiteral("-f")} + filesOf(gz, ".dbf"));
         },
         [&] {
             QDir(gz).removeRecursively();
@@ -134,7 +135,8 @@ VEMORA_BENCH(backup, 40)
     copyFolder(gz, packed, QStringLiteral(".gz"));
     const double gunzip = ctx.median(
         [&] {
-            run(QStringLiteral("gzip"), QStringList{QStringLiteral("-d"), QStringLiteral("-f")} + filesOf(gz, ".gz"));
+            run(QStringLiteral("gzip"),
+                QStringList{QStringLiteral("-d"), QStringLiteral("-f")} + filesOf(gz, ".gz"));
         },
         [&] {
             QDir(gz).removeRecursively();

@@ -389,8 +389,8 @@ private:
         });
         for (int i = 0; i < 2; ++i) {
             const double theirs = m_ctx.median([&] {
-                peers[i]->exec(QStringLiteral("UPDATE acte SET OBS4 = 'r%1' WHERE IDUNIT = 7")
-                                   .arg(++round));
+                peers[i]->exec(
+                    QStringLiteral("UPDATE acte SET OBS4 = 'r%1' WHERE IDUNIT = 7").arg(++round));
             });
             m_ctx.compare(QStringLiteral("update-many") + QLatin1String(suffixes[i]), ours, theirs);
         }

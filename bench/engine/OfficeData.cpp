@@ -232,16 +232,16 @@ Rows generate(const Counts &counts)
              decision ? date(on.addDays(r.between(1, 30))) : date(on)});
     }
     for (int id = 1; id <= counts.logRows; ++id) {
-        rows.log.push_back(
-            {number(id), date(QDate(2024, 1, 1).addDays(id / 8)),
-             textValue(QStringLiteral("%1:%2:%3")
-                           .arg(r.between(8, 18), 2, 10, QLatin1Char('0'))
-                           .arg(r.between(0, 59), 2, 10, QLatin1Char('0'))
-                           .arg(r.between(0, 59), 2, 10, QLatin1Char('0'))),
-             textValue(QStringLiteral("Adaugare Unitatea: %1, Salariat: %2 %3")
-                           .arg(unitName(r.between(1, counts.units)), QString::fromUtf8(r.pick(surnames)),
-                                QString::fromUtf8(r.pick(firstNames)))),
-             textValue(QStringLiteral("BIROU-%1/contabil").arg(r.between(1, 4)))});
+        rows.log.push_back({number(id), date(QDate(2024, 1, 1).addDays(id / 8)),
+                            textValue(QStringLiteral("%1:%2:%3")
+                                          .arg(r.between(8, 18), 2, 10, QLatin1Char('0'))
+                                          .arg(r.between(0, 59), 2, 10, QLatin1Char('0'))
+                                          .arg(r.between(0, 59), 2, 10, QLatin1Char('0'))),
+                            textValue(QStringLiteral("Adaugare Unitatea: %1, Salariat: %2 %3")
+                                          .arg(unitName(r.between(1, counts.units)),
+                                               QString::fromUtf8(r.pick(surnames)),
+                                               QString::fromUtf8(r.pick(firstNames)))),
+                            textValue(QStringLiteral("BIROU-%1/contabil").arg(r.between(1, 4)))});
     }
     return rows;
 }

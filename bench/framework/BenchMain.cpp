@@ -1,5 +1,5 @@
-// vemora-bench [--repeats N] [--scale N] [CASE ...]: times the registered cases (all, or those whose name
-// contains one of the CASE words) and ends with the worst ratio and the peak memory.
+// vemora-bench [--repeats N] [--scale N] [CASE ...]: times the registered cases (all, or those
+// whose name contains one of the CASE words) and ends with the worst ratio and the peak memory.
 
 #include "Bench.h"
 

@@ -152,9 +152,8 @@ std::function<void()> drawn(std::function<void()> setup)
 
 void copyTemplates(const QString &folder)
 {
-    for (const char *name :
-         {"CIM.rtf", "Cerere.rtf", "ActAditional.rtf", "Decizie.rtf", "Adeverinta.rtf",
-          "Informare.rtf", "AdeverintaSalariat.rtf"})
+    for (const char *name : {"CIM.rtf", "Cerere.rtf", "ActAditional.rtf", "Decizie.rtf",
+                             "Adeverinta.rtf", "Informare.rtf", "AdeverintaSalariat.rtf"})
         QFile::copy(QStringLiteral(VEMORA_TEMPLATES "/") + QLatin1String(name),
                     folder + QLatin1Char('/') + QLatin1String(name));
 }

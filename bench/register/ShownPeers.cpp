@@ -32,15 +32,17 @@ ShownPeers::ShownPeers(bench::Context &ctx, const officedata::Paths &office)
 qint64 ShownPeers::contractsOf(bench::Sqlite &db, qint64 employee)
 {
     qint64 first = -1;
-    db.rows(shown(QStringLiteral("SELECT IDCIM, * FROM cim WHERE IDSAL=%1 ORDER BY DATAC")
-                      .arg(employee)),
-            &first);
+    db.rows(
+        shown(
+            QStringLiteral("SELECT IDCIM, * FROM cim WHERE IDSAL=%1 ORDER BY DATAC").arg(employee)),
+        &first);
     return first;
 }
 
 void ShownPeers::actsOf(bench::Sqlite &db, qint64 contract)
 {
-    db.rows(shown(QStringLiteral("SELECT * FROM acte WHERE IDCIM=%1 ORDER BY DATAA").arg(contract)));
+    db.rows(
+        shown(QStringLiteral("SELECT * FROM acte WHERE IDCIM=%1 ORDER BY DATAA").arg(contract)));
 }
 
 void ShownPeers::unitLists(bench::Sqlite &db, qint64 unit)
@@ -70,7 +72,8 @@ void ShownPeers::nextEmployee(qint64 &unit, qint64 &employee)
 {
     unit = nextUnit();
     employee = m_db->integer(
-        QStringLiteral("SELECT IDSAL FROM salariati WHERE IDUNIT=%1 ORDER BY NUME LIMIT 1").arg(unit));
+        QStringLiteral("SELECT IDSAL FROM salariati WHERE IDUNIT=%1 ORDER BY NUME LIMIT 1")
+            .arg(unit));
 }
 
 void ShownPeers::openLists(bench::Sqlite &db)
@@ -99,8 +102,9 @@ double ShownPeers::unitSwitch()
 {
     return m_ctx.median([&] {
         const QString name = officedata::unitName(int(nextUnit()));
-        unitLists(*m_db, m_db->integer(
-            QStringLiteral("SELECT IDUNIT FROM unitati WHERE NUMEU='%1'").arg(name)));
+        unitLists(
+            *m_db,
+            m_db->integer(QStringLiteral("SELECT IDUNIT FROM unitati WHERE NUMEU='%1'").arg(name)));
     });
 }
 

@@ -16,9 +16,9 @@ class ShownPeers
 public:
     ShownPeers(bench::Context &ctx, const officedata::Paths &office);
 
-    double openFirst();      // the same over a connection opened for it, once
-    double open();           // the unit choice, then the four lists
-    double unitSwitch();     // the unit found by name, then its lists
+    double openFirst();               // the same over a connection opened for it, once
+    double open();                    // the unit choice, then the four lists
+    double unitSwitch();              // the unit found by name, then its lists
     double find(const QString &part); // employees whose name holds part, with their units
     double addContract();    // a contract of an employee, then its contracts and their acts
     double addAct();         // the act number check, the act, then the contract's acts

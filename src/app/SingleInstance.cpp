@@ -26,8 +26,8 @@ bool peerIsThisUser(const QLocalSocket &socket)
 {
     ucred peer{};
     socklen_t length = sizeof peer;
-    return ::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer,
-                        &length) == 0 &&
+    return ::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &length) ==
+               0 &&
            peer.uid == ::geteuid();
 }
 

@@ -175,8 +175,8 @@ void BlockCompressor::work()
         // Past the memory limit only the block take() waits for goes on, so it never waits
         // on blocks that come after it.
         m_changed.wait(lock, [&] {
-            return m_cancel || (!m_queue.empty() && (m_doneBytes < kWaitingBytes ||
-                                                     *m_queue.begin() == m_wanted));
+            return m_cancel || (!m_queue.empty() &&
+                                (m_doneBytes < kWaitingBytes || *m_queue.begin() == m_wanted));
         });
         if (m_cancel)
             return;

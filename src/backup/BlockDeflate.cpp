@@ -34,9 +34,8 @@ DeflatedBlock deflateBlock(QByteArrayView dictionary, QByteArrayView block, bool
         z_stream &zs;
         ~End() { deflateEnd(&zs); }
     } end{zs};
-    if (!dictionary.isEmpty() &&
-        deflateSetDictionary(&zs, bytesOf(dictionary), static_cast<uInt>(dictionary.size())) !=
-            Z_OK)
+    if (!dictionary.isEmpty() && deflateSetDictionary(&zs, bytesOf(dictionary),
+                                                      static_cast<uInt>(dictionary.size())) != Z_OK)
         failed(path);
 
     DeflatedBlock out;

@@ -17,7 +17,7 @@ constexpr qint64 kDeflateWindow = 32 * 1024;
 
 struct DeflatedBlock
 {
-    QByteArray bytes; // raw deflate data
+    QByteArray bytes;  // raw deflate data
     quint32 adler = 0; // Adler-32 of the block's input alone
 };
 

@@ -35,7 +35,8 @@ QString LogText(std::initializer_list<LogPiece> pieces, int width)
     QString out;
     qsizetype i = 0;
     for (const LogPiece &p : pieces) {
-        out += shown[i] == p.text.size() ? p.text : p.text.left(shown[i] - Ellipsis.size()) + Ellipsis;
+        out +=
+            shown[i] == p.text.size() ? p.text : p.text.left(shown[i] - Ellipsis.size()) + Ellipsis;
         ++i;
     }
     return out;

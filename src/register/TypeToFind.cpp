@@ -17,8 +17,8 @@ bool TypeToFind::eventFilter(QObject *watched, QEvent *event)
     const auto *key = static_cast<QKeyEvent *>(event);
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
-    const bool fresh = !m_sinceKey.isValid() ||
-                       m_sinceKey.elapsed() > QApplication::keyboardInputInterval();
+    const bool fresh =
+        !m_sinceKey.isValid() || m_sinceKey.elapsed() > QApplication::keyboardInputInterval();
     if (fresh)
         m_typed.clear();
     if (key->key() == Qt::Key_Backspace) {

@@ -68,8 +68,7 @@ const QHash<QString, QString> &table()
 
 RomanianQtTexts::RomanianQtTexts(QObject *parent) : QTranslator(parent) {}
 
-QString RomanianQtTexts::translate(const char *, const char *sourceText, const char *,
-                                   int) const
+QString RomanianQtTexts::translate(const char *, const char *sourceText, const char *, int) const
 {
     return table().value(QString::fromUtf8(sourceText));
 }
@@ -80,8 +79,7 @@ void RomanianQtTexts::install(QCoreApplication &application)
     application.installTranslator(new RomanianQtTexts(&application));
     auto *catalogue = new QTranslator(&application);
     if (catalogue->load(QLocale(QLocale::Romanian, QLocale::Romania), QStringLiteral("qtbase"),
-                        QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         application.installTranslator(catalogue);
     else
         delete catalogue;

@@ -17,8 +17,8 @@ using TableCell = std::variant<std::monostate, QString, double, QDate>;
 struct TableColumn
 {
     QString title;
-    QString band;      // a title over consecutive columns that share it; empty for none
-    int decimals = -1; // numbers shown with this many fraction digits; -1 as stored
+    QString band;         // a title over consecutive columns that share it; empty for none
+    int decimals = -1;    // numbers shown with this many fraction digits; -1 as stored
     bool centred = false; // texts in the middle of the column, as dates always are
 };
 

@@ -75,9 +75,12 @@ TEST_F(Operations, AutoSaveArchivesTheDetachedCopyWhateverTheTableSizes)
 {
     constexpr int kBlock = 512 * 1024;
     const QList<std::pair<QString, int>> sizes = {
-        {"Bloc.dbf", kBlock},          {"Doi.dbf", 2 * kBlock}, // ends where a chunk of the copy
-                                                                // ends
-        {"Peste.dbf", 2 * kBlock + 1}, {"Sub.dbf", 3 * kBlock - 1}, {"Trei.dbf", 3 * kBlock},
+        {"Bloc.dbf", kBlock},
+        {"Doi.dbf", 2 * kBlock}, // ends where a chunk of the copy
+                                 // ends
+        {"Peste.dbf", 2 * kBlock + 1},
+        {"Sub.dbf", 3 * kBlock - 1},
+        {"Trei.dbf", 3 * kBlock},
     };
     const QString data = folder("Tables");
     const QString detached = folder("Detached");

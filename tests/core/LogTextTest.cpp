@@ -5,7 +5,7 @@
 namespace {
 
 const QString Unit40 = QStringLiteral("SOCIETATEA COMERCIALA DE CONSTRUCTII SRL"); // 40
-const QString Name40 = QStringLiteral("POPESCU-GEORGESCU ALEXANDRU CONSTANTIN I");  // 40
+const QString Name40 = QStringLiteral("POPESCU-GEORGESCU ALEXANDRU CONSTANTIN I"); // 40
 
 QString contractEntry(const QString &unit, const QString &employee)
 {

@@ -159,8 +159,8 @@ TEST(Link, whatWasMatchedIsNeverProposedAsNew)
     for (const Entry &e : workOutEntries(u.dm, kToday)) {
         if (e.operation == Operation::InregistrareSalariat && e.employeeId == 12) {
             EXPECT_EQ(e.state, EntryState::Incomplete);
-            EXPECT_TRUE(
-                e.missing.contains(QStringLiteral("un CNP propriu (il are si alt salariat al unitatii)")));
+            EXPECT_TRUE(e.missing.contains(
+                QStringLiteral("un CNP propriu (il are si alt salariat al unitatii)")));
         }
     }
 }

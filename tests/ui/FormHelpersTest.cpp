@@ -12,9 +12,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -241,9 +241,11 @@ void FormHelpersTest::qtOwnTextsInRomanian()
     QLineEdit line;
     QPlainTextEdit memo;
     QDateEdit date;
-    const std::unique_ptr<QMenu> menus[] = {std::unique_ptr<QMenu>(line.createStandardContextMenu()),
-                                            std::unique_ptr<QMenu>(memo.createStandardContextMenu())};
-    const QStringList english = {"&Undo", "&Redo", "Cu&t", "&Copy", "&Paste", "Delete", "Select All"};
+    const std::unique_ptr<QMenu> menus[] = {
+        std::unique_ptr<QMenu>(line.createStandardContextMenu()),
+        std::unique_ptr<QMenu>(memo.createStandardContextMenu())};
+    const QStringList english = {"&Undo",  "&Redo",  "Cu&t",      "&Copy",
+                                 "&Paste", "Delete", "Select All"};
     for (const auto &menu : menus) {
         for (QAction *a : menu->actions()) {
             if (a->isSeparator())

@@ -387,8 +387,9 @@ void MessageDialogTest::everyLineIsCentred()
     QVERIFY(bands.size() >= lines);
     for (const auto &[left, right] : std::as_const(bands)) {
         const int margins = left - (image.width() - 1 - right);
-        QVERIFY2(std::abs(margins) <= 3,
-                 qPrintable(QStringLiteral("ink %1..%2 of %3").arg(left).arg(right).arg(image.width())));
+        QVERIFY2(
+            std::abs(margins) <= 3,
+            qPrintable(QStringLiteral("ink %1..%2 of %3").arg(left).arg(right).arg(image.width())));
     }
 }
 

@@ -37,7 +37,8 @@ std::optional<std::vector<int>> KeyedRows::rowsEqual(int column, const Value &ta
     if (m_order.empty()) {
         const std::vector<int> &live = m_data->live();
         for (const auto *e = from; e != to; ++e)
-            rows.push_back(int(std::lower_bound(live.begin(), live.end(), e->second) - live.begin()));
+            rows.push_back(
+                int(std::lower_bound(live.begin(), live.end(), e->second) - live.begin()));
         return rows; // the entries of one value go by record, and so do these rows
     }
     const std::vector<int> &ranks = m_data->ranks(m_order);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/sql/PictureCache.h"
 #include "engine/sql/ResultSet.h"
 #include "engine/sql/SqlAst.h"
-#include "engine/sql/PictureCache.h"
 
 namespace engine::sql {
 

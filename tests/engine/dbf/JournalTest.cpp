@@ -34,12 +34,13 @@ TEST(Journal, KilledChangesLeaveTheOldOrTheNewState)
     QTemporaryDir dir;
     const QByteArray fixture = fixtureBytes(dir.path());
     const QString one = dir.filePath(QStringLiteral("Acte.dbf"));
-    const QStringList unit = {dir.filePath(QStringLiteral("Unitati.dbf")),
-                              dir.filePath(QStringLiteral("Salariati.dbf")),
-                              dir.filePath(QStringLiteral("CIM.dbf")),
-                              dir.filePath(QStringLiteral("Acte.dbf"))};
+    const QStringList unit = {
+        dir.filePath(QStringLiteral("Unitati.dbf")), dir.filePath(QStringLiteral("Salariati.dbf")),
+        dir.filePath(QStringLiteral("CIM.dbf")), dir.filePath(QStringLiteral("Acte.dbf"))};
     const KillCase cases[] = {
-        {"update", {one}, {QStringLiteral("rewrite"), one, QString::number(kNewSeq)},
+        {"update",
+         {one},
+         {QStringLiteral("rewrite"), one, QString::number(kNewSeq)},
          State::Rewritten},
         {"delete", {one}, {QStringLiteral("erase"), one}, State::Erased},
         {"unit delete", unit, {QStringLiteral("erase-all")}, State::Erased},
@@ -54,7 +55,8 @@ TEST(Journal, KilledChangesLeaveTheOldOrTheNewState)
             for (const QString &t : c.tables)
                 writeFile(t, fixture);
             // Past the calls a whole change makes, the worker finishes.
-            const QString dieAt = QString::number(random.bounded(1, 24 + 4 * kRows * int(c.tables.size())));
+            const QString dieAt =
+                QString::number(random.bounded(1, 24 + 4 * kRows * int(c.tables.size())));
             QStringList args = c.arguments;
             if (c.tables.size() > 1)
                 args << dieAt << c.tables;

@@ -304,8 +304,8 @@ void PowerLoss::leaveFolderAsAfter(int calls, QRandomGenerator &random) const
     for (auto it = names.cbegin(); it != names.cend(); ++it) {
         const QString path = dir.filePath(it.key());
         const auto inode = m_inodes.constFind(*it);
-        const bool sameFile = inode != m_inodes.constEnd() &&
-                              inodeOf(QFile::encodeName(path).constData()) == *inode;
+        const bool sameFile =
+            inode != m_inodes.constEnd() && inodeOf(QFile::encodeName(path).constData()) == *inode;
         replaceContent(path, content.value(*it), sameFile);
     }
 }

@@ -35,7 +35,15 @@ public:
 
     struct Event
     {
-        enum Kind { Write, SyncFile, SyncFolder, Create, Rename, Unlink } kind = Write;
+        enum Kind
+        {
+            Write,
+            SyncFile,
+            SyncFolder,
+            Create,
+            Rename,
+            Unlink
+        } kind = Write;
         int file = -1;    // Write, SyncFile, Create
         off_t offset = 0; // Write
         QByteArray bytes; // Write

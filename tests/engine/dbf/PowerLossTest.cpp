@@ -2,9 +2,9 @@
 // the file layer: only what was flushed is sure to be on the disk, any part of the rest may
 // be. Each table is left wholly as before or wholly as changed, and a change that returned
 // is kept.
+#include "PowerLoss.h"
 #include "DbfTestSupport.h"
 #include "JournalSupport.h"
-#include "PowerLoss.h"
 #include "WorkerProtocol.h"
 
 #include "files/Hooks.h"

@@ -244,8 +244,8 @@ TEST_F(TableStoreTest, PictureAfterOwnWriteIsTheFile)
 
 // Pictures made by writers share the records they left alone. Over many writers spread across a
 // table of several hundred records (records changed again and again, once each, in runs,
-// deleted, appended across the end), each new picture is the file, and every earlier one still holds
-// exactly what it held when it was made.
+// deleted, appended across the end), each new picture is the file, and every earlier one still
+// holds exactly what it held when it was made.
 TEST_F(TableStoreTest, EarlierPicturesKeepTheirRecordsThroughLaterChanges)
 {
     m_store.begin({m_path}); // one flush for all the appends
@@ -340,8 +340,9 @@ TEST_F(TableStoreTest, PackKeepsLiveRecordsInOrder)
     ASSERT_EQ(::stat(QFile::encodeName(m_path).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     // The deletes' journal stays for the next change, holding none.
-    EXPECT_EQ(folder(), (QStringList{QStringLiteral(".Log.dbf.4242-0badf00d.tmp"),
-                                     QStringLiteral("Acte.dbf"), QStringLiteral("Acte.dbf-journal")}));
+    EXPECT_EQ(folder(),
+              (QStringList{QStringLiteral(".Log.dbf.4242-0badf00d.tmp"), QStringLiteral("Acte.dbf"),
+                           QStringLiteral("Acte.dbf-journal")}));
     EXPECT_FALSE(Journal::pending(m_path));
 }
 
@@ -386,8 +387,8 @@ TEST_F(TableStoreTest, FailedPackChangesNothing)
         EXPECT_THROW(m_store.pack(m_path), EngineError);
         files::hooks() = files::defaultHooks();
         EXPECT_EQ(dbftest::readFile(m_path), before);
-        EXPECT_EQ(folder(), (QStringList{QStringLiteral("Acte.dbf"),
-                                         QStringLiteral("Acte.dbf-journal")}));
+        EXPECT_EQ(folder(),
+                  (QStringList{QStringLiteral("Acte.dbf"), QStringLiteral("Acte.dbf-journal")}));
         EXPECT_FALSE(Journal::pending(m_path));
         EXPECT_EQ(liveIds(m_store.read(m_path)), (std::vector<int>{1, 2, 4, 5}));
     }

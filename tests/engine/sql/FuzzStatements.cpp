@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         select->from.path = fixture.path;
         for (sql::Join &j : select->joins)
             j.table.path = fixture.path;
-        const auto result = sql::runSelect(*select, fixture.store, fixture.pictures, qint64(256) << 20);
+        const auto result =
+            sql::runSelect(*select, fixture.store, fixture.pictures, qint64(256) << 20);
         for (const auto row : result->rows) {
             for (int c = 0; c < row.size(); ++c)
                 (void)row[c];

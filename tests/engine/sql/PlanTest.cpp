@@ -201,8 +201,8 @@ TEST_F(Plans, FiltersOnWholeTableListsShowWhatTheyShowOverAnyResult)
     };
     const auto dated = std::find_if(ps.begin(), ps.end(), [](const P &p) { return p.d.isValid(); });
     ASSERT_NE(dated, ps.end());
-    const QStringList filters = {"G=3",   "G=11", "G=-1", "G=\"03\"",
-                                 "D=" + dated->d.toString("dd.MM.yyyy"), "ID=40", "T=t3"};
+    const QStringList filters = {
+        "G=3", "G=11", "G=-1", "G=\"03\"", "D=" + dated->d.toString("dd.MM.yyyy"), "ID=40", "T=t3"};
     const auto check = [&](const char *when) {
         for (const char *order : {"", "ORDER BY G, D", "ORDER BY G DESC, ID", "ORDER BY T DESC, ID",
                                   "ORDER BY D DESC"}) {
