@@ -330,10 +330,10 @@ void TRegistrulReges::ShowAtStart()
         std::exception_ptr failure;
         try {
             engine::Session session;
-            DataModule data(session);
-            data.DataFolder = folder;
-            data.LocalDataFolder = settings;
-            entries = workOutEntries(data, today);
+            DataModule dm(session);
+            dm.DataFolder = folder;
+            dm.LocalDataFolder = settings;
+            entries = workOutEntries(dm, today);
         } catch (...) {
             failure = std::current_exception();
         }
