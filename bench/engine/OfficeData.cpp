@@ -1,5 +1,7 @@
 #include "OfficeData.h"
 
+#include "files/Files.h"
+
 #include "engine/dbf/Cp1250.h"
 #include "engine/dbf/EngineError.h"
 #include "engine/dbf/TableStore.h"
@@ -460,6 +462,12 @@ Paths prepare(const QString &folder, int scale)
     if (!stamp.open(QIODevice::WriteOnly))
         throw std::runtime_error("cannot write the data stamp");
     return paths;
+}
+
+void writeSettings(const QString &folder)
+{
+    files::replaceFile(folder + QStringLiteral("/Vemora.set"), "[INDEX]\r\nIDUNIT=1\r\n",
+                       files::Permissions::Private);
 }
 
 } // namespace officedata

@@ -50,6 +50,10 @@ struct Paths
 // Generates what is missing under folder for the scale; returns where the data lies.
 Paths prepare(const QString &folder, int scale);
 
+// Writes into folder the settings file an installation keeps beside its tables, which a copy
+// of the office data lacks: tables without one make a damaged database, which no start opens.
+void writeSettings(const QString &folder);
+
 // The name of unit id (1..Units), as stored.
 QString unitName(int id);
 

@@ -93,6 +93,7 @@ void copyFolder(const QString &from, const QString &to)
 {
     for (const QString &name : QDir(from).entryList({QStringLiteral("*.dbf")}, QDir::Files))
         copyTable(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name);
+    officedata::writeSettings(to);
 }
 
 // Fills a dialog once it is shown and saves it; one that stays open (refused) is given up.

@@ -3,6 +3,7 @@
 #include "app/StartupSequence.h"
 #include "app/Workstation.h"
 #include "core/DataModule.h"
+#include "engine/OfficeData.h"
 #include "engine/sql/Session.h"
 
 #include <QDir>
@@ -69,6 +70,7 @@ void timeStartup(bench::Context &ctx, const QString &officeFolder, const QString
     for (const QString &name : QDir(officeFolder).entryList({QStringLiteral("*.dbf")}, QDir::Files))
         copyWithTime(officeFolder + QLatin1Char('/') + name, data + QLatin1Char('/') + name);
     copyWithTime(corTable, data + QStringLiteral("/Cor.dbf"));
+    officedata::writeSettings(data);
     // A first start writes the carried files and marks this week's pack as done.
     {
         engine::Session session;
