@@ -154,13 +154,19 @@ void WriteEntry(DataModule &dm, const StoredEntry &entry)
     WriteEntries(dm, {entry});
 }
 
-void WriteEntries(DataModule &dm, const std::vector<StoredEntry> &entries)
+void WriteEntries(DataModule &dm, const std::vector<StoredEntry> &entries, const QString &logText)
 {
     CreateEntriesTable(dm);
-    dm.inOneChange({entriesTable()}, [&] {
+    const auto write = [&] {
         for (const StoredEntry &entry : entries)
             replaceRow(dm, entry);
-    });
+        if (!logText.isEmpty())
+            dm.AddLog(logText);
+    };
+    if (logText.isEmpty())
+        dm.inOneChange({entriesTable()}, write);
+    else
+        dm.inOneChange({entriesTable(), core::tables::actionLog()}, write);
 }
 
 QString newMessageId()

@@ -65,8 +65,10 @@ std::vector<StoredEntry> ReadEntries(DataModule &dm);
 
 // Writes the row of entry.messageId, replacing the stored one, in one change of the table.
 void WriteEntry(DataModule &dm, const StoredEntry &entry);
-// The same for several rows, all in one change.
-void WriteEntries(DataModule &dm, const std::vector<StoredEntry> &entries);
+// The same for several rows, all in one change; with logText, its action-log entry goes in
+// that same change, so the log never tells of a row that was not written.
+void WriteEntries(DataModule &dm, const std::vector<StoredEntry> &entries,
+                  const QString &logText = {});
 
 // A new message id (a random GUID in lower case, without braces).
 QString newMessageId();

@@ -286,8 +286,7 @@ void TRegistrulReges::ManualBClick()
     told.state = StoredState::EnteredByHand;
     told.changed = m_today();
     told.values = e->values;
-    WriteEntry(m_dm, told);
-    m_dm.AddLog(QStringLiteral("REGES introdus manual: ") + what);
+    WriteEntries(m_dm, {told}, QStringLiteral("REGES introdus manual: ") + what);
     const int row = Lista->currentRow();
     workOut();
     show();
